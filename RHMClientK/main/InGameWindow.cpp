@@ -187,6 +187,7 @@ void FlushInGameWindow()
     TellExitQuestion(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTravelAndProfile(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellChatHistory(static_cast<FXTarvoMainWindow*>(g_window->main));
+    TellChatBarState(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellAvatars();
     if (const auto* main = static_cast<FXTarvoMainWindow*>(g_window->main)) TellSelection(main->GetSelectedObject());
     TellStorage(static_cast<FXTarvoMainWindow*>(g_window->main));

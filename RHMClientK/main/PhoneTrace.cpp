@@ -98,5 +98,7 @@ void TellHandPhone(FXTarvoMainWindow* window)
             boxes += (boxes.empty() ? "" : "\nqvld: ") + std::string("a message box says \"") + box->GetText() +
                      "\", its first button at " + Centre(first);
     }
-    Tell(g_boxes, boxes);
+    // Once the last box has gone, that once.
+    constexpr const char* kNoBox = "no message box is shown";
+    Tell(g_boxes, !boxes.empty() || g_boxes.empty() || g_boxes == kNoBox ? boxes : kNoBox);
 }

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "StorageTrace.h"
+#include "chat/ChatCodes.h"
 #include "chat/FXChattingHistoryDialog.h"
+#include "chat/FXChattingText.h"
+#include "chat/FXChattingTextFieldDialog.h"
 #include "chat/FXTipDialogs.h"
 #include "estate/FXEnterBox.h"
 #include "estate/FXEnvironmentInformationBox.h"
@@ -75,7 +78,18 @@ std::string EntranceLine(const FXEnterBox* box)
 }
 
 std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history, g_travel, g_entrance, g_profile,
-    g_map;
+    g_map, g_barButtons, g_barMode, g_picker, g_bodyLanguage;
+
+const char* ModeName(int mode)
+{
+    switch (mode) {
+    case chat::kModeYell: return "yell";
+    case chat::kModeChat: return "chat";
+    case chat::kModeWhisper: return "whisper";
+    case chat::kModeParty: return "party";
+    default: return "unknown";
+    }
+}
 
 } // namespace
 
@@ -100,6 +114,28 @@ void TellChatHistory(FXTarvoMainWindow* window)
     const CMainWindowChat* chat = window ? window->GetChat() : nullptr;
     const FXChattingHistoryDialog* history = chat ? chat->History() : nullptr;
     TipTell(g_history, history && history->shown() ? "the chat history is shown" : "");
+}
+
+void TellChatBarState(FXTarvoMainWindow* window)
+{
+    auto* bar = window ? dynamic_cast<FXChattingTextFieldDialog*>(window->GetChatBar()) : nullptr;
+    if (!bar) return;
+    std::string buttons;
+    for (const auto& [what, control] :
+         {std::pair{"its icon button", static_cast<const FXWindow*>(bar->getIconButton())},
+          std::pair{"its mode button", static_cast<const FXWindow*>(bar->getModeButton())},
+          std::pair{"its body-language button", static_cast<const FXWindow*>(bar->getBodyLanguageButton())},
+          std::pair{"its history button", static_cast<const FXWindow*>(bar->getHistoryButton())},
+          std::pair{"its line", static_cast<const FXWindow*>(bar->getLine())}})
+        if (const std::string at = Where(what, bar, control); !at.empty())
+            buttons += (buttons.empty() ? "the chat bar's buttons: " : ", ") + at;
+    TipTell(g_barButtons, buttons);
+    if (bar->shown()) TipTell(g_barMode, std::string("the chat bar is in ") + ModeName(bar->GetChatMode()) + " mode");
+    const FXWindow* picker = bar->getIconPicker();
+    TipTellShown(g_picker, picker && picker->shown() ? "the icon picker is shown" : "", "no icon picker is shown");
+    const FXWindow* body = bar->getBodyLanguageBox();
+    TipTellShown(g_bodyLanguage, body && body->shown() ? "the body-language box is shown" : "",
+                 "no body-language box is shown");
 }
 
 void TellExitQuestion(FXTarvoMainWindow* window)

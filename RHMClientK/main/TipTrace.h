@@ -14,5 +14,8 @@ void TellExitQuestion(FXTarvoMainWindow* window);
 // box's building, mode and rooms, the avatar profile box with its close button and the
 // world map, each as it shows and once as it goes.
 void TellTravelAndProfile(FXTarvoMainWindow* window);
+// The chat bar's buttons as they are placed, its chat mode as it changes, and the icon
+// picker and the body-language box its buttons toggle, as each shows and once as it goes.
+void TellChatBarState(FXTarvoMainWindow* window);
 // The chat history, once as it opens.
 void TellChatHistory(FXTarvoMainWindow* window);

@@ -148,6 +148,40 @@ TEST_F(MemoListTest, WrappingNeverSplitsACharacterOrAnIcon)
     EXPECT_EQ(narrow.size(), 2u);
 }
 
+// Lines end where words do: after spaces (which stay at the end of the line they
+// follow), and beside double-byte characters, which stand alone like words; a word
+// longer than the line is still cut where it fills it.
+TEST_F(MemoListTest, WrappingEndsLinesBetweenWords)
+{
+    FXMemoList* l = Make(60, 100, true); // 105 pixels: 17 single bytes, 8 double-byte characters
+    const std::string ga = "\xB0\xA1", na = "\xB3\xAA";
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"a short line", "good evening", {"good evening"}},
+        {"at the last space that fits", "good evening everyone!", {"good evening ", "everyone!"}},
+        {"a space just past the end", "abcdefghijklmnopq rst", {"abcdefghijklmnopq ", "rst"}},
+        {"every space at the cut", "abcdefghijklmnop    qrs", {"abcdefghijklmnop    ", "qrs"}},
+        {"a word longer than the line", "abcdefghijklmnopqrstu", {"abcdefghijklmnopq", "rstu"}},
+        {"a long word after a short one", "ab cdefghijklmnopqrstu", {"ab ", "cdefghijklmnopqrs", "tu"}},
+        {"between double-byte characters", times(ga, 10), {times(ga, 8), times(ga, 2)}},
+        {"a single-byte word after a double-byte character", times(ga, 7) + "word", {times(ga, 7), "word"}},
+        {"a double-byte character after a single-byte word", "hello" + times(na, 7), {"hello" + times(na, 6), na}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> pieces = l->wrapParagraph(c.text, l->wrapWidth());
+        EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), c.pieces) << c.what;
+    }
+}
+
 TEST_F(MemoListTest, PaintDrawsWrappedRowsInTheirColours)
 {
     FXMemoList* l = Make(258, 150, true);

@@ -358,6 +358,44 @@ TEST_F(MessageBox, AClassicBoxFillsItsPanel)
     EXPECT_LE(std::abs(above - below), 8) << "text at " << above << ", " << below << " above the buttons";
 }
 
+// Boxes are built at (0, 0), which names no place: they stand in the middle of the
+// 800 x 600 game window, clear of the top bar and its notice strip, however tall their
+// text makes them; a box given a place keeps it.
+TEST_F(MessageBox, ABoxWithoutAPlaceStandsInTheMiddleOfTheGameWindow)
+{
+    struct Case {
+        FXint x, y;
+        FXuint layout;
+        std::string text;
+    };
+    const Case cases[] = {
+        {0, 0, 0, "You are not in a party."},
+        {0, 0, 1, std::string(400, 'w')},
+        {0, 0, 3, "How many?"},
+        {100, 120, 0, "placed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        FXTarvoMessageBox* box =
+            ShowMessageBox(nullptr, "title", c.text, Record, MBOX_OK, c.x, c.y, 1, 0, c.layout, nullptr, 0);
+        if (c.x || c.y) {
+            EXPECT_EQ(box->getX(), c.x);
+            EXPECT_EQ(box->getY(), c.y);
+        } else {
+            EXPECT_EQ(box->getX(), (800 - box->getWidth()) / 2);
+            EXPECT_EQ(box->getY(), (600 - box->getHeight()) / 2);
+            EXPECT_GT(box->getY(), 40) << "below the top bar";
+        }
+        box->hide();
+    }
+    // A box shown again after its text grew is centred for its new size.
+    FXTarvoMessageBox* box = ShowMessageBox(nullptr, "title", "short", Record, MBOX_OK, 0, 0, 1, 0, 1, nullptr, 0);
+    box->hide();
+    box->SetText(std::string(600, 'w'));
+    box->show();
+    EXPECT_EQ(box->getY(), (600 - box->getHeight()) / 2);
+}
+
 TEST_F(MessageBox, PaintsItsSkinColours)
 {
     struct Case {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,47 @@ TEST_F(SdlToToolkit, AClickOnAButtonSendsItsCommand)
     Feed(MouseMotion(250, 180));
     Feed(MouseButton(false, 250, 180, 5100));
     EXPECT_EQ(sink.got, (std::vector<std::pair<FXuint, FXuint>>{{SEL_BUTTON_HELD, 53}}));
+}
+
+// The main window owns the application's other top windows: shown again (after a
+// loading screen took its place) or raised, it stays below them, and a click on a
+// dialog over it still reaches the dialog.
+TEST_F(SdlToToolkit, DialogsStayAboveTheMainWindowWhenItShowsAgain)
+{
+    auto* dlg = new FXDialogBox(&app, "d", DECOR_NONE, 100, 100, 200, 100);
+    new FXButtonEx(dlg, "ok", nullptr, &sink, 53, LAYOUT_EXPLICIT, 10, 10, 40, 20);
+    app.create();
+    main->show();
+    dlg->show();
+    const std::function<void()> steps[] = {
+        [&] {
+            main->hide();
+            main->show();
+        },
+        [&] { main->raise(); },
+        [&] {
+            // A dialog shown while the main window is hidden stays above it too.
+            main->hide();
+            dlg->hide();
+            dlg->show();
+            main->show();
+        },
+    };
+    Uint32 t = 1000;
+    for (const auto& step : steps) {
+        step();
+        sink.got.clear();
+        Click(120, 115, t += 1000);
+        EXPECT_EQ(sink.got, (std::vector<std::pair<FXuint, FXuint>>{{SEL_BUTTON_HELD, 53}, {SEL_COMMAND, 53}}));
+        EXPECT_EQ(app.getRootWindow()->getLast(), dlg);
+    }
+    // Among themselves the dialogs still come up as they are raised.
+    auto* second = new FXDialogBox(&app, "e", DECOR_NONE, 0, 0, 50, 50);
+    second->show();
+    EXPECT_EQ(app.getRootWindow()->getLast(), second);
+    dlg->raise();
+    EXPECT_EQ(app.getRootWindow()->getLast(), dlg);
+    EXPECT_EQ(app.getRootWindow()->getFirst(), main);
 }
 
 TEST_F(SdlToToolkit, DraggingADialogByItsTitleMovesIt)

@@ -145,19 +145,35 @@ bool FXWindow::isContain(FXint x, FXint y) const { return x >= 0 && y >= 0 && x 
 
 void FXWindow::raise()
 {
-    if (!m_parent || m_parent->m_last == this) return;
+    if (!m_parent) return;
     m_parent->unlinkChild(this);
-    m_parent->linkChild(this);
+    // Just below the first sibling of a higher layer, else at the top.
+    FXWindow* above = m_parent->m_first;
+    while (above && above->stackingLayer() <= stackingLayer()) above = above->m_next;
+    relinkBefore(above);
 }
 
 void FXWindow::lower()
 {
-    if (!m_parent || m_parent->m_first == this) return;
+    if (!m_parent) return;
     m_parent->unlinkChild(this);
-    m_next = m_parent->m_first;
-    m_prev = nullptr;
-    m_parent->m_first->m_prev = this;
-    m_parent->m_first = this;
+    // Just above the last sibling of a lower layer, else at the bottom.
+    FXWindow* below = m_parent->m_last;
+    while (below && below->stackingLayer() >= stackingLayer()) below = below->m_prev;
+    relinkBefore(below ? below->m_next : m_parent->m_first);
+}
+
+void FXWindow::relinkBefore(FXWindow* sibling)
+{
+    if (!sibling) {
+        m_parent->linkChild(this);
+        return;
+    }
+    m_prev = sibling->m_prev;
+    m_next = sibling;
+    if (sibling->m_prev) sibling->m_prev->m_next = this;
+    else m_parent->m_first = this;
+    sibling->m_prev = this;
 }
 
 void FXWindow::move(FXint x, FXint y)

@@ -84,6 +84,9 @@ public:
                  FXint pr = 0, FXint pt = 0, FXint pb = 0, FXint hs = 0, FXint vs = 0);
     ~FXMainWindow() override;
     void create() override;
+    // The main window owns the application's other top windows (dialogs, message
+    // boxes, the chat bar): they stay above it however often it is shown or raised.
+    FXint stackingLayer() const override { return 0; }
 
 protected:
     FXMainWindow() = default;

@@ -72,8 +72,11 @@ public:
     // Whether the point (window coordinates) belongs to the window for pointer
     // purposes; shaped widgets answer false for their see-through parts.
     virtual bool isContain(FXint x, FXint y) const;
+    // Raising and lowering move a window to the top or the bottom of the siblings of
+    // its own stacking layer: a sibling of a higher layer always stays above it.
     virtual void raise();
     virtual void lower();
+    virtual FXint stackingLayer() const { return 1; }
     virtual void move(FXint x, FXint y);
     virtual void resize(FXint w, FXint h);
     virtual void position(FXint x, FXint y, FXint w, FXint h);
@@ -245,6 +248,8 @@ protected:
     friend class FXApp;
     void linkChild(FXWindow* child);
     void unlinkChild(FXWindow* child);
+    // Links this unlinked child of its parent back in before the sibling (last when none).
+    void relinkBefore(FXWindow* sibling);
 };
 
 class FXComposite : public FXWindow {

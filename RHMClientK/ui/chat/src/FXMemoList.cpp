@@ -214,12 +214,25 @@ std::vector<std::string_view> FXMemoList::wrapParagraph(std::string_view paragra
     while (start < length) {
         FXint end = start;
         FXint used = 0;
+        // The last place inside the piece where a line may end, 0 for none yet.
+        FXint lastBreak = 0;
+        bool previousWide = false;
         while (end < length) {
             const FXint next = m_font->nextChar(text, length, end);
+            // A character of more than one byte (a double-byte character, an icon)
+            // stands alone: a line may end before or after it, as after a space.
+            const bool wide = next - end > 1;
+            if (end > start && (wide || previousWide || text[end - 1] == ' ' || text[end] == ' ')) lastBreak = end;
             const FXint w = m_font->getTextWidth(text + end, next - end);
             if (end > start && used + w > width) break;
             used += w;
+            previousWide = wide;
             end = next;
+        }
+        if (end < length) {
+            // Cut where a word ends; a word longer than the line is cut where it fills it.
+            if (lastBreak > start) end = lastBreak;
+            while (end < length && text[end] == ' ') ++end;
         }
         pieces.push_back(paragraph.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)));
         start = end;

@@ -13,6 +13,7 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
@@ -204,7 +205,7 @@ FXTarvoMessageBox::FXTarvoMessageBox(FXApp* app, const std::string& title, const
                                      FXuint layoutWord, FXIcon* picture)
     : FXDialogBox(app, title, 0, x, y, 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, flag, runFlags, nullptr, nullptr,
                   nullptr),
-      m_picture(picture)
+      m_picture(picture), m_placed(x != 0 || y != 0)
 {
     // Enter and Escape answer through the buttons' ids, whether or not the buttons exist.
     m_ownAccel->removeAccel(MKHOTKEY(0, KEY::Escape));
@@ -380,6 +381,13 @@ void FXTarvoMessageBox::cancelTimer()
 {
     if (m_timer && m_app) m_app->removeTimeout(m_timer);
     m_timer = nullptr;
+}
+
+void FXTarvoMessageBox::show()
+{
+    const FXWindow* screen = m_app ? m_app->getRootWindow() : nullptr;
+    if (!m_placed && screen) fxCentreIn(this, 0, 0, screen->getWidth(), screen->getHeight());
+    FXDialogBox::show();
 }
 
 void FXTarvoMessageBox::hide()

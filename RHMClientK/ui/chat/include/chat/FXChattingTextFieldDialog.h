@@ -81,6 +81,10 @@ public:
     int GetChatMode() const { return m_mode; }
     FXChattingText* getLine() const { return m_line; }
     FXButtonEx* getModeButton() const { return m_modeButton; }
+    FXButtonEx* getIconButton() const { return m_iconButton; }
+    FXButtonEx* getBodyLanguageButton() const { return m_bodyButton; }
+    FXButtonEx* getHistoryButton() const { return m_historyButton; }
+    FXTopWindow* getBodyLanguageBox() const { return m_bodyLanguage; }
     FXVerticalFrame* getInnerFrame() const { return m_inner; }
     void FocusLine();
     // A key the main window does not use itself: the line takes the focus and the key.

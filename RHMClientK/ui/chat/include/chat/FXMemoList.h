@@ -120,6 +120,9 @@ public:
     // The width rows wrap to: max(list width, 120) minus the scroll bar.
     FXint wrapWidth() const;
     // Cuts a paragraph into pieces that fit the width (at least one character each).
+    // A piece ends after a space or beside a double-byte character or an icon where
+    // one fits; only a word longer than the width is cut inside. The spaces at a cut
+    // end the piece before it, so that no line starts with one.
     std::vector<std::string_view> wrapParagraph(std::string_view paragraph, FXint width) const;
 
     // The height of row n counted from 1, n taken as at most the row count; 0 for an

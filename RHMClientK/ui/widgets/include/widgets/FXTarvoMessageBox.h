@@ -70,6 +70,9 @@ public:
     ~FXTarvoMessageBox() override;
 
     void layout() override;
+    // A box built without a place (at 0, 0, as every caller builds it) stands in the
+    // middle of the game window each time it shows, after its text has set its size.
+    void show() override;
     void hide() override;
 
     // Puts text into the count field with the cursor after it, then lets the field
@@ -128,6 +131,7 @@ private:
     FXIcon* m_picture = nullptr;
     FXIcon* m_panel = nullptr;
     FXTimer* m_timer = nullptr;
+    bool m_placed = false;
 };
 
 // Creates, shows and lists a box (see above). runFlags bit 0 makes it modal; the
