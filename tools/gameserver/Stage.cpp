@@ -262,6 +262,30 @@ Stage::Place& Stage::PlaceNamed(const std::string& code)
     return *slot;
 }
 
+namespace {
+// The player's profile as its own private data carries it: the flower points its own
+// profile shows, the lover and friend points a taxi asks of a traveller. The wire
+// indexes of the members that changed.
+std::vector<int> ProfileIntoPriv(GameState& state, const std::string& account, PlayerPrivData& priv)
+{
+    std::vector<int> changed;
+    const std::optional<ProfileRecord> profile = ProfileOf(state, account);
+    if (!profile) return changed;
+    const auto set = [&](LONG& member, LONG value, const char* name) {
+        if (member == value) return;
+        member = value;
+        changed.push_back(WireIndex(priv.Table(), name));
+    };
+    set(priv.m_likePoint.value, profile->flowers[0], "likePoint");
+    set(priv.m_beautyPoint.value, profile->flowers[1], "beautyPoint");
+    set(priv.m_cutePoint.value, profile->flowers[2], "cutePoint");
+    set(priv.m_funPoint.value, profile->flowers[3], "funPoint");
+    set(priv.m_loverPoint.value, profile->lover, "loverPoint");
+    set(priv.m_friendPoint.value, profile->friends, "friendPoint");
+    return changed;
+}
+} // namespace
+
 std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const std::string& account)
 {
     auto player = std::make_unique<Player>();
@@ -278,11 +302,7 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
                        &priv->m_noofAffordableFlower2s.value, &priv->m_noofAffordableFlower3s.value};
     for (size_t i = 0; i < 4 && i < avatar.flowers.size(); ++i) *flowers[i] = avatar.flowers[i];
     priv->m_noofAffordableskills.value = avatar.skills;
-    // The lover and friend points of the player's profile: what a taxi asks of a traveller.
-    if (const std::optional<ProfileRecord> profile = ProfileOf(m_state, account)) {
-        priv->m_loverPoint.value = profile->lover;
-        priv->m_friendPoint.value = profile->friends;
-    }
+    ProfileIntoPriv(m_state, account, *priv);
     priv->m_wearingItemCodes.value.assign(kDressSlots, GUID{});
 
     auto cast = std::make_unique<PlayerCast>();
@@ -902,6 +922,8 @@ void Stage::SyncInventory(const std::string& account)
             *held[i].first = count;
             privMembers.push_back(WireIndex(priv.Table(), held[i].second));
         }
+        const std::vector<int> points = ProfileIntoPriv(m_state, account, priv);
+        privMembers.insert(privMembers.end(), points.begin(), points.end());
         if (!privMembers.empty()) SendPrivUpdate(*player, privMembers);
     }
 }
