@@ -263,19 +263,23 @@ Stage::Place& Stage::PlaceNamed(const std::string& code)
 }
 
 namespace {
-// The player's profile as its own private data carries it: the flower points its own
-// profile shows, the lover and friend points a taxi asks of a traveller. The wire
-// indexes of the members that changed.
+// The player's profile as its own private data carries it: what its own profile box
+// shows (the same the server answers others who ask for it), and the lover and friend
+// points a taxi asks of a traveller. The wire indexes of the members that changed.
 std::vector<int> ProfileIntoPriv(GameState& state, const std::string& account, PlayerPrivData& priv)
 {
     std::vector<int> changed;
     const std::optional<ProfileRecord> profile = ProfileOf(state, account);
     if (!profile) return changed;
-    const auto set = [&](LONG& member, LONG value, const char* name) {
+    const auto set = [&](auto& member, const auto& value, const char* name) {
         if (member == value) return;
         member = value;
         changed.push_back(WireIndex(priv.Table(), name));
     };
+    set(priv.m_role.value, CString(profile->role), "role");
+    set(priv.m_avatarMate.value, CString(profile->mate), "AvatarMate");
+    set(priv.m_newlywedHouse.value, CString(profile->houses), "NewlywedHouse");
+    set(priv.m_nextExpRatio.value, profile->ratio, "nextExpRatio");
     set(priv.m_likePoint.value, profile->flowers[0], "likePoint");
     set(priv.m_beautyPoint.value, profile->flowers[1], "beautyPoint");
     set(priv.m_cutePoint.value, profile->flowers[2], "cutePoint");

@@ -5,6 +5,7 @@
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "core/RHMClient.h"
+#include "platform/Trace.h"
 #include "rpc/ResultHelpers.h"
 #include "social/FXPartyDialogBox.h"
 #include "social/LocationBoxes.h"
@@ -178,6 +179,11 @@ void FXAvatarInfoBox::show()
         move((root->getWidth() - getWidth()) / 2, (root->getHeight() - getHeight()) / 2);
     FXSkinDialog::show();
     raise();
+    platform::Trace("qvld: the profile box shows %s at %d,%d: role \"%s\", flower points %s %s %s %s, mate \"%s\", "
+                    "house \"%s\"\n",
+                    m_shownUser.c_str(), getX(), getY(), m_role->getText().c_str(), m_counts[0]->getText().c_str(),
+                    m_counts[1]->getText().c_str(), m_counts[2]->getText().c_str(), m_counts[3]->getText().c_str(),
+                    m_mate->getText().c_str(), m_houses->getText().c_str());
 }
 
 void FXAvatarInfoBox::showButtons(const SocialAvatar& avatar)
