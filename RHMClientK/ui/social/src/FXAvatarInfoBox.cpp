@@ -95,7 +95,8 @@ FXAvatarInfoBox::FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSk
         char name[32];
         std::snprintf(name, sizeof name, "new_ava_flo%d", k + 1);
         new FXLabel(body, "", Gif(name), LAYOUT_EXPLICIT, 17, y, 19, 15, 0, 0, 0, 0);
-        m_flowerNames[static_cast<size_t>(k)] = Label(body, m_host->FlowerName(k), 43, y, 130, 15);
+        // The name keeps the row's left part; the bar is drawn beside it, never over it.
+        m_flowerNames[static_cast<size_t>(k)] = Label(body, m_host->FlowerName(k), 43, y, kFlowerNameWidth, 15);
         m_counts[static_cast<size_t>(k)] = Label(body, "", 174, y, 37, 15);
     }
     Label(body, GetUiString(1001), 2, 193, 58, 14);
@@ -300,7 +301,7 @@ void FXAvatarInfoBox::showValues(const ProfileValues& v, int stars, bool)
         m_counts[k]->setText(FlowerCountText(v.flowers[k]));
         widths[k] = IconWidth(m_barIcons[k]);
     }
-    m_bars = FlowerBarLengths(v.flowers, widths);
+    m_bars = FlowerBarLengths(v.flowers, widths, kBarSpan);
     m_lover->setText(std::to_string(static_cast<int>(v.lover * 0.1)));
     m_friends->setText(std::to_string(static_cast<int>(v.friends * 0.1)));
 }
@@ -356,7 +357,7 @@ long FXAvatarInfoBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         FXIcon* icon = m_barIcons[k];
         if (!icon) continue;
         for (int i = 0; i < m_bars[k]; ++i)
-            dc.drawIcon(icon, 43 + i * icon->getWidth(), 134 + 21 * static_cast<int>(k));
+            dc.drawIcon(icon, kBarX + i * icon->getWidth(), kBodyY + 111 + 21 * static_cast<int>(k));
     }
     return 1;
 }
