@@ -605,7 +605,14 @@ std::vector<SSMACHINEID> Stage::PeopleIn(const std::string& place) const
 
 void Stage::AddFurnitureLocked(Place& place, const std::string& code)
 {
-    for (const FurnitureRecord& r : gameserver::FurnitureIn(m_state, code)) {
+    const std::optional<PlaceSetting> setting = gameserver::PlaceOf(m_state, code);
+    for (FurnitureRecord r : gameserver::FurnitureIn(m_state, code)) {
+        // A furniture kept off the floor (set down before the floor was known) comes
+        // back to the nearest point of it, where its owner can reach it again.
+        if (setting && !setting->Holds(r.x, r.y)) {
+            setting->Clamp(r.x, r.y);
+            StoreFurniture(m_state, r);
+        }
         auto f = std::make_unique<Furniture>();
         f->m_DBCode.value = ItemCode(r.id);
         f->m_type.value = r.type;
@@ -717,6 +724,9 @@ bool Stage::MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVec
         if (!player) return false;
         const auto placeIt = m_places.find(player->place);
         if (placeIt == m_places.end()) return false;
+        // Nothing is set down where its owner could not reach it again.
+        const std::optional<PlaceSetting> setting = gameserver::PlaceOf(m_state, player->place);
+        if (setting && !setting->Holds(position.x, position.y)) return false;
         const auto row = placeIt->second->furnitureRows.find(id);
         if (row == placeIt->second->furnitureRows.end())
             return SetDownCarriedFurnitureLocked(*player, *placeIt->second, id, position, az);
