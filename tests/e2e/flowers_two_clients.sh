@@ -6,7 +6,8 @@
 # player who is on, takes one flower from a's count, a's client says b was given it,
 # and the flower box's count follows the server's. Then a drags the same flower
 # button onto the vase: the server moves one more flower into the vase, a's client
-# says the flower is in the vase and the vase shows it.
+# says the flower is in the vase and the vase shows it. b is told over its own avatar
+# who gave it the flower and its like point grows.
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -67,6 +68,14 @@ from=$(button) to=$(at "b's avatar shows")
 answer "You gave [^\"]* a flower." || bad "a was not told b has the flower"
 wait_until 30 test "$(held)" = "2,0,0,0" || bad "the server keeps a's flowers as $(held) after the gift"
 seen "the flower box holds 2 0 0 0" || bad "a's flower box does not follow the server's count after the gift"
+# The flower arrives: b sees it over its own avatar with who gave it, and b's like
+# point, the point of the first kind, grows by it.
+wait_until 60 grep -aq "an item balloon over the own avatar says \"Ann gave you a flower.\"" "$work/b.out" ||
+  bad "b was not told a gave it a flower"
+wait_until 30 test "$(state_query "SELECT like_points FROM profiles WHERE account='b'")" = 1 ||
+  bad "the server keeps b's like points as $(state_query "SELECT like_points FROM profiles WHERE account='b'")"
+printf '%s\n' "frame" >> "$work/b.in"
+wait_until 60 test -s "$work/b.ppm.1" && cp "$work/b.ppm.1" "$work/received.ppm" || bad "b kept no frame of the flower"
 
 # The same flower button onto the vase.
 from=$(button) to=$(vase)

@@ -7,7 +7,8 @@
 #   - switches the sound off in the dialog: everything goes silent, and stays so
 #     through a bar button's click and a music track the server starts meanwhile;
 #   - switches it on again: the background music comes back, and the track the server
-#     starts next is heard over it, and again after it has played once through.
+#     starts next is heard over it, and again after it has played once through;
+#   - switches it off while that track plays: the track goes silent with the rest.
 # The server starts its track (PlayMusic, the first of the sample's MIDI songs) each
 # time it has stored the options the dialog sends when it closes.
 set -u
@@ -122,6 +123,20 @@ echo "music:     background alone $music_alone, with the track in 2 s loops: $lo
 for v in $loops; do
   at_least "$v" 1.15 "$music_alone" || { bad "the server's music track was not heard all along"; break; }
 done
+
+# The switch off while the track plays: the dialog opens again (its button's sounds),
+# and the switch silences the track with the background music.
+say "click 425 20"
+until_heard "$(plus "$(now)" 1)"
+t=$(now)
+say "click 502 259"
+quiet=$(first_window "$t" below "$silent")
+[ -n "$quiet" ] || { bad "switching the sound off while the server's track played left it playing"; quiet=$t; }
+until_heard "$(plus "$quiet" 3)"
+w=$(loud windows "$quiet" "$(plus "$quiet" 3)" 0.25)
+echo "off again: silent from $quiet s: $(loudest "$w") at the loudest"
+all_below "$w" "$silent" || bad "the server's music track was heard after the sound was switched off"
+say "click 425 20"
 
 leave_game "$work/a.out" "$work/a.in" || bad "no exit question"
 wait "$client_pid"; code=$?; client_pid=

@@ -34,7 +34,10 @@ gameserver::Options Config()
     for (const char* line :
          {"account player pw", "account anna pw", "furniture 1010110001 0xC0001 at=-40,20,0 owner=player",
           "furniture 1010110001 0xC0002 at=30,-30,0 owner=anna", "furniture 1010110002 0xC0003 at=0,0,0 owner=player",
-          "furniture 1010110002 0x1B0001 at=5,5,0 owner=player flowers=2,3"})
+          "furniture 1010110002 0x1B0001 at=5,5,0 owner=player flowers=2,3",
+          // The two rooms' floors; the second room's furniture was set down off it.
+          "environment 1010110001 floor=-100,-100,200,200", "environment 1010110003 floor=-100,-100,200,200",
+          "furniture 1010110003 0xC0004 at=-475,-200,0 owner=player"})
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << line << ": " << error;
     return o;
 }
@@ -162,6 +165,29 @@ TEST_F(OwnFurniture, TakenBackItIsSetDownAgainAndStaysInTheRoom)
     EXPECT_EQ(std::find(inv.begin(), inv.end(), ids[0]), inv.end());
     EXPECT_EQ(stage.FurnitureIn(kRoom), ids);
     EXPECT_EQ(gameserver::FurnitureIn(state, kRoom).at(0).x, 60.0f);
+}
+
+// Nothing is set down where its owner could not reach it again: a move or a setting-
+// down off the room's floor is refused, the floor's edge holds, and a furniture kept
+// off the floor comes back to the nearest point of it when its room is loaded.
+TEST_F(OwnFurniture, NothingStandsOffTheRoomsFloor)
+{
+    ASSERT_EQ(ids.size(), 2u);
+    for (const C3DVector& off : {C3DVector{-475, 20, 0}, C3DVector{100, 250, 0}, C3DVector{201, -101, 0}})
+        EXPECT_FALSE(stage.MoveOwnFurniture(kOwner, ids[0], off, 0)) << off.x << "," << off.y;
+    EXPECT_EQ(gameserver::FurnitureIn(state, kRoom).at(0).x, -40.0f);
+    EXPECT_TRUE(stage.MoveOwnFurniture(kOwner, ids[0], C3DVector{200, -100, 0}, 0));
+    EXPECT_EQ(gameserver::FurnitureIn(state, kRoom).at(0).x, 200.0f);
+
+    ASSERT_TRUE(stage.TakeFurnitureIntoInventory(kOwner, ids[0]));
+    EXPECT_FALSE(stage.MoveOwnFurniture(kOwner, ids[0], C3DVector{-475, 20, 0}, 0));
+    EXPECT_TRUE(Carries(ids[0]));
+
+    ASSERT_EQ(stage.FurnitureIn("1010110003").size(), 1u);
+    const auto kept = gameserver::FurnitureIn(state, "1010110003");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].x, -100.0f);
+    EXPECT_EQ(kept[0].y, -100.0f);
 }
 
 TEST(VaseLines, TheFlowersOfAVaseAreAKindAndACount)

@@ -56,7 +56,7 @@ TEST_F(OptionBox, StoredSettingsSetTheSlidersAndToggles)
     for (int i = 0; i < 7; ++i) calls.stored.SetVolume(i, stored[i]);
     Build();
     EXPECT_EQ(calls.gets, 1);
-    EXPECT_EQ(game.log, Log{"mute"});
+    EXPECT_EQ(game.log, (Log{"mute", "stop 65536"}));
     EXPECT_FALSE(box->IsSoundOn());
     EXPECT_FALSE(box->IsSpareOn());
     EXPECT_FALSE(box->GetSoundToggle()->isChecked());
@@ -155,11 +155,13 @@ TEST_F(OptionBox, SoundSwitchMutesAndUnmutesTheMusic)
     box->show();
     fx.Frame();
     FXButtonEx* toggle = box->GetSoundToggle();
-    for (const auto& [on, call] : {std::pair{false, "mute"}, {true, "unmute"}}) {
+    // Off silences the world's loop and a music track the server started; on brings
+    // the loop back, and the track stays stopped until the server asks for one again.
+    for (const auto& [on, calls] : {std::pair{false, Log{"mute", "stop 65536"}}, {true, Log{"unmute"}}}) {
         game.log.clear();
         fx.Click(toggle->getRootX() + 4, toggle->getRootY() + 4);
         EXPECT_EQ(box->IsSoundOn(), on);
-        EXPECT_EQ(game.log, Log{call});
+        EXPECT_EQ(game.log, calls);
     }
 }
 

@@ -2,11 +2,13 @@
 // receives, written by hand from the call table, and what the state keeps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "NetCoreSupport.h"
 #include "PlayerState.h"
+#include "SocialState.h"
 #include "VaseState.h"
 #include "gameserver/Stage.h"
 
@@ -15,7 +17,7 @@ using namespace nettest;
 namespace {
 
 constexpr DWORD kSendFlower = 10179, kFlowerToVase = 10181, kSendTaroCard = 10237, kTaroReceipt = 10239;
-constexpr DWORD kTaroCardReceived = 20099, kTaroReceiptReceived = 20101;
+constexpr DWORD kTaroCardReceived = 20099, kTaroReceiptReceived = 20101, kItemBalloon = 20091;
 constexpr const char* kPlace = "0000000001";
 
 struct Wire {
@@ -50,7 +52,7 @@ gameserver::Options HobbyOptions()
 {
     gameserver::Options o = ServerOptions();
     std::string error;
-    for (const char* line : {"account bob pw", "appearance alice name=Alice flowers=2,0,1,0",
+    for (const char* line : {"account bob pw", "appearance alice name=Alice nick=Ali flowers=2,0,1,0",
                              "appearance bob name=Bobby", "furniture 0000000001 786663 at=10,10,0"})
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
     return o;
@@ -59,6 +61,11 @@ gameserver::Options HobbyOptions()
 std::vector<LONG> Flowers(gameserver::GameServer& server, const char* account)
 {
     return gameserver::AvatarOf(server.State(), account).value_or(gameserver::AvatarRecord{}).flowers;
+}
+
+std::array<LONG, 4> Points(gameserver::GameServer& server, const char* account)
+{
+    return gameserver::ProfileOf(server.State(), account).value_or(gameserver::ProfileRecord{}).flowers;
 }
 
 class HobbyCalls : public ClientFixture {};
@@ -111,8 +118,18 @@ TEST_F(HobbyCalls, FlowersLeaveTheCountsForAVaseOrAPresentAvatar)
     ASSERT_EQ(bob.Logon("bob", "pw"), 0);
     EXPECT_EQ(give("bob", 2), 0u);
     EXPECT_EQ(Flowers(server, "alice"), (std::vector<LONG>{1, 0, 0, 0}));
+    // The flower arrives: bob is told who gave it, over his avatar with the flower's
+    // picture, and his point of that kind grows.
+    scriptserver::Request balloon;
+    ASSERT_TRUE(bob.Receive(kItemBalloon, balloon));
+    EXPECT_EQ(balloon.args, Wire{}.Text("Ali gave you a flower.").U32(2).Text("").b);
+    EXPECT_EQ(Points(server, "bob"), (std::array<LONG, 4>{0, 0, 1, 0}));
+    // Refused, nothing moves: a kind no longer held, a flower for oneself.
     EXPECT_EQ(give("bob", 2), 1u);
+    EXPECT_EQ(give("alice", 0), 1u);
     EXPECT_EQ(Flowers(server, "alice"), (std::vector<LONG>{1, 0, 0, 0}));
+    EXPECT_EQ(Points(server, "bob"), (std::array<LONG, 4>{0, 0, 1, 0}));
+    EXPECT_EQ(Points(server, "alice"), (std::array<LONG, 4>{0, 0, 0, 0}));
 }
 
 TEST_F(HobbyCalls, ATarotReadingReachesItsReceiverAndTheReceiptItsSender)

@@ -1,7 +1,11 @@
 // The sample installation is read back by the client's own readers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <set>
+#include <sstream>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,6 +18,7 @@
 #include "SampleInstall.h"
 #include "SampleRoom.h"
 #include "SampleTravel.h"
+#include "ShopSample.h"
 #include "app/PortalList.h"
 #include "app/Registry.h"
 #include "app/Startup.h"
@@ -96,6 +101,32 @@ TEST(SampleInstall, TheRoomsDoorPageLeadsOutToTownSquare)
     EXPECT_FALSE(square->buttonDisabled || square->moveDisabled);
     EXPECT_GT(square->position[0], 0.0f) << "an outdoor place with an arrival point";
     EXPECT_NE(sampledata::TravelServerConfig().find("place 1010100001\n"), std::string::npos);
+}
+
+// The merchants of a place stand apart: each greets whoever comes near, and their
+// balloons are read one beside the other, not over each other.
+TEST(SampleInstall, MerchantsOfAPlaceStandApart)
+{
+    struct Standing {
+        std::string place;
+        float x, y;
+    };
+    std::vector<Standing> merchants;
+    std::istringstream lines(sampledata::ShopServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        char place[32] = {};
+        int type = 0;
+        float x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "merchant %31s %d at=%f,%f", place, &type, &x, &y) == 4)
+            merchants.push_back({place, x, y});
+    }
+    ASSERT_GE(merchants.size(), 2u);
+    for (size_t i = 0; i < merchants.size(); ++i)
+        for (size_t j = i + 1; j < merchants.size(); ++j) {
+            if (merchants[i].place != merchants[j].place) continue;
+            const float apart = std::hypot(merchants[i].x - merchants[j].x, merchants[i].y - merchants[j].y);
+            EXPECT_GE(apart, 200.0f) << "merchants " << i << " and " << j << " in " << merchants[i].place;
+        }
 }
 
 TEST(SampleInstall, EveryStringNumberIsGivenOnce)

@@ -275,14 +275,36 @@ TEST_F(ProfileFrameTest, AnotherAvatarsProfileLooksAsReviewed)
     host.specialDress = 4;
     box->SetShownAvatar(kOther, false);
     box->show();
-    // 130 pixels of 2-pixel bar icons for the largest count (100000); 300 of it is less
+    // 60 pixels of 2-pixel bar icons for the largest count (100000); 300 of it is less
     // than one icon.
-    EXPECT_EQ(box->BarLengths(), (std::array<int, 4>{0, 0, 0, 65}));
+    EXPECT_EQ(box->BarLengths(), (std::array<int, 4>{0, 0, 0, 30}));
     EXPECT_EQ(box->Stars(), 1);
     const rhmtest::RgbImage frame = h.Frame(box->getX(), box->getY(), box->getWidth(), box->getHeight());
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_SOCIAL_GOLDEN) / "profile_box.png"));
     delete box;
     delete party;
+}
+
+// Each flower row's bar stands between the flower's name and its count, and the
+// name's label holds the whole name in the drawn font.
+TEST_F(ProfileFrameTest, FlowerBarsStandBesideTheNames)
+{
+    auto* box = new FXAvatarInfoBox(&h.App(), host, FXDialogSkin{});
+    h.App().create();
+    host.others[kOther] = SocialAvatar{kOther, false, "friend", "Friendly", 0, 0};
+    box->SetShownAvatar(kOther, false);
+    box->show();
+    const std::array<int, 4>& bars = box->BarLengths();
+    ASSERT_GT(bars[3], 0);
+    for (int k = 0; k < 4; ++k) {
+        const FXLabel* name = box->FlowerNameLabel(k);
+        const FXLabel* count = box->FlowerCountLabel(k);
+        const FXint barEnd = FXAvatarInfoBox::kBarX + bars[static_cast<size_t>(k)] * 2; // 2-pixel bar icons
+        EXPECT_LE(name->getX() + name->getWidth(), FXAvatarInfoBox::kBarX) << "row " << k;
+        EXPECT_LE(barEnd, count->getX()) << "row " << k;
+        EXPECT_LE(name->getFont()->getTextWidth(name->getText()), name->getWidth()) << name->getText();
+    }
+    delete box;
 }
 
 // Measured in the drawn font: the level title's label is as wide as it is, and the

@@ -63,15 +63,16 @@ TEST(SocialTexts, FlowerCountsAndBars)
     EXPECT_EQ(FlowerCountText(0), "0");
     EXPECT_EQ(FlowerCountText(-1), "Error");
     using L = std::array<int, 4>;
-    EXPECT_EQ(FlowerBarLengths({0, 0, 0, 0}, {2, 2, 2, 2}), (L{0, 0, 0, 0}));
-    EXPECT_EQ(FlowerBarLengths({-3, -1, 0, 0}, {2, 2, 2, 2}), (L{0, 0, 0, 0}));
-    // The largest value fills 130 pixels of its icons; the others in proportion.
-    EXPECT_EQ(FlowerBarLengths({100, 50, 0, 25}, {2, 2, 5, 1}), (L{65, 32, 0, 32}));
+    EXPECT_EQ(FlowerBarLengths({0, 0, 0, 0}, {2, 2, 2, 2}, 130), (L{0, 0, 0, 0}));
+    EXPECT_EQ(FlowerBarLengths({-3, -1, 0, 0}, {2, 2, 2, 2}, 130), (L{0, 0, 0, 0}));
+    // The largest value fills the span's pixels of its icons; the others in proportion.
+    EXPECT_EQ(FlowerBarLengths({100, 50, 0, 25}, {2, 2, 5, 1}, 130), (L{65, 32, 0, 32}));
+    EXPECT_EQ(FlowerBarLengths({100, 50, 0, 25}, {2, 2, 5, 1}, 60), (L{30, 15, 0, 15}));
     // An icon without width draws no bar instead of dividing by zero.
-    EXPECT_EQ(FlowerBarLengths({100, 50, 0, 25}, {0, 2, 2, 2}), (L{0, 32, 0, 16}));
+    EXPECT_EQ(FlowerBarLengths({100, 50, 0, 25}, {0, 2, 2, 2}, 130), (L{0, 32, 0, 16}));
     // Large counts do not overflow on the way.
     constexpr LONG kMost = std::numeric_limits<LONG>::max();
-    EXPECT_EQ(FlowerBarLengths({kMost, kMost / 2, 0, 0}, {2, 2, 2, 2}), (L{65, 32, 0, 0}));
+    EXPECT_EQ(FlowerBarLengths({kMost, kMost / 2, 0, 0}, {2, 2, 2, 2}, 130), (L{65, 32, 0, 0}));
 }
 
 TEST(SocialTexts, TheRoleStaysWithin24BytesAndOneLine)

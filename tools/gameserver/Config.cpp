@@ -21,6 +21,7 @@
 //   appearance <account> [name=T] [nick=T] [sex=N] [skin=N] [status=N] [at=X,Y,Z] [az=F]
 //      [flowers=N,N,N,N] [skills=N,...]
 //   environment <place> [world=N] [kind=N] [value=N] [colour=N] [switch=N] [music=N]
+//               [floor=W,S,E,N] (where furniture may stand)
 //      [weather=N] [owner=T] [title=T]
 //   staff <place> <name> [grade=N]
 //   profile <account> [role=T] [points=L,B,C,F] [lover=N] [friend=N] [ratio=F] [mate=T] [houses=T]
@@ -267,6 +268,9 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
             if (k == "switch" && ToValue(v, e.switchValue, 0x7FFFFFFF)) continue;
             if (k == "music" && ToValue(v, e.music, 0xFFFFFFFFull)) continue;
             if (k == "weather" && ToValue(v, e.weather, 0x7FFFFFFF)) continue;
+            if (k == "floor" && ToLongs(v, e.floor, 4) && e.floor.size() == 4 && e.floor[0] <= e.floor[2] &&
+                e.floor[1] <= e.floor[3])
+                continue;
             if (k == "owner") {
                 e.owner = v;
                 continue;

@@ -1,6 +1,8 @@
 #include "gameserver/HobbyCalls.h"
 
+#include "HandPhoneState.h"
 #include "PlayerState.h"
+#include "SocialState.h"
 #include "VaseState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -11,7 +13,9 @@ namespace gameserver {
 namespace {
 
 constexpr DWORD kFlowerGiven = 0, kNoFlower = 1, kTargetAbsent = 2;
-constexpr DWORD kTaroCardReceived = 20099, kTaroReceipt = 20101;
+constexpr DWORD kTaroCardReceived = 20099, kTaroReceipt = 20101, kItemBalloon = 20091;
+// What one flower adds to the receiver's point of its kind.
+constexpr LONG kFlowerPoints = 1;
 constexpr int kFlowerSlots = 4;
 
 // The flower kinds 0..3 are the four counts the player holds.
@@ -30,15 +34,6 @@ std::string ShownName(GameState& state, const std::string& account)
 ServerCall Packed(DWORD id, CSSPacket& args)
 {
     return ServerCall{id, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())};
-}
-
-bool TakeFlower(const InventoryCaller& c, LONG kind)
-{
-    try {
-        return ChangeFlowers(c.server.State(), c.user, static_cast<int>(kind), -1);
-    } catch (const StateError&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -65,10 +60,31 @@ DWORD AnswerMoveFlowerToVase(const InventoryCaller& c, LONG kind, const EOOBJECT
 
 DWORD AnswerSendFlowerToTarget(const InventoryCaller& c, const std::string& target, LONG kind)
 {
-    if (c.user.empty() || !HeldKind(kind)) return kNoFlower;
-    if (c.server.MachineOf(target) == SSMACHINEID::None) return kTargetAbsent;
-    if (!TakeFlower(c, kind)) return kNoFlower;
+    // A flower for oneself would only turn a flower into a point.
+    if (c.user.empty() || !HeldKind(kind) || target == c.user) return kNoFlower;
+    const SSMACHINEID receiver = c.server.MachineOf(target);
+    if (receiver == SSMACHINEID::None) return kTargetAbsent;
+    GameState& state = c.server.State();
+    try {
+        // The giver's flower and the receiver's point of that kind change together.
+        const bool given = state.Transaction([&] {
+            if (!ChangeFlowers(state, c.user, static_cast<int>(kind), -1)) return false;
+            if (!AddFlowerPoint(state, target, static_cast<int>(kind), kFlowerPoints))
+                throw StateError("no profile", 0); // the flower comes back
+            return true;
+        });
+        if (!given) return kNoFlower;
+    } catch (const StateError&) {
+        return kNoFlower;
+    }
     c.server.Places().SyncInventory(c.user);
+    c.server.Places().SyncInventory(target);
+    // The receiver sees the flower over its own avatar with who gave it, by the name
+    // over the giver's avatar.
+    CSSPacket args(CSSPacket::modeStore);
+    const std::string text = NicknameOf(state, c.user) + " gave you a flower.";
+    CRHMRpcServerMirror::EncodeArgs::InformItemBalloon(args, CString(text), kind, CString(""));
+    c.server.SendTo(receiver, Packed(kItemBalloon, args));
     return kFlowerGiven;
 }
 

@@ -82,6 +82,8 @@ void AnswerSetLocalPlayerRole(const InventoryCaller& c, const std::string& role)
             return true;
         },
         false);
+    // The own profile box shows the role from the player's own data.
+    c.server.Places().SyncInventory(c.user);
 }
 
 void AnswerMakeParty(const InventoryCaller& c, const std::string& invitee)

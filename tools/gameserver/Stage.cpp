@@ -127,6 +127,34 @@ Stage::Place& Stage::PlaceNamed(const std::string& code)
     return *slot;
 }
 
+namespace {
+// The player's profile as its own private data carries it: what its own profile box
+// shows (the same the server answers others who ask for it), and the lover and friend
+// points a taxi asks of a traveller. The wire indexes of the members that changed.
+std::vector<int> ProfileIntoPriv(GameState& state, const std::string& account, PlayerPrivData& priv)
+{
+    std::vector<int> changed;
+    const std::optional<ProfileRecord> profile = ProfileOf(state, account);
+    if (!profile) return changed;
+    const auto set = [&](auto& member, const auto& value, const char* name) {
+        if (member == value) return;
+        member = value;
+        changed.push_back(WireIndex(priv.Table(), name));
+    };
+    set(priv.m_role.value, CString(profile->role), "role");
+    set(priv.m_avatarMate.value, CString(profile->mate), "AvatarMate");
+    set(priv.m_newlywedHouse.value, CString(profile->houses), "NewlywedHouse");
+    set(priv.m_nextExpRatio.value, profile->ratio, "nextExpRatio");
+    set(priv.m_likePoint.value, profile->flowers[0], "likePoint");
+    set(priv.m_beautyPoint.value, profile->flowers[1], "beautyPoint");
+    set(priv.m_cutePoint.value, profile->flowers[2], "cutePoint");
+    set(priv.m_funPoint.value, profile->flowers[3], "funPoint");
+    set(priv.m_loverPoint.value, profile->lover, "loverPoint");
+    set(priv.m_friendPoint.value, profile->friends, "friendPoint");
+    return changed;
+}
+} // namespace
+
 std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const std::string& account)
 {
     auto player = std::make_unique<Player>();
@@ -143,11 +171,7 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
                        &priv->m_noofAffordableFlower2s.value, &priv->m_noofAffordableFlower3s.value};
     for (size_t i = 0; i < 4 && i < avatar.flowers.size(); ++i) *flowers[i] = avatar.flowers[i];
     priv->m_noofAffordableskills.value = avatar.skills;
-    // The lover and friend points of the player's profile: what a taxi asks of a traveller.
-    if (const std::optional<ProfileRecord> profile = ProfileOf(m_state, account)) {
-        priv->m_loverPoint.value = profile->lover;
-        priv->m_friendPoint.value = profile->friends;
-    }
+    ProfileIntoPriv(m_state, account, *priv);
     priv->m_wearingItemCodes.value.assign(kDressSlots, GUID{});
 
     auto cast = std::make_unique<PlayerCast>();
@@ -446,7 +470,14 @@ std::vector<SSMACHINEID> Stage::PeopleIn(const std::string& place) const
 
 void Stage::AddFurnitureLocked(Place& place, const std::string& code)
 {
-    for (const FurnitureRecord& r : gameserver::FurnitureIn(m_state, code)) {
+    const std::optional<PlaceSetting> setting = gameserver::PlaceOf(m_state, code);
+    for (FurnitureRecord r : gameserver::FurnitureIn(m_state, code)) {
+        // A furniture kept off the floor (set down before the floor was known) comes
+        // back to the nearest point of it, where its owner can reach it again.
+        if (setting && !setting->Holds(r.x, r.y)) {
+            setting->Clamp(r.x, r.y);
+            StoreFurniture(m_state, r);
+        }
         auto f = std::make_unique<Furniture>();
         f->m_DBCode.value = ItemCode(r.id);
         f->m_type.value = r.type;
@@ -558,6 +589,9 @@ bool Stage::MoveOwnFurniture(SSMACHINEID connection, EOOBJECTID id, const C3DVec
         if (!player) return false;
         const auto placeIt = m_places.find(player->place);
         if (placeIt == m_places.end()) return false;
+        // Nothing is set down where its owner could not reach it again.
+        const std::optional<PlaceSetting> setting = gameserver::PlaceOf(m_state, player->place);
+        if (setting && !setting->Holds(position.x, position.y)) return false;
         const auto row = placeIt->second->furnitureRows.find(id);
         if (row == placeIt->second->furnitureRows.end())
             return SetDownCarriedFurnitureLocked(*player, *placeIt->second, id, position, az);
@@ -767,6 +801,8 @@ void Stage::SyncInventory(const std::string& account)
             *held[i].first = count;
             privMembers.push_back(WireIndex(priv.Table(), held[i].second));
         }
+        const std::vector<int> points = ProfileIntoPriv(m_state, account, priv);
+        privMembers.insert(privMembers.end(), points.begin(), points.end());
         if (!privMembers.empty()) SendPrivUpdate(*player, privMembers);
     }
 }

@@ -31,8 +31,9 @@ std::string SampleRoomServerConfig()
            annasClothes + playersThings +
            "environment 1010100001 world=0 title=Town_Square\n"
            "environment " +
-           kSampleRoomCode + " world=" + std::to_string(kSampleRoomWorld) + " title=Sea_view owner=player\n" +
-           furniture + "resident anna " + kSampleRoomCode + "\n" + SampleStudioServerConfig();
+           kSampleRoomCode + " world=" + std::to_string(kSampleRoomWorld) +
+           " title=Sea_view owner=player floor=" + kSampleRoomFloor + "\n" + furniture + "resident anna " +
+           kSampleRoomCode + "\n" + SampleStudioServerConfig();
 }
 
 } // namespace sampledata

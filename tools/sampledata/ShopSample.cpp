@@ -125,18 +125,19 @@ std::span<const SampleString> ShopSampleStrings()
 
 std::string ShopServerConfig()
 {
-    // A merchant (type 1) and a hair merchant (type 2) in the player's room; the
-    // merchant sells the dress, the sets and the flowers of the sample templates, the
-    // hair merchant the hair.
+    // A merchant (type 1) and a hair merchant (type 2) in the player's room, one each
+    // side of the sitting corner so that their greetings are read apart; the merchant
+    // sells the dress, the sets and the flowers of the sample templates, the hair
+    // merchant the hair.
     const std::string room = kSampleRoomCode;
     std::string config = "# the shops, and a second account to trade with\n"
                          "account demo2 demo2 money=5000\n"
                          "appearance demo2 nick=Demo2 sex=1\n"
                          "merchant " +
                          room +
-                         " 1 at=150,-300,0 text=Merchant\n"
+                         " 1 at=110,-300,0 text=Merchant\n"
                          "merchant " +
-                         room + " 2 at=180,-300,0 text=Hair_merchant\n";
+                         room + " 2 at=390,-300,0 text=Hair_merchant\n";
     const std::string set = " set=" + std::to_string(SampleTemplateId("m_suit_set"));
     const std::string womensSet = " set=" + std::to_string(SampleTemplateId("f_blouse_set"));
     const std::string mensSet = " set=" + std::to_string(SampleTemplateId("m_shirt_set"));

@@ -60,6 +60,8 @@ constexpr FXint kPageTop = kTitleHeight + kTabBarHeight;
 constexpr FXint kPageHeight = FXOptionBox::kHeight - kPageTop;
 constexpr FXint kSliderY[4] = {47, 62, 77, 92};
 constexpr int kSoundCaptions[5] = {86, 87, 88, 89, 90};
+// A sound id above the effects names a music track (the first here).
+constexpr int kAnyMusicTrack = 1 << 16;
 
 constexpr FXColor kHeadingColour = 0xFF376CC6;
 constexpr FXColor kSoundLabelColour = 0xFF263E2C;
@@ -318,8 +320,14 @@ long FXOptionBox::onCmdPage(FXObject*, FXSelector sel, void*)
 void FXOptionBox::setSoundOn(bool on)
 {
     m_soundOn = on;
-    if (on) GameServices().UnmuteMusic();
-    else GameServices().MuteMusic();
+    if (on) {
+        GameServices().UnmuteMusic();
+        return;
+    }
+    GameServices().MuteMusic();
+    // Sound off means silence: a music track the server started plays on by itself
+    // otherwise. The sequencer plays one track at a time, so stopping any track stops it.
+    GameServices().StopSound(kAnyMusicTrack);
 }
 
 void FXOptionBox::setSpareOn(bool on) { m_spareOn = on; }

@@ -24,6 +24,9 @@ struct ProfileRecord {
 // for an unknown account.
 std::optional<ProfileRecord> ProfileOf(GameState& state, const std::string& account);
 void StoreRole(GameState& state, const std::string& account, const std::string& role);
+// A flower of the kind (0 like, 1 beauty, 2 cute, 3 fun) given to the account adds
+// to that point; false for another kind or an unknown account.
+bool AddFlowerPoint(GameState& state, const std::string& account, int kind, LONG points);
 
 // The party an account is in: its leader first, then the members in joining order.
 std::vector<std::string> PartyOf(GameState& state, const std::string& account);

@@ -1,5 +1,7 @@
 #include "PlayerState.h"
 
+#include <algorithm>
+
 #include "CoreState.h"
 #include "StateLists.h"
 #include "gameserver/GameServer.h"
@@ -45,6 +47,7 @@ const SchemaStep kPlayerSteps[] = {
      "  x REAL NOT NULL DEFAULT 0, y REAL NOT NULL DEFAULT 0, z REAL NOT NULL DEFAULT 0, az REAL NOT NULL DEFAULT 0,"
      "  text TEXT NOT NULL DEFAULT '');",
      nullptr},
+    {"place floors", "ALTER TABLE places ADD COLUMN floor TEXT NOT NULL DEFAULT '';", nullptr},
 };
 
 constexpr DWORD kMerchantClass = 1005;
@@ -81,6 +84,9 @@ void FillPlayer(GameState& state, const Options& config)
                 " music = ?, weather = ?, owner = ?, set_up = 1 WHERE code = ? AND set_up = 0")
             .With(e.world, e.title, e.kind, e.value, e.colour, e.switchValue, e.music, e.weather, e.owner, e.place)
             .Run();
+        // The floor is the room's shape, not a setting the place changes: it follows the
+        // configuration every start.
+        state.Prepare("UPDATE places SET floor = ? WHERE code = ?").With(JoinNumbers(e.floor), e.place).Run();
     }
     for (const StaffSeed& s : config.staff) {
         EnsurePlace(state, s.place);
@@ -180,8 +186,8 @@ std::optional<PlaceSetting> PlaceOf(GameState& state, const std::string& code)
 {
     return state.Read([&]() -> std::optional<PlaceSetting> {
         Statement s =
-            state.Prepare("SELECT world, title, env_kind, env_value, colour, switch_value, music, weather, owner"
-                          " FROM places WHERE code = ?");
+            state.Prepare("SELECT world, title, env_kind, env_value, colour, switch_value, music, weather, owner,"
+                          " floor FROM places WHERE code = ?");
         if (!s.With(code).Step()) return std::nullopt;
         PlaceSetting p;
         p.place = code;
@@ -194,6 +200,8 @@ std::optional<PlaceSetting> PlaceOf(GameState& state, const std::string& code)
         p.music = static_cast<DWORD>(s.Int(6));
         p.weather = static_cast<int>(s.Int(7));
         p.owner = s.Text(8);
+        p.floor = SplitNumbers<LONG>(s.Text(9));
+        if (p.floor.size() != 4) p.floor.clear();
         return p;
     });
 }
@@ -229,6 +237,20 @@ std::vector<MerchantRecord> MerchantsIn(GameState& state, const std::string& pla
         }
         return merchants;
     });
+}
+
+bool PlaceSetting::Holds(float x, float y) const
+{
+    if (floor.size() != 4) return true;
+    return x >= static_cast<float>(floor[0]) && y >= static_cast<float>(floor[1]) &&
+           x <= static_cast<float>(floor[2]) && y <= static_cast<float>(floor[3]);
+}
+
+void PlaceSetting::Clamp(float& x, float& y) const
+{
+    if (floor.size() != 4) return;
+    x = std::clamp(x, static_cast<float>(floor[0]), static_cast<float>(floor[2]));
+    y = std::clamp(y, static_cast<float>(floor[1]), static_cast<float>(floor[3]));
 }
 
 } // namespace gameserver

@@ -74,6 +74,23 @@ void StoreRole(GameState& state, const std::string& account, const std::string& 
     });
 }
 
+bool AddFlowerPoint(GameState& state, const std::string& account, int kind, LONG points)
+{
+    static const char* const kColumns[] = {"like_points", "beauty_points", "cute_points", "fun_points"};
+    if (kind < 0 || kind > 3) return false;
+    return state.Transaction([&] {
+        state.Prepare("INSERT OR IGNORE INTO profiles(account) SELECT id FROM accounts WHERE id = ?")
+            .With(account)
+            .Run();
+        state
+            .Prepare(std::string("UPDATE profiles SET ") + kColumns[kind] + " = MIN(" + kColumns[kind] +
+                     " + ?, 2147483647) WHERE account = ?")
+            .With(std::int64_t{points}, account)
+            .Run();
+        return state.Changes() > 0;
+    });
+}
+
 namespace {
 std::string LeaderOf(GameState& state, const std::string& account)
 {

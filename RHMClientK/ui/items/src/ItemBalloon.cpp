@@ -6,6 +6,7 @@
 #include "objects/ChatBalloon.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
+#include "platform/Trace.h"
 #include "scene/World.h"
 
 namespace {
@@ -26,7 +27,10 @@ SvBalloonItemObject* ShowItemBalloon(CYBaseObject* avatar, CYBaseObject* root, c
     if (index < 0 || index >= GetGameContext()->templateCount) return nullptr;
     const CYItemObject* t = GetTemplateByIndex(index);
     if (!t) return nullptr;
-    return CreatePresentBalloon(avatar, text, t->name.c_str(), kPresentKind, root);
+    SvBalloonItemObject* balloon = CreatePresentBalloon(avatar, text, t->name.c_str(), kPresentKind, root);
+    platform::Trace("qvld: an item balloon over the own avatar says \"%s\" with the picture of %s\n", balloon->text,
+                    t->name.c_str());
+    return balloon;
 }
 
 int InformItemBalloon(const char* text, LONG itemIndex)

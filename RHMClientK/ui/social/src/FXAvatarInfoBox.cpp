@@ -5,6 +5,7 @@
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "core/RHMClient.h"
+#include "platform/Trace.h"
 #include "rpc/ResultHelpers.h"
 #include "social/FXPartyDialogBox.h"
 #include "social/LocationBoxes.h"
@@ -94,7 +95,8 @@ FXAvatarInfoBox::FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSk
         char name[32];
         std::snprintf(name, sizeof name, "new_ava_flo%d", k + 1);
         new FXLabel(body, "", Gif(name), LAYOUT_EXPLICIT, 17, y, 19, 15, 0, 0, 0, 0);
-        m_flowerNames[static_cast<size_t>(k)] = Label(body, m_host->FlowerName(k), 43, y, 130, 15);
+        // The name keeps the row's left part; the bar is drawn beside it, never over it.
+        m_flowerNames[static_cast<size_t>(k)] = Label(body, m_host->FlowerName(k), 43, y, kFlowerNameWidth, 15);
         m_counts[static_cast<size_t>(k)] = Label(body, "", 174, y, 37, 15);
     }
     Label(body, GetUiString(1001), 2, 193, 58, 14);
@@ -178,6 +180,11 @@ void FXAvatarInfoBox::show()
         move((root->getWidth() - getWidth()) / 2, (root->getHeight() - getHeight()) / 2);
     FXSkinDialog::show();
     raise();
+    platform::Trace("qvld: the profile box shows %s at %d,%d: role \"%s\", flower points %s %s %s %s, mate \"%s\", "
+                    "house \"%s\"\n",
+                    m_shownUser.c_str(), getX(), getY(), m_role->getText().c_str(), m_counts[0]->getText().c_str(),
+                    m_counts[1]->getText().c_str(), m_counts[2]->getText().c_str(), m_counts[3]->getText().c_str(),
+                    m_mate->getText().c_str(), m_houses->getText().c_str());
 }
 
 void FXAvatarInfoBox::showButtons(const SocialAvatar& avatar)
@@ -294,7 +301,7 @@ void FXAvatarInfoBox::showValues(const ProfileValues& v, int stars, bool)
         m_counts[k]->setText(FlowerCountText(v.flowers[k]));
         widths[k] = IconWidth(m_barIcons[k]);
     }
-    m_bars = FlowerBarLengths(v.flowers, widths);
+    m_bars = FlowerBarLengths(v.flowers, widths, kBarSpan);
     m_lover->setText(std::to_string(static_cast<int>(v.lover * 0.1)));
     m_friends->setText(std::to_string(static_cast<int>(v.friends * 0.1)));
 }
@@ -350,7 +357,7 @@ long FXAvatarInfoBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         FXIcon* icon = m_barIcons[k];
         if (!icon) continue;
         for (int i = 0; i < m_bars[k]; ++i)
-            dc.drawIcon(icon, 43 + i * icon->getWidth(), 134 + 21 * static_cast<int>(k));
+            dc.drawIcon(icon, kBarX + i * icon->getWidth(), kBodyY + 111 + 21 * static_cast<int>(k));
     }
     return 1;
 }

@@ -58,7 +58,7 @@ std::string FlowerCountText(LONG value)
     return std::to_string(value);
 }
 
-std::array<int, 4> FlowerBarLengths(const std::array<LONG, 4>& values, const std::array<int, 4>& iconWidths)
+std::array<int, 4> FlowerBarLengths(const std::array<LONG, 4>& values, const std::array<int, 4>& iconWidths, int span)
 {
     std::array<int, 4> lengths{};
     const LONG m = *std::max_element(values.begin(), values.end());
@@ -66,7 +66,7 @@ std::array<int, 4> FlowerBarLengths(const std::array<LONG, 4>& values, const std
     for (size_t k = 0; k < 4; ++k) {
         const std::int64_t divisor = std::int64_t{iconWidths[k]} * m;
         if (divisor <= 0 || values[k] <= 0) continue;
-        lengths[k] = static_cast<int>(std::int64_t{values[k]} * 130 / divisor);
+        lengths[k] = static_cast<int>(std::int64_t{values[k]} * span / divisor);
     }
     return lengths;
 }

@@ -82,6 +82,12 @@ struct PlaceSetting {
     DWORD music = 0;
     int weather = 0;
     std::string owner;
+    // The floor a furniture may stand on: west, south, east and north edge (empty:
+    // anywhere).
+    std::vector<LONG> floor;
+    bool Holds(float x, float y) const;
+    // The nearest point of the floor.
+    void Clamp(float& x, float& y) const;
 };
 
 // A room (or shop) of a building, as the entrance box lists it.

@@ -92,7 +92,7 @@ public:
     // and the private data's inventory, both replicated. False when the item is not
     // the account's or of no inventory kind.
     bool AddInventoryItem(SSMACHINEID connection, std::int64_t row);
-    // After the store changed the account's items, purse, level or flowers: what the owner's
+    // After the store changed the account's items, purse, level, flowers or profile points: what the owner's
     // client holds is brought in line (destroyed, created and updated objects).
     void SyncInventory(const std::string& account);
     // The public information over the avatar (10233, 10235).

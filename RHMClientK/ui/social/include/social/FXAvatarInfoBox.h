@@ -33,6 +33,9 @@ public:
         ID_PARTY_ACCEPT = 61,
     };
     static constexpr FXint kWidth = 219, kHeight = 318, kBodyY = 27;
+    // A flower row: its name from x 43, its bar beside the name (at most kBarSpan
+    // pixels from kBarX), its count from x 174.
+    static constexpr FXint kFlowerNameWidth = 66, kBarX = 111, kBarSpan = 60;
 
     FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin);
     ~FXAvatarInfoBox() override;
@@ -53,6 +56,8 @@ public:
     int Stars() const { return m_stars; }
     float Ratio() const { return m_ratio; }
     const std::array<int, 4>& BarLengths() const { return m_bars; }
+    FXLabel* FlowerNameLabel(int row) const { return m_flowerNames[static_cast<size_t>(row)]; }
+    FXLabel* FlowerCountLabel(int row) const { return m_counts[static_cast<size_t>(row)]; }
     FXLabel* TitleLabel() const { return m_levelTitle; }
     FXLabel* LevelLabel() const { return m_levelNumber; }
     FXLabel* RatioLabel() const { return m_ratioLabel; }

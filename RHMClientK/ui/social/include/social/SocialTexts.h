@@ -14,9 +14,10 @@ int GetLevelTitle(int level, int rank, std::string& title);
 std::vector<std::string> SplitHouses(const std::string& houses);
 // A flower count: "MAX" from 100000, "Error" below 0, else the number.
 std::string FlowerCountText(LONG value);
-// Bar lengths in icons: value x 130 / (icon width x largest value); none when the
-// largest value is not above 0, and none for an icon without width.
-std::array<int, 4> FlowerBarLengths(const std::array<LONG, 4>& values, const std::array<int, 4>& iconWidths);
+// Bar lengths in icons: value x span / (icon width x largest value), so that the
+// largest value fills the span's pixels; none when the largest value is not above 0,
+// and none for an icon without width.
+std::array<int, 4> FlowerBarLengths(const std::array<LONG, 4>& values, const std::array<int, 4>& iconWidths, int span);
 // The role text as typed: at most 24 bytes (a two-byte character that does not fit
 // goes whole), and nothing from the last line feed on.
 std::string TrimRole(const std::string& text);
