@@ -7,6 +7,7 @@
 
 #include "CoreState.h"
 #include "PlayerState.h"
+#include "SampleFishing.h"
 #include "ShopSample.h"
 #include "ShopState.h"
 #include "StateItemTemplates.h"
@@ -154,6 +155,31 @@ TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
     EXPECT_EQ(pieces, 2);
     EXPECT_EQ(sampledata::SampleTemplateId("m_nude00"), 0x60000u);
     EXPECT_EQ(sampledata::SampleTemplateId("no such template"), 0u);
+}
+
+// The sample's accounts that trade with each other: gifts and trades start above level
+// 4 for both partners, and whoever holds the sample rod may use it (it asks for level 2,
+// the rod record's level field).
+TEST(SampleShops, TheSampleTradingPairMayTradeAndUseTheRod)
+{
+    Options o;
+    std::string error;
+    std::istringstream lines(sampledata::ShopServerConfig() + sampledata::SampleFishingServerConfig());
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#') ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+    const auto level = [&](const std::string& id) {
+        const auto a = std::find_if(o.accounts.begin(), o.accounts.end(), [&](const Account& x) { return x.id == id; });
+        return a == o.accounts.end() ? -1 : static_cast<int>(a->level);
+    };
+    for (const char* id : {"demo2", "angler"}) EXPECT_GT(level(id), 4) << id;
+    constexpr int kRodLevel = 2;
+    int rods = 0;
+    for (const ItemSeed& i : o.items) {
+        if (i.templateId != sampledata::kSampleRodTemplate) continue;
+        ++rods;
+        EXPECT_GE(level(i.account), kRodLevel) << i.account;
+    }
+    EXPECT_EQ(rods, 2) << "the angler's rod and demo2's";
 }
 
 } // namespace

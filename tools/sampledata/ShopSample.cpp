@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "SampleFishing.h"
 #include "SampleItems.h"
 #include "SampleRoom.h"
 #include "SampleTextures.h"
@@ -129,9 +130,15 @@ std::string ShopServerConfig()
     // merchant sells the dress, the sets and the flowers of the sample templates, the
     // hair merchant the hair.
     const std::string room = kSampleRoomCode;
+    // Gifts and trades start above level 4, for both partners of a trade: demo2 and the
+    // angler trade and give each other gifts, and the rod demo2 holds (a rod asks for
+    // level 2) is one either can fish with.
     std::string config = "# the shops, and a second account to trade with\n"
-                         "account demo2 demo2 money=5000\n"
+                         "account demo2 demo2 level=6 money=5000\n"
                          "appearance demo2 nick=Demo2 sex=1\n"
+                         "item demo2 FishingRod " +
+                         std::to_string(kSampleRodTemplate) +
+                         "\n"
                          "merchant " +
                          room +
                          " 1 at=150,-300,0 text=Merchant\n"
