@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "SampleFiles.h"
@@ -185,10 +186,13 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
            WriteBytes(folder / "World0" / "world_static_b.yb", WorldFile(staticB), error) &&
            WriteBytes(folder / "World0" / "world_env.yb", LightKeys(), error) &&
            WriteBytes(common / "world10001.yb", WorldFile(room), error) &&
+           WriteBytes(common / ("world" + std::to_string(kSampleShopWorld) + ".yb"), WorldFile(room), error) &&
            // The rooms' walls, windows and doors: the world's own model, from the
            // first scenery file.
            WriteBytes(folder / "World10001" / "world_static_m.yb", WorldFile({}, "room_cottage.z"), error) &&
-           WriteBytes(folder / "World10002" / "world_static_m.yb", WorldFile({}, "room_studio.z"), error);
+           WriteBytes(folder / "World10002" / "world_static_m.yb", WorldFile({}, "room_studio.z"), error) &&
+           WriteBytes(folder / ("World" + std::to_string(kSampleShopWorld)) / "world_static_m.yb",
+                      WorldFile({}, "room_cottage.z"), error);
 }
 
 } // namespace sampledata
