@@ -52,7 +52,7 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     ReadStartupPortalList("interface\\portal_list.yb");
     ASSERT_EQ(StartupPortalList.size(), 37u);
     EXPECT_EQ(StartupPortalList[10]->placeCode, "1010100002");
-    EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 210.0f);
+    EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 215.0f);
     EXPECT_TRUE(notices.notices.empty());
 
     // The editor's class grammar, byte for byte.

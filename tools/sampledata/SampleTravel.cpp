@@ -252,7 +252,7 @@ std::string MapPagesText()
            "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif "
            "NULL \"1010100001\" pos 4096 -3750 80 270 ]\n"
            "t0_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_park.gif movebox_park_.gif NULL "
-           "\"1010100002\" pos 3084 -5408 61 210 ]\n"
+           "\"1010100002\" pos 2988 -5340 71 215 ]\n"
            "t0_flats [ \"Harbour Flats\" \"Private rooms by the water.\" 200 80 0 0 movebox_house.gif "
            "movebox_house_.gif NULL \"1010100010\" type 10000 ]\n"
            "t0_arcade [ \"Arcade\" \"Shops under one roof.\" 200 140 0 0 movebox_shop.gif movebox_shop_.gif NULL "
@@ -294,7 +294,7 @@ std::string RoomStopPage(int world, const std::string& name, const std::string& 
            "movebox_place_.gif NULL \"1010100001\" pos 4096 -3750 80 270 ]\n" +
            page +
            "_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_park.gif movebox_park_.gif NULL "
-           "\"1010100002\" pos 3084 -5408 61 210 ]\n";
+           "\"1010100002\" pos 2988 -5340 71 215 ]\n";
 }
 
 } // namespace
@@ -320,7 +320,7 @@ std::string ShopFurniture()
     for (const char* shop : {"1010120001", "1010120002", "1010120003", "1010220001"}) {
         char lines[300];
         std::snprintf(lines, sizeof lines,
-                      "furniture %s 0x%X at=256,-120,0 az=3.1416\nfurniture %s 0x%X at=150,-130,0\n"
+                      "furniture %s 0x%X at=256,-120,0 az=3.1416\nfurniture %s 0x%X at=60,-330,0\n"
                       "furniture %s 0x%X at=360,-130,0 type2=1\n",
                       shop, kSampleShopCounterTemplate, shop, kSampleMenuSignTemplate, shop, kSampleLampTemplate);
         out += lines;
