@@ -87,7 +87,7 @@ Bytes StudioObjects(const std::vector<Portal>& portals)
     for (const Portal& p : portals) {
         b.push_back(0x0E);
         b.push_back(0xFF); // no kind byte: the template decides
-        str("gate");
+        str("door");
         for (float f : {p.x, p.y, 0.0f, p.angle, 1.0f, 1.0f, 1.0f}) f32(f);
         std::vector<std::pair<const char*, const char*>> keys{
             {"PortalType", p.type}, {"DBCode", p.destination}, {"PortalName", p.name}};
@@ -212,13 +212,13 @@ std::string SampleStudioServerConfig()
 
 bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* error)
 {
-    // A bus stop, a building door of each kind and the room's exit, each on a wall with
-    // its opening to the room. The user arrives in front of the bus stop, in the free
-    // front corner the camera sees.
+    // A bus stop, a building door of each kind and the room's exit, apart from each
+    // other. The user arrives under the bus stop's arch in the free front corner, which
+    // the camera looks at over the room.
     const Bytes objects = StudioObjects({{495, -430, 3.1416f, "0", "0", "Bus stop", "256 -760 560", "300 -260 20"},
-                                         {130, -25, -1.5708f, "30000", "1020304", "Shops"},
-                                         {390, -25, -1.5708f, "40000", "1010110", "Upper floor"},
-                                         {18, -300, 0.0f, "10000", "0", "Exit"}});
+                                         {130, -25, 0.0f, "30000", "1020304", "Shops"},
+                                         {390, -25, 0.0f, "40000", "1010110", "Upper floor"},
+                                         {-120, -470, 0.0f, "10000", "0", "Exit"}});
     return WriteBytes(folder / "World_Common" / "world10002.yb", objects, error);
 }
 

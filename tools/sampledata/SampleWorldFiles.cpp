@@ -156,7 +156,7 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
         }
     // Everything stands on the plaza of world 0's ground (height 80 around (4096, -4096)).
     std::vector<Placed> world0 = {
-        {-1, portal, 4160, -4160, 80, 1.5708f, 1, {}}, // its opening north, seen from the square
+        {-1, portal, 4160, -4160, 80, 0, 1, {}},
         {-1, lamp, 4120, -4080, 80, 1.5708f, 1, {{"LightOn", "1"}}},
         {-1, emitter, 4080, -4120, 90, 0, 1, {}},
         {-1, tower, 4200, -4200, 80, 0, 1, {}},            // no towers outdoors from this file
@@ -175,18 +175,11 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
     for (const auto& [pieces, file] : {std::pair{TownSquareHouses(), &staticM}, std::pair{TownSquareLamps(), &staticM},
                                        std::pair{TownSquareTrees(), &staticB}})
         for (const TownPiece& p : pieces) file->push_back({0, p.item, p.x, p.y, p.z, p.angle, 1, {{p.key, p.value}}});
-    // The room's door stands against the back wall, its opening to the room, clear of
-    // the furniture: the user arrives in front of it, facing the camera, which looks
-    // over the whole room from above its front wall.
+    // The room's door stands against the back wall, clear of the furniture: the user
+    // arrives under its arch, and the camera looks over the whole room from above its
+    // front wall.
     const std::vector<Placed> room = {
-        {-1,
-         portal,
-         120,
-         -30,
-         0,
-         -1.5708f,
-         1,
-         {{"CameraPosition", "256 -760 560"}, {"CameraTargetPosition", "256 -230 20"}}},
+        {-1, "door", 160, -30, 0, 0, 1, {{"CameraPosition", "256 -700 640"}, {"CameraTargetPosition", "256 -190 90"}}},
         {-1, sofa, 200, -200, 0, 0, 1, {}}, // rooms take only portals from this file
     };
     const std::filesystem::path common = folder / "World_Common";
