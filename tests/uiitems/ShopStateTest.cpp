@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "CoreState.h"
 #include "PlayerState.h"
 #include "SampleFishing.h"
+#include "SampleRoom.h"
 #include "ShopSample.h"
 #include "ShopState.h"
 #include "StateItemTemplates.h"
@@ -165,8 +167,11 @@ TEST(SampleShops, TheSampleTradingPairMayTradeAndUseTheRod)
     Options o;
     std::string error;
     std::istringstream lines(sampledata::ShopServerConfig() + sampledata::SampleFishingServerConfig());
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] != '#') ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') {
+            ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+        }
+    }
     const auto level = [&](const std::string& id) {
         const auto a = std::find_if(o.accounts.begin(), o.accounts.end(), [&](const Account& x) { return x.id == id; });
         return a == o.accounts.end() ? -1 : static_cast<int>(a->level);
@@ -180,6 +185,33 @@ TEST(SampleShops, TheSampleTradingPairMayTradeAndUseTheRod)
         EXPECT_GE(level(i.account), kRodLevel) << i.account;
     }
     EXPECT_EQ(rods, 2) << "the angler's rod and demo2's";
+}
+
+// The sample's people each look their own: their sex, skin and worn things differ
+// from each other and from the look of an account without lines (the player's).
+TEST(SampleShops, TheSamplesPeopleLookLikeThemselves)
+{
+    Options o;
+    std::string error;
+    std::istringstream lines(sampledata::SampleRoomServerConfig() + sampledata::ShopServerConfig() +
+                             sampledata::SampleFishingServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') {
+            ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+        }
+    }
+    const auto look = [&](const std::string& id) {
+        std::string text = "sex 1 skin 0";
+        for (const AppearanceSeed& a : o.appearances)
+            if (a.account == id) text = "sex " + std::to_string(a.sex) + " skin " + std::to_string(a.skin);
+        for (const ItemSeed& i : o.items)
+            if (i.account == id && i.slot >= 0)
+                text += " slot " + std::to_string(i.slot) + ":" + std::to_string(i.templateId);
+        return text;
+    };
+    std::set<std::string> looks{look("player")};
+    for (const char* id : {"demo2", "angler", "anna"})
+        EXPECT_TRUE(looks.insert(look(id)).second) << id << ": " << look(id);
 }
 
 } // namespace

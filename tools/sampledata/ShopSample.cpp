@@ -135,7 +135,12 @@ std::string ShopServerConfig()
     // level 2) is one either can fish with.
     std::string config = "# the shops, and a second account to trade with\n"
                          "account demo2 demo2 level=6 money=5000\n"
-                         "appearance demo2 nick=Demo2 sex=1\n"
+                         "appearance demo2 nick=Demo2 sex=1 skin=2\n"
+                         // demo2's own looks: dark skin, the shop's shirt and trousers.
+                         "item demo2 Clothing " +
+                         std::to_string(SampleTemplateId("m_shirt")) + " slot=3\nitem demo2 Clothing " +
+                         std::to_string(SampleTemplateId("m_trousers")) +
+                         " slot=6\n"
                          "item demo2 FishingRod " +
                          std::to_string(kSampleRodTemplate) +
                          "\n"
