@@ -3,7 +3,8 @@
 # against the stand-in server (with the sample's travel and room lines) on Xvfb,
 # scripts/demo/drive-xvfb picking Town Square and Move with xdotool's pointer. Checks
 # that every picture was saved, that the travel map is the front window's reviewed
-# frame, that the Move entered Town Square (its reviewed frame), that the gate's travel
+# frame, that the Move entered Town Square (its reviewed frame), that each picture shows
+# the box it names (the client's traces, which the driver reads), that the gate's travel
 # box took the player home to the room, and that the client then ended with exit code
 # 0 through the exit box.
 set -u
@@ -23,7 +24,7 @@ unset RHM_HEADLESS SDL_VIDEODRIVER
 cd "$work/inst"
 # The driver leaves through the exit box; the client's own end is a safety net that
 # must outlast the pointer's steps on a busy machine.
-RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=210000 RHM_GAME_TIME=07:00 "$here/../../scripts/with-xvfb" bash -c '
+RHM_DEMO_NO_PANEL=1 RHM_DEMO_CLIENT_OUT="$work/client.txt" RHM_QUIT_AFTER_MS=210000 RHM_GAME_TIME=07:00 "$here/../../scripts/with-xvfb" bash -c '
   "$0" -nu -i player -psw secret > "$1/client.txt" 2>&1 &
   client=$!
   "$2" "$1/pictures"
@@ -35,6 +36,12 @@ fail=0
 for p in 1-travel-map 2-zone 3-town 4-moving 5-world 6-taxi 7-gate-travel 8-room 9-inventory 10-phone 13-profile 14-leave; do
   [ -s "$work/pictures/$p.png" ] || { echo "FAIL: no picture $p"; fail=1; }
 done
+# The driver checks that each picture shows what it names (the client says so) and
+# notes each one that does not.
+if [ -s "$work/pictures/problems" ]; then
+  echo "FAIL: pictures that do not show what they name:"; cat "$work/pictures/problems"; fail=1
+fi
+[ -e "$work/pictures/problems" ] || { echo "FAIL: the driver did not check its pictures"; fail=1; }
 # The window shows the renderer's 16-bit frame widened as the frame tests widen it: the
 # travel map is the front window's reviewed frame exactly.
 if ! "$compare" "$work/pictures/1-travel-map.png" "$reference"; then

@@ -3,7 +3,7 @@
 # the sample user enters their room by the start warp and finds Anna there. A double
 # click on her opens her profile box, which its close button closes. The room's door (a double
 # click on its arch) opens the travel box on the flats' own page, with Town Square on
-# it; Zoom out goes up to the zone's page, from which Harbour Town's page is reached.
+# it and the mark of where the user is; Zoom out goes up to the zone's page, from which Harbour Town's page is reached.
 # The bus refuses to go to a building there ("The bus does not stop at buildings."), as
 # it does after a start from the front window. Then the door again, Town Square and
 # Move: the user walks out of the room into Town Square.
@@ -47,6 +47,7 @@ say "click $door" "click $door"
 wait_until 60 on_page t10001 || bad "the door did not open the flats' page: $(travel)"
 travel | grep -q '"Green Zone / Harbour Flats"' || bad "the flats' page has another title: $(travel)"
 [ -n "$(travel_at 'Town Square')" ] || bad "the flats' page shows no Town Square"
+[ -n "$(travel_at 'You are here')" ] || bad "the flats' page does not mark where the user is"
 keep flats-page
 say "click $(travel_at 'its zoom out button')"
 wait_until 60 on_page z0 || bad "Zoom out did not go up to the zone's page: $(travel)"

@@ -53,7 +53,7 @@ where() {
 
 start_client b demo2 demo2
 entered b || { bad "the visitor did not enter the room"; cat "$work/b.out"; exit 1; }
-close_tips "$work/b.out" "$work/b.in" || bad "the visitor could not close its tips"
+# demo2, above the first level, is no newcomer: no tips greet it.
 start_client a player secret
 entered a || { bad "the owner did not enter the room"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "the owner could not close its tips"

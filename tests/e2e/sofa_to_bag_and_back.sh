@@ -50,7 +50,8 @@ seen "the inventory's page shows 3 items (Green hat Dark gloves Sofa)" || bad "t
 row=$(at "the inventory's page shows 3 items (Green hat Dark gloves Sofa).*its first row")
 [ -n "$row" ] && { set -- $row; row="$(($1 + 72)) $2"; set -- $row; say "mousedown $row" "move $(($1 + 6)) $(($2 + 4))" "move 420 420"; }
 drawn 2 || bad "no copy of the sofa followed the pointer out of the bag"
-say "move 400 400" "mouseup 400 400"
+# Onto the free floor in front, clear of Anna and the merchants.
+say "move 520 470" "mouseup 520 470"
 seen "the inventory's page shows 2 items (Green hat Dark gloves)" || bad "the sofa did not leave the bag"
 wait_until 60 no_preview || bad "a second sofa still follows the pointer after the drop"
 # Wherever the pointer goes now, nothing follows it.

@@ -15,9 +15,11 @@
 
 #include "FakeItemResources.h"
 #include "RecordingNotices.h"
+#include "SampleActingFurniture.h"
 #include "SampleInstall.h"
 #include "SampleRoom.h"
 #include "SampleTravel.h"
+#include "SampleWorldFiles.h"
 #include "ShopSample.h"
 #include "app/PortalList.h"
 #include "app/Registry.h"
@@ -53,9 +55,9 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     EXPECT_EQ(std::string(GetUiString(452)), sampledata::SampleUiString(452));
 
     ReadStartupPortalList("interface\\portal_list.yb");
-    ASSERT_EQ(StartupPortalList.size(), 24u);
+    ASSERT_EQ(StartupPortalList.size(), 37u);
     EXPECT_EQ(StartupPortalList[10]->placeCode, "1010100002");
-    EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 90.0f);
+    EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 215.0f);
     EXPECT_TRUE(notices.notices.empty());
 
     // The editor's class grammar, byte for byte.
@@ -76,7 +78,11 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
 // the room's world, in the zone of the room's code. That page has its town (the box's
 // title, and the zone page Zoom out goes to) and, on it, Town Square, which the
 // stand-in server holds: a way out of the room.
-TEST(SampleInstall, TheRoomsDoorPageLeadsOutToTownSquare)
+// The page a room's door or bus stop opens (named by the room's world, in the zone of
+// the room's code): a town of the zone that its map does not show, its map picture (a
+// button that cannot be pressed, since the box has maps only for the towns), the red
+// mark of where the user is, and Town Square to travel to.
+TEST(SampleInstall, TheRoomsDoorPagesLeadOutToTownSquare)
 {
     const auto root = std::filesystem::temp_directory_path() / ("rhm-sample-door-" + std::to_string(::getpid()));
     std::string error;
@@ -84,22 +90,41 @@ TEST(SampleInstall, TheRoomsDoorPageLeadsOutToTownSquare)
     platform::SetInstallationRoot(root);
     PortalList list;
     ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, false));
+    const struct {
+        int world;
+        const char* code;
+    } kRooms[] = {{sampledata::kSampleRoomWorld, sampledata::kSampleRoomCode},
+                  {sampledata::kSampleStudioWorld, sampledata::kSampleStudioCode},
+                  {sampledata::kSampleShopWorld, "1010120001"}};
+    for (const auto& room : kRooms) {
+        const std::string page = "t" + std::to_string(room.world);
+        SCOPED_TRACE(page);
+        const std::string zone = "z" + std::to_string(room.code[2] - '1');
+        const PortalInfo* town = FindPortalByKey(list, zone + "_" + page);
+        ASSERT_NE(town, nullptr) << "no town for the door's page " << page;
+        EXPECT_FALSE(town->title.empty());
+        EXPECT_TRUE(town->hidden) << "the room's page is no town of the zone's map";
+        const PortalInfo *square = nullptr, *map = nullptr, *here = nullptr;
+        for (const auto& p : list) {
+            if (PortalKeyField(p->key, 0) != page || p->hidden) continue;
+            if (p->title == "Town Square") square = p.get();
+            if (p->title == "You are here") here = p.get();
+            if (p->x == 13 && p->y == 24) map = p.get(); // where the box draws a town's map
+        }
+        ASSERT_NE(square, nullptr);
+        EXPECT_EQ(square->placeCode, "1010100001");
+        EXPECT_FALSE(square->buttonDisabled || square->moveDisabled);
+        EXPECT_GT(square->position[0], 0.0f) << "an outdoor place with an arrival point";
+        ASSERT_NE(map, nullptr) << "no map picture";
+        EXPECT_TRUE(map->buttonDisabled);
+        EXPECT_EQ(map->width, 256);
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(root / "Interface" / ("movebox_roommap" + page.substr(1) + ".dxr")));
+        ASSERT_NE(here, nullptr) << "no mark of where the user is";
+        EXPECT_TRUE(here->buttonDisabled);
+    }
     platform::SetInstallationRoot({});
     std::filesystem::remove_all(root);
-
-    const std::string page = "t" + std::to_string(sampledata::kSampleRoomWorld);
-    const std::string zone = "z" + std::to_string(sampledata::kSampleRoomCode[2] - '1');
-    const PortalInfo* town = FindPortalByKey(list, zone + "_" + page);
-    ASSERT_NE(town, nullptr) << "no town for the door's page " << page;
-    EXPECT_FALSE(town->title.empty());
-    EXPECT_TRUE(town->hidden) << "the flats' page is no town of the zone's map";
-    const PortalInfo* square = nullptr;
-    for (const auto& p : list)
-        if (PortalKeyField(p->key, 0) == page && !p->hidden && p->title == "Town Square") square = p.get();
-    ASSERT_NE(square, nullptr);
-    EXPECT_EQ(square->placeCode, "1010100001");
-    EXPECT_FALSE(square->buttonDisabled || square->moveDisabled);
-    EXPECT_GT(square->position[0], 0.0f) << "an outdoor place with an arrival point";
     EXPECT_NE(sampledata::TravelServerConfig().find("place 1010100001\n"), std::string::npos);
 }
 

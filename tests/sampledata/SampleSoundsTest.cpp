@@ -39,10 +39,11 @@ TEST(SampleSounds, WaveAndMidiBytesByTheirFormats)
     EXPECT_EQ(wave, wantWave);
 
     // 200 ticks take two bytes of a variable-length number: 0x81 0x48.
-    const Bytes midi = sampledata::MidiFile(500000, 19, {{60, 96}, {67, 200}});
+    const Bytes midi = sampledata::MidiFile(500000, 19, 90, {{60, 96}, {67, 200}});
     const Bytes events[] = {
         {0, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20}, // tempo: 500000 us a beat
         {0, 0xC0, 19},                        // the organ
+        {0, 0xB0, 7, 90},                     // at volume 90
         {0, 0x90, 60, 0x70},                  // middle C on
         {96, 0x80, 60, 0x40},                 // and off a beat later
         {0, 0x90, 67, 0x70},
@@ -50,7 +51,7 @@ TEST(SampleSounds, WaveAndMidiBytesByTheirFormats)
         {0, 0xFF, 0x2F, 0}, // end of track
     };
     Bytes wantMidi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, // one track, 96 ticks a beat
-                      'M', 'T', 'r', 'k', 0, 0, 0, 31};
+                      'M', 'T', 'r', 'k', 0, 0, 0, 35};
     for (const Bytes& e : events) wantMidi.insert(wantMidi.end(), e.begin(), e.end());
     EXPECT_EQ(midi, wantMidi);
 }

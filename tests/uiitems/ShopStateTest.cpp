@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "CoreState.h"
 #include "PlayerState.h"
+#include "SampleFishing.h"
+#include "SampleRoom.h"
 #include "ShopSample.h"
 #include "ShopState.h"
 #include "StateItemTemplates.h"
@@ -154,6 +157,61 @@ TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
     EXPECT_EQ(pieces, 2);
     EXPECT_EQ(sampledata::SampleTemplateId("m_nude00"), 0x60000u);
     EXPECT_EQ(sampledata::SampleTemplateId("no such template"), 0u);
+}
+
+// The sample's accounts that trade with each other: gifts and trades start above level
+// 4 for both partners, and whoever holds the sample rod may use it (it asks for level 2,
+// the rod record's level field).
+TEST(SampleShops, TheSampleTradingPairMayTradeAndUseTheRod)
+{
+    Options o;
+    std::string error;
+    std::istringstream lines(sampledata::ShopServerConfig() + sampledata::SampleFishingServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') {
+            ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+        }
+    }
+    const auto level = [&](const std::string& id) {
+        const auto a = std::find_if(o.accounts.begin(), o.accounts.end(), [&](const Account& x) { return x.id == id; });
+        return a == o.accounts.end() ? -1 : static_cast<int>(a->level);
+    };
+    for (const char* id : {"demo2", "angler"}) EXPECT_GT(level(id), 4) << id;
+    constexpr int kRodLevel = 2;
+    int rods = 0;
+    for (const ItemSeed& i : o.items) {
+        if (i.templateId != sampledata::kSampleRodTemplate) continue;
+        ++rods;
+        EXPECT_GE(level(i.account), kRodLevel) << i.account;
+    }
+    EXPECT_EQ(rods, 2) << "the angler's rod and demo2's";
+}
+
+// The sample's people each look their own: their sex, skin and worn things differ
+// from each other and from the look of an account without lines (the player's).
+TEST(SampleShops, TheSamplesPeopleLookLikeThemselves)
+{
+    Options o;
+    std::string error;
+    std::istringstream lines(sampledata::SampleRoomServerConfig() + sampledata::ShopServerConfig() +
+                             sampledata::SampleFishingServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') {
+            ASSERT_TRUE(ReadConfigLine(line, o, error)) << line << ": " << error;
+        }
+    }
+    const auto look = [&](const std::string& id) {
+        std::string text = "sex 1 skin 0";
+        for (const AppearanceSeed& a : o.appearances)
+            if (a.account == id) text = "sex " + std::to_string(a.sex) + " skin " + std::to_string(a.skin);
+        for (const ItemSeed& i : o.items)
+            if (i.account == id && i.slot >= 0)
+                text += " slot " + std::to_string(i.slot) + ":" + std::to_string(i.templateId);
+        return text;
+    };
+    std::set<std::string> looks{look("player")};
+    for (const char* id : {"demo2", "angler", "anna"})
+        EXPECT_TRUE(looks.insert(look(id)).second) << id << ": " << look(id);
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "InterfaceArt.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <string>
 
 #include "SampleTextures.h"
 
@@ -106,15 +109,16 @@ std::vector<Picture> HandPhonePictures()
         const char* text;
     } kTipPages[2][5] = {
         {{Pictogram::Figure, "Walking",
-          "Click on the ground to walk there. Double-click to run. Click a chair or a bed to sit or lie on it."},
+          "Right-click the ground to walk there; right-click twice quickly to run. Right-click a chair or a bed to sit or lie on it. A left click picks a person or a thing."},
          {Pictogram::Bubble, "Talking",
           "Type in the chat bar and press Enter to talk. The buttons beside it change how loud you speak, add icons and gestures."},
          {Pictogram::Bag, "Your bag",
           "The bag on the top bar holds what you own. Drag furniture from it into your room to place it."},
-         {Pictogram::Map, "Travelling", "Open the map on the top bar, pick a place and press Move to go there."},
+         {Pictogram::Map, "Travelling",
+          "Type /taxi in the chat bar, or right-click a bus stop: pick a place on the map and press Move to go there."},
          {Pictogram::Phone, "Friends", "Your phone keeps your friends. Send them notes and see who is in the game."}},
         {{Pictogram::Camera, "The camera",
-          "Turn the camera with the arrow keys. The camera box on the top bar zooms and takes photos."},
+          "The arrow keys turn and walk your avatar. Page Up raises the camera, Page Down and Delete turn it, End puts it back."},
          {Pictogram::Flower, "Flowers", "Buy flowers in the shops, then give them to a friend or put them in a vase."},
          {Pictogram::Star, "Skills", "Skills cheer other residents up. Find them under the star on the top bar."},
          {Pictogram::Gear, "Options", "The options box sets the music, the sounds, your keys and your chat macros."},
@@ -127,11 +131,19 @@ std::vector<Picture> HandPhonePictures()
                                 TipPage(412, 290, p.picture, p.title, p.text)});
         }
     pictures.push_back({"leveluptip_bg", Filled(160, 400, kPale)});
+    // Each picture is named by a threshold but shown for the levels from the one before
+    // (from 1 for the first) up to the next: it reads the levels it is shown for.
+    constexpr int kThresholds[] = {5, 10, 15, 20, 28, 33, 38, 43, 48, 53, 58, 63, 68, 71};
     for (int sex = 0; sex < 2; ++sex)
-        for (const int threshold : {5, 10, 15, 20, 28, 33, 38, 43, 48, 53, 58, 63, 68, 71}) {
+        for (std::size_t t = 0; t < std::size(kThresholds); ++t) {
+            const int threshold = kThresholds[t];
+            const std::string levels =
+                t + 1 == std::size(kThresholds)
+                    ? "Level " + std::to_string(threshold) + "+"
+                    : "Level " + std::to_string(t == 0 ? 1 : threshold) + "-" + std::to_string(kThresholds[t + 1] - 1);
             RgbImage picture = Filled(160, 400, sex ? 0xF6E3E6 : 0xE3EAF6);
             DrawPictogram(picture, Pictogram::Figure, 10, 60, 140, 220, sex ? 0xC05A78 : 0x3E64A8);
-            DrawCentredText(picture, "Level " + std::to_string(threshold), 80, 330, 150, 22, true, 0x1E2A44);
+            DrawCentredText(picture, levels, 80, 330, 150, 22, true, 0x1E2A44);
             DrawPictogram(picture, Pictogram::Star, 50, 4, 60, 60, 0xFFD23F);
             pictures.push_back({"leveluptip_left" + std::to_string(sex) + std::to_string(threshold), picture});
         }

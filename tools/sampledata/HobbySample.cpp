@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "InterfaceArt.h"
 #include "SampleCreatureSounds.h"
 #include "SampleTextures.h"
 
@@ -35,12 +36,6 @@ const FramedSkin kSkins[] = {
     {"new_flow_header", 139, 26, 0x0a1a53, 0x050d27},      {"new_flow_headermini", 40, 26, 0x0a1a53, 0x050d27},
     {"new_flow_give", 51, 22, 0x74aebc, 0x1f3038},         {"new_flow_give_", 51, 22, 0xb4d3db, 0x1f3038},
     {"new_flow_close", 52, 22, 0x74aebc, 0x1f3038},        {"new_flow_close_", 52, 22, 0xb4d3db, 0x1f3038},
-    {"new_flow_fl1", 64, 73, 0xe04060, 0x601020},          {"new_flow_fl1_", 64, 73, 0xf080a0, 0x601020},
-    {"new_flow_fl1_d", 64, 73, 0x909090, 0x606060},        {"new_flow_fl2", 65, 73, 0xf0e040, 0x606010},
-    {"new_flow_fl2_", 65, 73, 0xf8f0a0, 0x606010},         {"new_flow_fl2_d", 65, 73, 0x909090, 0x606060},
-    {"new_flow_fl3", 64, 72, 0x8040e0, 0x301060},          {"new_flow_fl3_", 64, 72, 0xc0a0f8, 0x301060},
-    {"new_flow_fl3_d", 64, 72, 0x909090, 0x606060},        {"new_flow_fl4", 65, 72, 0xf0f0f0, 0x808080},
-    {"new_flow_fl4_", 65, 72, 0xffffff, 0x808080},         {"new_flow_fl4_d", 65, 72, 0x909090, 0x606060},
 };
 
 constexpr SampleString kStrings[] = {
@@ -206,7 +201,43 @@ std::vector<NamedPicture> HobbyPictures()
 {
     std::vector<NamedPicture> out;
     AddFramed(out, kSkins);
+    // The fishing box's buttons say what they do: cast, pull, keep the catch, sell at
+    // the day's rate and the log of catches; pressed ones the same.
+    const struct {
+        const char* name;
+        const char* label;
+    } kFishingLabels[] = {{"fishbox_throw", "Cast"},
+                          {"fishbox_pull", "Pull"},
+                          {"fishbox_contain", "Keep"},
+                          {"fishingrandom", "%"},
+                          {"fishbox_log", "Log"}};
+    for (NamedPicture& p : out)
+        for (const auto& l : kFishingLabels)
+            if (p.name == l.name || p.name == std::string(l.name) + "_")
+                DrawCentredText(p.image, l.label, p.image.width / 2, p.image.height / 2, p.image.width - 4,
+                                p.image.width > 40 ? 16 : 12, true, 0xFFFFFF);
     AddFramed(out, kHobbyPanels);
+    // The flower box's four kinds: the flower itself on a pale ground (the count is
+    // written in the lower right corner), brighter ground when picked, grey when none.
+    const struct {
+        int width, height;
+        std::uint32_t petals, rim;
+    } kFlowers[] = {{64, 73, 0xe04060, 0x601020},
+                    {65, 73, 0xf0c020, 0x606010},
+                    {64, 72, 0x8040e0, 0x301060},
+                    {65, 72, 0xf4f4f4, 0x808080}};
+    for (int k = 0; k < 4; ++k) {
+        const auto& f = kFlowers[k];
+        const std::string name = "new_flow_fl" + std::to_string(k + 1);
+        const auto flower = [&](std::uint32_t ground, std::uint32_t petals) {
+            RgbImage picture = Framed(f.width, f.height, ground, f.rim);
+            DrawPictogram(picture, Pictogram::Blossom, 4, 4, f.width - 20, f.height - 22, petals);
+            return picture;
+        };
+        out.push_back({name, flower(0xdcecd8, f.petals)});
+        out.push_back({name + "_", flower(0xfff4b0, f.petals)});
+        out.push_back({name + "_d", flower(0xb0b0b0, 0x808080)});
+    }
     for (const HobbyButton& b : kButtons) AddHobbyButton(out, b.name, b.width, b.height, b.fill, b.disabled);
     for (std::uint32_t i = 1; i <= 3; ++i)
         AddHobbyButton(out, "taro_intro_btn" + std::to_string(i), 68, 68, 0x3050a0 + 0x200000 * i, false);

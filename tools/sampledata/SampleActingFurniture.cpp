@@ -55,10 +55,12 @@ SampleRecordBytes End(Writer& w, int interfaceKind = -1)
 // The world object file's bytes: magic, one group of the entries, each the template
 // name, position, angle and scale, and its keys.
 struct Portal {
-    float x, y;
+    float x, y, angle;
     const char* type;
     const char* destination;
     const char* name;
+    const char* camera = nullptr; // where the camera looks from and at on arrival, or none
+    const char* target = nullptr;
 };
 
 Bytes StudioObjects(const std::vector<Portal>& portals)
@@ -85,10 +87,12 @@ Bytes StudioObjects(const std::vector<Portal>& portals)
     for (const Portal& p : portals) {
         b.push_back(0x0E);
         b.push_back(0xFF); // no kind byte: the template decides
-        str("gate");
-        for (float f : {p.x, p.y, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f}) f32(f);
-        for (const auto& [key, value] : std::vector<std::pair<const char*, const char*>>{
-                 {"PortalType", p.type}, {"DBCode", p.destination}, {"PortalName", p.name}}) {
+        str("door");
+        for (float f : {p.x, p.y, 0.0f, p.angle, 1.0f, 1.0f, 1.0f}) f32(f);
+        std::vector<std::pair<const char*, const char*>> keys{
+            {"PortalType", p.type}, {"DBCode", p.destination}, {"PortalName", p.name}};
+        if (p.camera) keys.insert(keys.end(), {{"CameraPosition", p.camera}, {"CameraTargetPosition", p.target}});
+        for (const auto& [key, value] : keys) {
             b.push_back(0x01);
             str(key);
             str(value);
@@ -208,11 +212,13 @@ std::string SampleStudioServerConfig()
 
 bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* error)
 {
-    // A bus stop, a building door of each kind and the room's exit.
-    const Bytes objects = StudioObjects({{56, -456, "0", "0", "Bus stop"},
-                                         {156, -456, "30000", "1020304", "Shops"},
-                                         {256, -456, "40000", "1010110", "Upper floor"},
-                                         {356, -456, "10000", "0", "Exit"}});
+    // A bus stop, a building door of each kind and the room's exit, apart from each
+    // other. The user arrives under the bus stop's arch in the free front corner, which
+    // the camera looks at over the room.
+    const Bytes objects = StudioObjects({{495, -430, 3.1416f, "0", "0", "Bus stop", "256 -760 560", "300 -260 20"},
+                                         {130, -25, 0.0f, "30000", "1020304", "Shops"},
+                                         {390, -25, 0.0f, "40000", "1010110", "Upper floor"},
+                                         {-120, -470, 0.0f, "10000", "0", "Exit"}});
     return WriteBytes(folder / "World_Common" / "world10002.yb", objects, error);
 }
 

@@ -1,5 +1,9 @@
 #include "SampleFishing.h"
 
+#include <string>
+
+#include "ShopSample.h"
+
 namespace sampledata {
 
 std::string SampleFishingServerConfig()
@@ -10,7 +14,11 @@ std::string SampleFishingServerConfig()
     return "# fishing at Town Square: an angler of level 25 (every bite holds) owns the sample rod (it asks for level 2)\n"
            "fishing 1010100001 result=0 size=0 fish=0 length=20 strength=1 cast=3 bite=2 kind=0\n"
            "account angler angler level=25\n"
-           "appearance angler nick=Angler\n"
+           "appearance angler nick=Angler skin=1\n"
+           // The angler's own looks: tanned, with short hair.
+           "item angler Clothing " +
+           std::to_string(SampleTemplateId("m_hair_short")) +
+           " slot=1\n"
            "item angler FishingRod " +
            rod +
            "\n"

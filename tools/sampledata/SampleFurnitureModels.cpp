@@ -380,6 +380,15 @@ const std::map<std::string, Shape>& Shapes()
              for (float x : {-110.0f, 110.0f}) m.Box(20, 20, 250, x, 0, 0, stone);
              m.Box(260, 20, 25, 0, 0, 250, stone);
          }},
+        {"door",
+         [](Model& m) {
+             // A user coming through lands 100 units along the door's azimuth: the
+             // pillars stand further out, so that the user stands under the arch, seen
+             // between them.
+             const int stone = m.Texture("stone.jpg");
+             for (float x : {-150.0f, 150.0f}) m.Box(20, 20, 250, x, 0, 0, stone);
+             m.Box(340, 20, 25, 0, 0, 250, stone);
+         }},
         {"stone", [](Model& m) { m.Ball(12, 0, 0, 8, m.Texture("stone.jpg"), 1.3f, 1); }},
         {"note", [](Model& m) { m.Box(21, 30, 0.5f, 0, 0, 0, m.Paint(245, 245, 230, "paper")); }},
     };

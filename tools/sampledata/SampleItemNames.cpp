@@ -113,6 +113,7 @@ constexpr ItemLook kItemLooks[] = {
     {"street_lamp", nullptr, nullptr, P::Lamp, 0x303030},
     {"note", nullptr, nullptr, P::Note, 0xF4F0E0},
     {"gate", nullptr, nullptr, P::Arch, 0x8A8A90},
+    {"door", nullptr, nullptr, P::Arch, 0x8A8A90},
     {"windmill", nullptr, nullptr, P::Windmill, 0x8A5A3A},
     {"butterflies", nullptr, nullptr, P::Butterfly, 0xF0A040},
     {"butterfly", nullptr, nullptr, P::Butterfly, 0xF0A040},

@@ -359,6 +359,11 @@ std::vector<Record> ItemFile()
                      o.str("gate").str("gate.z");
                      n.icons.insert("Interface\\gate.jpg");
                  }});
+    // The rooms' doors: an arch wide enough that a user coming through stands under it.
+    r.push_back({20, "door", [](ItemsOut& o, Needs& n, const std::string&) {
+                     o.str("door").str("door.z");
+                     n.icons.insert("Interface\\door.jpg");
+                 }});
     for (int i = 0; i < 7; ++i) r.push_back(Flower(i));
     // The trees, one template per kind: four growth stages, each with the same five
     // seasons of leaf pictures (drawn by the tree writer).

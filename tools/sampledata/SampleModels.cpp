@@ -453,7 +453,7 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
     std::vector<std::string> itemModels;
     for (const SampleItem& item : SampleItems()) itemModels.push_back("Furniture\\" + item.key + ".z");
     for (const char* extra :
-         {"money", "gate", "apple", "carp", "rod", "rod_line", "flock", "room_cottage", "room_studio"}) {
+         {"money", "gate", "door", "apple", "carp", "rod", "rod_line", "flock", "room_cottage", "room_studio"}) {
         itemModels.push_back(std::string("Furniture\\") + extra + ".z");
     }
     for (const std::string& path : itemModels) {

@@ -51,7 +51,8 @@ void PutVariable(Bytes& out, std::uint32_t v)
 
 } // namespace midi
 
-Bytes MidiFile(std::uint32_t microsPerBeat, std::uint8_t program, const std::vector<MidiNote>& notes)
+Bytes MidiFile(std::uint32_t microsPerBeat, std::uint8_t program, std::uint8_t volume,
+               const std::vector<MidiNote>& notes)
 {
     using midi::PutBig;
     using midi::PutVariable;
@@ -63,6 +64,7 @@ Bytes MidiFile(std::uint32_t microsPerBeat, std::uint8_t program, const std::vec
     event(0, {0xFF, 0x51, 0x03});
     PutBig(track, microsPerBeat, 3);
     event(0, {0xC0, program});
+    event(0, {0xB0, 0x07, volume}); // the channel's volume
     for (const MidiNote& n : notes) {
         event(0, {0x90, n.key, 0x70});
         event(n.ticks, {0x80, n.key, 0x40});
@@ -299,24 +301,26 @@ std::vector<std::int16_t> Synthesize(const Effect& e)
     return s;
 }
 
-// The seven music tracks: a tempo, an instrument and a short phrase each; the program
-// repeats a track until it is stopped.
+// The seven music tracks: a tempo, an instrument, a channel volume and a short phrase
+// each; the program repeats a track until it is stopped. The sustained strings sound
+// about four times as loud as the plucked and blown ones at the same volume: their
+// volume is half (the synthesizer's volume curve goes with its square).
 struct Track {
     std::uint32_t microsPerBeat;
-    std::uint8_t program;
+    std::uint8_t program, volume;
     std::vector<MidiNote> notes;
 };
 
 std::vector<Track> Tracks()
 {
     return {
-        {500000, 19, {{60, 96}, {64, 96}, {67, 96}, {72, 192}, {67, 96}, {64, 96}, {60, 192}}}, // organ
-        {600000, 24, {{57, 96}, {60, 96}, {64, 96}, {69, 192}, {64, 96}, {60, 192}}},           // guitar
-        {450000, 73, {{72, 48}, {74, 48}, {76, 96}, {79, 96}, {76, 48}, {74, 48}, {72, 192}}},  // flute
-        {550000, 11, {{67, 96}, {71, 96}, {74, 96}, {79, 96}, {74, 96}, {71, 192}}},            // vibraphone
-        {700000, 48, {{55, 192}, {59, 192}, {62, 192}, {67, 384}}},                             // strings
-        {400000, 4, {{64, 48}, {67, 48}, {71, 48}, {76, 96}, {71, 48}, {67, 48}, {64, 192}}},   // electric piano
-        {520000, 56, {{60, 96}, {65, 96}, {69, 96}, {72, 192}, {69, 96}, {65, 192}}},           // trumpet
+        {500000, 19, 100, {{60, 96}, {64, 96}, {67, 96}, {72, 192}, {67, 96}, {64, 96}, {60, 192}}}, // organ
+        {600000, 24, 100, {{57, 96}, {60, 96}, {64, 96}, {69, 192}, {64, 96}, {60, 192}}},           // guitar
+        {450000, 73, 100, {{72, 48}, {74, 48}, {76, 96}, {79, 96}, {76, 48}, {74, 48}, {72, 192}}},  // flute
+        {550000, 11, 100, {{67, 96}, {71, 96}, {74, 96}, {79, 96}, {74, 96}, {71, 192}}},            // vibraphone
+        {700000, 48, 50, {{55, 192}, {59, 192}, {62, 192}, {67, 384}}},                              // strings
+        {400000, 4, 100, {{64, 48}, {67, 48}, {71, 48}, {76, 96}, {71, 48}, {67, 48}, {64, 192}}},   // electric piano
+        {520000, 56, 100, {{60, 96}, {65, 96}, {69, 96}, {72, 192}, {69, 96}, {65, 192}}},           // trumpet
     };
 }
 
@@ -331,8 +335,8 @@ bool WriteSoundSample(const std::filesystem::path& folder, std::string* error)
     const std::vector<synth::Track> tracks = synth::Tracks();
     for (size_t i = 0; i < tracks.size(); ++i) {
         const std::string name = "MIDI_SONG" + std::to_string(i) + ".mid";
-        if (!WriteBytes(folder / "midi" / name, MidiFile(tracks[i].microsPerBeat, tracks[i].program, tracks[i].notes),
-                        error))
+        if (!WriteBytes(folder / "midi" / name,
+                        MidiFile(tracks[i].microsPerBeat, tracks[i].program, tracks[i].volume, tracks[i].notes), error))
             return false;
     }
     return true;

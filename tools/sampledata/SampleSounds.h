@@ -23,7 +23,8 @@ struct MidiNote {
 // A standard MIDI file of one track (format 0, 96 ticks a beat): the tempo in
 // microseconds a beat, the instrument (General MIDI program) on channel 0, then the
 // notes one after the other.
-Bytes MidiFile(std::uint32_t microsPerBeat, std::uint8_t program, const std::vector<MidiNote>& notes);
+Bytes MidiFile(std::uint32_t microsPerBeat, std::uint8_t program, std::uint8_t volume,
+               const std::vector<MidiNote>& notes);
 
 // "wav\<name>.wav" for every effect below, and the seven tracks "midi\MIDI_SONG<n>.mid".
 bool WriteSoundSample(const std::filesystem::path& folder, std::string* error);

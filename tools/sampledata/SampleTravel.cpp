@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "SampleActingFurniture.h"
+#include "SampleRoom.h"
 #include "SampleTextures.h"
+#include "SampleWorldFiles.h"
 
 namespace sampledata {
 
@@ -76,6 +80,7 @@ namespace {
 struct MapButton {
     std::string page, name;
     int x = 0, y = 0, w = 0, h = 0;
+    bool hidden = false, picture = false; // not shown; the page's own map picture
 };
 
 // The portal list's lines, read as far as a map needs them: key, title, description,
@@ -108,8 +113,11 @@ std::vector<MapButton> MapButtons(const std::string& list)
         b.page = words[0].substr(0, words[0].find('_'));
         b.name = words[2];
         b.x = std::stoi(words[4]), b.y = std::stoi(words[5]), b.w = std::stoi(words[6]), b.h = std::stoi(words[7]);
-        for (std::size_t i = 8; i + 1 < words.size(); ++i)
+        for (std::size_t i = 8; i + 1 < words.size(); ++i) {
             if (words[i] == "name") b.name = words[i + 1];
+            if (words[i] == "show" && words[i + 1] == "hide") b.hidden = true;
+        }
+        b.picture = line.find("movebox_roommap") != std::string::npos;
         if (b.w == 0 || b.h == 0) {
             const bool house =
                 line.find("movebox_house") != std::string::npos || line.find("movebox_shop") != std::string::npos;
@@ -122,11 +130,12 @@ std::vector<MapButton> MapButtons(const std::string& list)
 }
 
 // Writes the names of a page's buttons under them on its map, which the box draws at
-// (left, top): a player reads where a place is before choosing it.
+// (left, top): a player reads where a place is before choosing it. A hidden button has
+// no name there, since nothing there can be clicked.
 void LabelMap(RgbImage& map, const std::string& page, int left, int top)
 {
     for (const MapButton& b : MapButtons(TravelPortalListText())) {
-        if (b.page != page) continue;
+        if (b.page != page || b.hidden || b.picture) continue;
         const int width = std::min(TextWidth(b.name, 11, true) + 6, map.width);
         const int cx = std::clamp(b.x - left + b.w / 2, width / 2, map.width - width / 2);
         const int y = std::min(b.y - top + b.h + 2, map.height - 14);
@@ -199,6 +208,7 @@ std::vector<TravelPicture> Pictures()
         {"movebox_shop", 28, 28, kShopsColour, true},
         {"movebox_park", 24, 24, kParkColour, true},
         {"movebox_closed", 24, 24, kClosedColour, false},
+        {"movebox_here", 24, 24, kHereColour, false},
     };
     for (const char* kind : {"list", "list2", "list3"}) {
         out.push_back({std::string("enterbox_") + kind + "left", 4, 250, 0x30488f, false});
@@ -242,7 +252,7 @@ std::string MapPagesText()
            "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif "
            "NULL \"1010100001\" pos 4096 -3750 80 270 ]\n"
            "t0_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_park.gif movebox_park_.gif NULL "
-           "\"1010100002\" pos 40 -60 0 90 ]\n"
+           "\"1010100002\" pos 2988 -5340 71 215 ]\n"
            "t0_flats [ \"Harbour Flats\" \"Private rooms by the water.\" 200 80 0 0 movebox_house.gif "
            "movebox_house_.gif NULL \"1010100010\" type 10000 ]\n"
            "t0_arcade [ \"Arcade\" \"Shops under one roof.\" 200 140 0 0 movebox_shop.gif movebox_shop_.gif NULL "
@@ -267,19 +277,58 @@ std::string MapPagesText()
            "\"1030500001\" pos -20 30 0 270 ]\n";
 }
 
+// The page a room's door or bus stop opens is named by the room's world (t10001, ...):
+// the box has town maps only for the towns, so such a page shows its map as its first
+// button, a picture that cannot be pressed, with a red mark where the room is and the
+// stops of the town the bus goes to.
+std::string RoomStopPage(int world, const std::string& name, const std::string& about, int hereX, int hereY)
+{
+    const std::string here = std::to_string(hereX) + " " + std::to_string(hereY);
+    const std::string page = "t" + std::to_string(world), map = "movebox_roommap" + std::to_string(world) + ".gif";
+    return "z0_" + page + " [ \"" + name + "\" \"" + about + "\" " + here +
+           " 48 24 movebox_town.gif movebox_town_.gif NULL " + "\"1010110000\" show hide ]\n" + page + "_map [ \"" +
+           name + "\" \"" + about + "\" 13 24 256 256 " + map + " NULL " + map + " \"\" button disable ]\n" + page +
+           "_here [ \"You are here\" \"" + about + "\" 200 80 24 24 movebox_here.gif NULL movebox_here.gif \"\" " +
+           "button disable name \"" + name + "\" ]\n" + page +
+           "_square [ \"Town Square\" \"Out to where everybody meets.\" 120 130 24 24 movebox_place.gif "
+           "movebox_place_.gif NULL \"1010100001\" pos 4096 -3750 80 270 ]\n" +
+           page +
+           "_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_park.gif movebox_park_.gif NULL "
+           "\"1010100002\" pos 2988 -5340 71 215 ]\n";
+}
+
 } // namespace
 
 std::string TravelPortalListText()
 {
-    // The rooms of Harbour Flats (world 10001): their door is a bus stop that opens the
-    // flats' own page, in the harbour's zone but not on its map, with the way back out
-    // to the square.
+    // The rooms of Harbour Flats (world 10001), the studio (world 10002) and the
+    // arcade's shops: their door and bus stop open the room's own page, in the harbour's
+    // zone but not on its map, with the way back out to the town.
     return MapPagesText() +
-           "z0_t10001 [ \"Harbour Flats\" \"The flats by the water. The bus stops at the door.\" 200 80 48 24 "
-           "movebox_town.gif movebox_town_.gif NULL \"1010110000\" show hide ]\n"
-           "t10001_square [ \"Town Square\" \"Out of the flats to where everybody meets.\" 120 130 24 24 "
-           "movebox_place.gif movebox_place_.gif NULL \"1010100001\" pos 4096 -3750 80 270 ]\n";
+           RoomStopPage(10001, "Harbour Flats", "The flats by the water. The bus stops at the door.", 200, 80) +
+           RoomStopPage(10002, "Studio", "The studio in the flats. The bus stops at the door.", 200, 80) +
+           RoomStopPage(kSampleShopWorld, "Arcade", "Shops under one roof. The bus stops at the door.", 200, 140);
 }
+
+namespace {
+
+// Each shop of the arcade has its counter, its sign and a lamp (the room's middle is
+// (256, -256), its door on the south wall).
+std::string ShopFurniture()
+{
+    std::string out;
+    for (const char* shop : {"1010120001", "1010120002", "1010120003", "1010220001"}) {
+        char lines[300];
+        std::snprintf(lines, sizeof lines,
+                      "furniture %s 0x%X at=256,-120,0 az=3.1416\nfurniture %s 0x%X at=60,-330,0\n"
+                      "furniture %s 0x%X at=360,-130,0 type2=1\n",
+                      shop, kSampleShopCounterTemplate, shop, kSampleMenuSignTemplate, shop, kSampleLampTemplate);
+        out += lines;
+    }
+    return out;
+}
+
+} // namespace
 
 std::string TravelServerConfig()
 {
@@ -299,11 +348,22 @@ std::string TravelServerConfig()
            "room 1010100011 3 1010120003 number=3 visitors=1 capacity=20 name=Odds_and_ends about=A_bit_of_everything\n"
            "room 1010200010 1 1010220001 number=1 visitors=4 capacity=30 name=Fair_Market about=Stalls\n"
            "place 1010120001\nplace 1010120002\nplace 1010120003\nplace 1010220001\n"
+           // Each room and shop is a lit room of its own name: the shops the arcade's
+           // rooms, whose door opens the arcade's page; the pier is on Harbour Town's
+           // ground (world 0), at the lake.
+           "environment 1010100002 world=0 title=Pier\n"
+           "environment 1010110003 world=10001 title=Club\n"
+           "environment 1010120001 world=10003 title=Harbour_Bakery\n"
+           "environment 1010120002 world=10003 title=Corner_Cafe\n"
+           "environment 1010120003 world=10003 title=Odds_and_ends\n"
+           "environment 1010220001 world=10003 title=Fair_Market\n"
+           "environment 1010130001 world=10001 title=Top_floor\n"
            // The tower's upper floor; the guild hall has no rooms yet.
            "room 1010100012 1 1010130001 number=201 lock=1 visitors=1 capacity=8 name=Top_floor second=Upper_rooms about=Stairs_up\n"
            "place 1010130001\n"
            // How full the towns are, per zone: Market Town is crowded.
-           "crowding 1 1 20 100\ncrowding 1 2 97 100\ncrowding 2 3 3 10\ncrowding 2 4 0 0\ncrowding 3 5 1 40\n";
+           "crowding 1 1 20 100\ncrowding 1 2 97 100\ncrowding 2 3 3 10\ncrowding 2 4 0 0\ncrowding 3 5 1 40\n" +
+           ShopFurniture();
 }
 
 std::string TravelPortalList()
@@ -316,7 +376,9 @@ std::string TravelPortalList()
 RgbImage TravelMapPicture(const std::string& page)
 {
     // The zone maps are drawn at (10, 20), the town maps at (13, 24).
-    const int number = page.size() > 1 ? std::atoi(page.c_str() + 1) : 0;
+    // A room's page (t10001, ...) shows the town it stands in, Harbour Town.
+    const int given = page.size() > 1 ? std::atoi(page.c_str() + 1) : 0;
+    const int number = given >= 10000 ? 0 : given;
     const bool zone = !page.empty() && page[0] == 'z';
     RgbImage map = zone ? MapPicture(256, 248, kZoneLand[number % 3], 40 + 4 * number)
                         : MapPicture(256, 256, kZoneLand[number % 3], 24 + 6 * number);
@@ -359,6 +421,10 @@ bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error)
     for (int i = 0; i < 5; ++i)
         if (!WriteTexture(folder, "Interface/movebox_townmap" + std::to_string(i) + ".gif",
                           TravelMapPicture("t" + std::to_string(i)), error))
+            return false;
+    for (const int world : {10001, 10002, kSampleShopWorld})
+        if (!WriteTexture(folder, "Interface/movebox_roommap" + std::to_string(world) + ".gif",
+                          TravelMapPicture("t" + std::to_string(world)), error))
             return false;
     // The world map window's town maps, one per town, under its 26-pixel title bar.
     for (int i = 0; i < 5; ++i)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "SampleFiles.h"
@@ -174,8 +175,11 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
     for (const auto& [pieces, file] : {std::pair{TownSquareHouses(), &staticM}, std::pair{TownSquareLamps(), &staticM},
                                        std::pair{TownSquareTrees(), &staticB}})
         for (const TownPiece& p : pieces) file->push_back({0, p.item, p.x, p.y, p.z, p.angle, 1, {{p.key, p.value}}});
+    // The room's door stands against the back wall, clear of the furniture: the user
+    // arrives under its arch, and the camera looks over the whole room from above its
+    // front wall.
     const std::vector<Placed> room = {
-        {-1, portal, 256, -256, 0, 0, 1, {}},
+        {-1, "door", 160, -30, 0, 0, 1, {{"CameraPosition", "256 -700 640"}, {"CameraTargetPosition", "256 -190 90"}}},
         {-1, sofa, 200, -200, 0, 0, 1, {}}, // rooms take only portals from this file
     };
     const std::filesystem::path common = folder / "World_Common";
@@ -185,10 +189,13 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
            WriteBytes(folder / "World0" / "world_static_b.yb", WorldFile(staticB), error) &&
            WriteBytes(folder / "World0" / "world_env.yb", LightKeys(), error) &&
            WriteBytes(common / "world10001.yb", WorldFile(room), error) &&
+           WriteBytes(common / ("world" + std::to_string(kSampleShopWorld) + ".yb"), WorldFile(room), error) &&
            // The rooms' walls, windows and doors: the world's own model, from the
            // first scenery file.
            WriteBytes(folder / "World10001" / "world_static_m.yb", WorldFile({}, "room_cottage.z"), error) &&
-           WriteBytes(folder / "World10002" / "world_static_m.yb", WorldFile({}, "room_studio.z"), error);
+           WriteBytes(folder / "World10002" / "world_static_m.yb", WorldFile({}, "room_studio.z"), error) &&
+           WriteBytes(folder / ("World" + std::to_string(kSampleShopWorld)) / "world_static_m.yb",
+                      WorldFile({}, "room_cottage.z"), error);
 }
 
 } // namespace sampledata

@@ -15,8 +15,13 @@ struct SampleWorldListEntry {
     const char* name;
     int id, width, height;
 };
-inline constexpr SampleWorldListEntry kSampleWorldList[] = {
-    {"Riverside", 0, 256, 256}, {"Hillside", 1, 256, 256}, {"Cottage", 10001, 16, 16}, {"Studio", 10002, 16, 16}};
+inline constexpr SampleWorldListEntry kSampleWorldList[] = {{"Riverside", 0, 256, 256},
+                                                            {"Hillside", 1, 256, 256},
+                                                            {"Cottage", 10001, 16, 16},
+                                                            {"Studio", 10002, 16, 16},
+                                                            {"Shop", 10003, 16, 16}};
+// The arcade's shops: rooms of their own look, whose door opens the arcade's page.
+inline constexpr int kSampleShopWorld = 10003;
 // The flocks world 0's object file places east of the start place, beyond the start
 // view: template name, place, size, radius, speed and draw scale.
 struct SampleFlock {

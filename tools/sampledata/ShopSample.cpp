@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "SampleFishing.h"
 #include "SampleItems.h"
 #include "SampleRoom.h"
 #include "SampleTextures.h"
@@ -130,9 +131,20 @@ std::string ShopServerConfig()
     // sells the dress, the sets and the flowers of the sample templates, the hair
     // merchant the hair.
     const std::string room = kSampleRoomCode;
+    // Gifts and trades start above level 4, for both partners of a trade: demo2 and the
+    // angler trade and give each other gifts, and the rod demo2 holds (a rod asks for
+    // level 2) is one either can fish with.
     std::string config = "# the shops, and a second account to trade with\n"
-                         "account demo2 demo2 money=5000\n"
-                         "appearance demo2 nick=Demo2 sex=1\n"
+                         "account demo2 demo2 level=6 money=5000\n"
+                         "appearance demo2 nick=Demo2 sex=1 skin=2\n"
+                         // demo2's own looks: dark skin, the shop's shirt and trousers.
+                         "item demo2 Clothing " +
+                         std::to_string(SampleTemplateId("m_shirt")) + " slot=3\nitem demo2 Clothing " +
+                         std::to_string(SampleTemplateId("m_trousers")) +
+                         " slot=6\n"
+                         "item demo2 FishingRod " +
+                         std::to_string(kSampleRodTemplate) +
+                         "\n"
                          "merchant " +
                          room +
                          " 1 at=110,-300,0 text=Merchant\n"

@@ -255,7 +255,7 @@ bool WriteSocialSample(const std::filesystem::path& folder, std::string* error)
 
 std::string SocialServerConfig()
 {
-    std::string lines = "# staff of ranks 1 to 5 in Town Square, and two profiles\n";
+    std::string lines = "# staff of ranks 1 to 5 in Town Square, two profiles and two friends\n";
     for (int rank = 1; rank <= 5; ++rank) {
         const std::string id = "staff" + std::to_string(rank);
         lines += "account " + id + " staff\nappearance " + id + " nick=Staff_" + std::to_string(rank) +
@@ -264,7 +264,9 @@ std::string SocialServerConfig()
     }
     lines += "profile player role=Flower_lover points=120,80,40,0 lover=55 friend=230 ratio=42.5 mate=Anna "
              "houses=Sea_view/Hill_top/\n"
-             "profile anna role=Gardener points=300,10,10,10 lover=70 friend=12 ratio=7.25 mate=player houses=\n";
+             "profile anna role=Gardener points=300,10,10,10 lover=70 friend=12 ratio=7.25 mate=player houses=\n"
+             // The player's phone has a friend on its friends page: Anna, and she has the player.
+             "friend player Friends anna\nfriend anna Friends player\n";
     return lines;
 }
 
