@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CAutoUpdateDlg dlg(view, settings);
         dlg.SetInUseTest([](const std::filesystem::path& p) { return p.filename() == "QVl"; });
         CUpdateResult r;
-        dlg.UnpackCabinet(cab, "a.bin", true, r);
+        dlg.UnpackCabinet(cab, "a.bin", std::nullopt, true, r);
         std::error_code ec;
         std::filesystem::remove_all(settings.root, ec);
     }
