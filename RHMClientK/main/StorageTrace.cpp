@@ -16,6 +16,7 @@
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
+#include "world/Frame.h"
 #include "world/RenderView.h"
 
 namespace {
@@ -99,6 +100,8 @@ constexpr const char* kNoBox = "no storage box is shown";
 constexpr const char* kNoPreview = "no dragged item is drawn";
 constexpr const char* kNoInterior = "no interior box is shown";
 std::string g_furniture, g_storageBox, g_inventory, g_interior, g_preview;
+// The drawn frame the furniture lines were last worked out on (-1: none yet).
+LONG g_furnitureFrame = -1;
 
 } // namespace
 
@@ -144,8 +147,13 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
 void TellStorage(FXTarvoMainWindow* window)
 {
     if (!window) return;
-    // Picks over every furniture of the world are not made for nobody.
-    if (platform::TraceOn()) TellStorageLine(g_furniture, FurnitureLines());
+    // Picks over every furniture of the world are not made for nobody, nor again while
+    // the picture stays the one they were made on: nothing on the screen moved. A pass
+    // that finds its frame changed draws it again after hashing it, and is told there.
+    if (platform::TraceOn() && g_furnitureFrame != FramesDrawn()) {
+        g_furnitureFrame = FramesDrawn();
+        TellStorageLine(g_furniture, FurnitureLines());
+    }
 
     std::string box;
     for (const FXStorageBox* b : FXStorageBox::OpenBoxes()) {

@@ -1,7 +1,8 @@
 // Unpacking an MSZIP cabinet through the launcher's path (checked target, new file
 // beside it, synced, renamed over) beside libmspack's plain extraction; and an
 // update of 200 small files by the three workers beside one transfer handle
-// fetching them in turn, from the update server script on loopback.
+// fetching them in turn, from the update server script on loopback, on a quiet disk
+// and after another program left 128 MB unwritten on it (the argument, in MB).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -90,12 +91,23 @@ struct SmallFilesServer {
     std::unique_ptr<UpdateServerProcess> process;
 };
 
+// Another program's writes left in the page cache, not yet on the disk: what a sync of
+// the whole file system would wait for.
+void LeaveForeignWrites(const std::filesystem::path& dir, std::int64_t megabytes)
+{
+    if (megabytes <= 0) return;
+    const std::vector<char> block(1u << 20, 'f');
+    std::ofstream out(dir / "foreign.bin", std::ios::binary | std::ios::trunc);
+    for (std::int64_t i = 0; i < megabytes; ++i) out.write(block.data(), static_cast<std::streamsize>(block.size()));
+}
+
 void BM_UpdateThreeWorkers(benchmark::State& state)
 {
     SmallFilesServer server;
     SetUpdateBaseAddress(server.process->Url());
     for (auto _ : state) {
         state.PauseTiming();
+        LeaveForeignWrites(server.dir, state.range(0));
         const auto install = server.dir / "install";
         std::filesystem::remove_all(install);
         std::filesystem::create_directories(install);
@@ -111,13 +123,16 @@ void BM_UpdateThreeWorkers(benchmark::State& state)
     }
     RemoveDownloadTempFolder();
 }
-BENCHMARK(BM_UpdateThreeWorkers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UpdateThreeWorkers)->Arg(0)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OneHandleInTurn(benchmark::State& state)
 {
     SmallFilesServer server;
     const auto file = server.dir / "one.tmp";
     for (auto _ : state) {
+        state.PauseTiming();
+        LeaveForeignWrites(server.dir, state.range(0));
+        state.ResumeTiming();
         platform::HttpDownloader http;
         for (int i = 0; i < kFiles; ++i) {
             const auto out = http.Fetch(server.process->Url() + "/Data\\f" + std::to_string(i) + ".txt", file, {});
@@ -125,6 +140,6 @@ void BM_OneHandleInTurn(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_OneHandleInTurn)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OneHandleInTurn)->Arg(0)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

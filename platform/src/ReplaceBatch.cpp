@@ -1,11 +1,14 @@
 #include "platform/ReplaceBatch.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <set>
+#include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -21,22 +24,43 @@ int SyncOne(const std::filesystem::path& path, bool folder)
     return result;
 }
 
-// Every file system that holds one of the folders, synced once: its new files' bytes
-// and its journal. 0 or the first errno.
-int SyncFileSystems(const std::set<std::filesystem::path>& folders)
+// Each file's bytes made durable, the syncs issued side by side: the disk takes them
+// in one pass and the journal commits them together, where one after another each
+// would wait for a commit of its own. Only these files: another program's unsynced
+// writes on the same disk are not waited for. 0 or the first errno.
+int SyncFiles(const std::vector<std::filesystem::path>& files)
 {
-    std::set<dev_t> synced;
-    int result = 0;
-    for (const auto& folder : folders) {
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0) {
-            if (result == 0) result = errno;
-        } else if (synced.insert(st.st_dev).second && ::syncfs(fd) != 0 && result == 0) {
-            result = errno;
+    constexpr std::size_t kMaxSyncThreads = 16;
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> firstError{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            if (const int error = SyncOne(files[i], false)) {
+                int none = 0;
+                firstError.compare_exchange_strong(none, error);
+            }
         }
-        if (fd >= 0) ::close(fd);
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t threads = std::min(files.size(), kMaxSyncThreads);
+    for (std::size_t t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer side by side: the ones running take the rest
+        }
     }
+    work();
+    for (std::thread& t : helpers) t.join();
+    return firstError.load();
+}
+
+// Each folder once, for the names in it. 0 or the first errno.
+int SyncFolders(const std::set<std::filesystem::path>& folders)
+{
+    int result = 0;
+    for (const auto& folder : folders)
+        if (const int error = SyncOne(folder, true); error != 0 && result == 0) result = error;
     return result;
 }
 
@@ -90,12 +114,14 @@ std::vector<ReplaceBatch::Failure> ReplaceBatch::Commit()
     };
     if (batch.empty()) return failures;
     std::set<std::filesystem::path> folders;
-    for (const Entry& e : batch) folders.insert(e.target.parent_path());
-    // One file is synced on its own, and its folder after the rename: syncing a whole
-    // file system would also write out whatever else is waiting there, for no saving.
-    const bool single = batch.size() == 1;
+    std::vector<std::filesystem::path> written;
+    written.reserve(batch.size());
+    for (const Entry& e : batch) {
+        folders.insert(e.target.parent_path());
+        written.push_back(e.written);
+    }
     // Which file a failed sync lost is unknown: none of them replaces its old one.
-    if (const int error = single ? SyncOne(batch.front().written, false) : SyncFileSystems(folders)) {
+    if (const int error = SyncFiles(written)) {
         for (const Entry& e : batch) fail(e, error);
         return failures;
     }
@@ -111,11 +137,7 @@ std::vector<ReplaceBatch::Failure> ReplaceBatch::Commit()
     }
     // The renames last from here on; until then a crash may leave some old files, each
     // whole.
-    if (renamed != 0 && single) {
-        SyncOne(*folders.begin(), true);
-    } else if (renamed != 0) {
-        SyncFileSystems(folders);
-    }
+    if (renamed != 0) SyncFolders(folders);
     if (m_observer) m_observer(Step::done, renamed);
     return failures;
 }

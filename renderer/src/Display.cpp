@@ -102,6 +102,7 @@ void flInit(HWND host, HINSTANCE instance)
     setMMXcpy();
     g_display.host = host;
     g_display.instance = instance;
+    g_sig.changedSinceSwap = true; // a new presenter has been shown nothing
     g_target.colour = g_primaryColour;
     g_target.depth = g_primaryDepth;
     g_target.dc = &g_display.memoryDC;
@@ -137,8 +138,15 @@ int flSwapBuffer(HDC)
         return 0;
     }
     if (g_display.host != nullptr) {
-        g_display.host->Present(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
+        // A world at rest keeps its frame: the presenter need not compare, convert or
+        // send what it already shows.
+        if (g_sig.changedSinceSwap || g_primaryColour != g_displayPixels) {
+            g_display.host->Present(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
+        } else {
+            g_display.host->PresentAgain(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
+        }
     }
+    g_sig.changedSinceSwap = false;
     ++g_display.frameCounter;
     if (g_display.frameCounter % 30000 == 0) {
         SweepTextures(g_display.frameCounter);
@@ -153,6 +161,7 @@ void flSwitcher()
     }
     g_display.swapEnabled = false;
     g_display.windowed = !g_display.windowed;
+    g_sig.changedSinceSwap = true;
     if (g_display.host != nullptr) {
         g_display.host->SetFullscreen(!g_display.windowed);
     }
@@ -198,8 +207,19 @@ void flSetPrimaryBuffer(unsigned char* p)
     SignatureWholeBuffer();
     g_primaryColour = reinterpret_cast<std::uint16_t*>(p);
 }
-unsigned char* flGetPrimaryBuffer() { return reinterpret_cast<unsigned char*>(g_primaryColour); }
-unsigned char* flGetCurrentBuffer() { return reinterpret_cast<unsigned char*>(g_target.colour); }
+// The pointers are handed out to be written through, as far as the swap knows: but not
+// in a frame's pass, where they are asked for to tell which buffer is drawn into, and
+// every write goes through the drawing operations.
+unsigned char* flGetPrimaryBuffer()
+{
+    if (!g_sig.active) g_sig.changedSinceSwap = true;
+    return reinterpret_cast<unsigned char*>(g_primaryColour);
+}
+unsigned char* flGetCurrentBuffer()
+{
+    if (!g_sig.active && g_target.colour == g_primaryColour) g_sig.changedSinceSwap = true;
+    return reinterpret_cast<unsigned char*>(g_target.colour);
+}
 unsigned char* flGetCurrentZBuffer()
 {
     SignatureReadsPrimary();
@@ -224,6 +244,7 @@ void flCopyBackToPrimary()
     // stands on without copying: that the back buffer is the same is the caller's part.
     if (!g_sig.active || !g_sig.draws) SignatureWholeBuffer();
     else g_sig.backTouched = false;
+    g_sig.changedSinceSwap = true;
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
     DepthMayFall();
     std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});

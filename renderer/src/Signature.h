@@ -15,6 +15,10 @@ struct SignatureState {
     bool complete = true;        // false once something happened that the hash cannot stand for
     bool primaryTouched = false; // the primary was drawn into outside a drawing signature
     bool backTouched = false;    // the back buffer changed since a drawing signature copied it
+    // The primary may hold other pixels than the swap last presented: drawn into (not
+    // only hashed), copied over or handed out to be written. Until it is, a swap shows
+    // the presented frame again without handing it over.
+    bool changedSinceSwap = true;
     std::uint64_t hash = 0;
 };
 extern SignatureState g_sig;
@@ -34,13 +38,15 @@ inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const 
 {
     if (colour == g_backColour) g_sig.backTouched = true;
     if (!g_sig.active) [[likely]] {
-        if (colour == g_primaryColour) g_sig.primaryTouched = true;
+        if (colour == g_primaryColour) g_sig.primaryTouched = g_sig.changedSinceSwap = true;
         return false;
     }
     SignatureFold(op, data, size);
     if (is3D) SignatureFold3DState();
     else SignatureFold2DState();
-    return !g_sig.draws && colour == g_primaryColour;
+    if (colour != g_primaryColour) return false;
+    if (g_sig.draws) g_sig.changedSinceSwap = true;
+    return !g_sig.draws;
 }
 inline bool SignatureTakes2D(std::uint32_t op, const void* data, std::size_t size)
 {
@@ -62,6 +68,7 @@ inline void SignatureWholeBuffer()
 {
     if (g_sig.active) g_sig.complete = false;
     else g_sig.primaryTouched = true;
+    g_sig.changedSinceSwap = true;
 }
 // The back buffer changed as a whole (a copy into it, the glow).
 inline void SignatureBackChanged() { g_sig.backTouched = true; }

@@ -4,6 +4,7 @@
 #include <tarvofl/flUtil.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -76,6 +77,50 @@ TEST_F(RendererTest, SwapPresentsTheDisplayBitmapAndCounts)
     EXPECT_EQ(rhmtest::FramePresenter().LastFrame()[0], 0x1234);
     flSetPrimaryBuffer(display);
     flRenderPrimary();
+}
+
+// A swap after which nothing reached the primary shows the kept frame again, without
+// handing it over; whatever reaches it next (a drawing, only hashed under a signature
+// or drawn; a copy of the back buffer; a write through the handed-out pointer; a new
+// full screen) is handed over at the very next swap.
+TEST_F(RendererTest, ASwapShowsTheKeptFrameAgainUntilThePrimaryChanges)
+{
+    auto& presenter = rhmtest::FramePresenter();
+    flRenderPrimary();
+    flsetClipRectangle(0, 0, 799, 599);
+    flSwapBuffer(nullptr);
+    const auto shownAgain = [&](const std::function<void()>& between) {
+        const std::uint32_t repeats = presenter.RepeatCount(), presents = presenter.PresentCount();
+        between();
+        flSwapBuffer(nullptr);
+        EXPECT_EQ(presenter.PresentCount(), presents + 1);
+        return presenter.RepeatCount() == repeats + 1;
+    };
+    const std::vector<std::uint16_t> kept = presenter.LastFrame();
+    EXPECT_TRUE(shownAgain([] {}));
+    EXPECT_TRUE(shownAgain([] {}));
+    EXPECT_TRUE(shownAgain([] {
+        flBeginFrameSignature(false);
+        flDraw2DFillRectangle(10, 10, 4, 4, RGB(255, 0, 0));
+        flEndFrameSignature(nullptr);
+    }));
+    EXPECT_TRUE(presenter.LastFrame() == kept);
+
+    EXPECT_FALSE(shownAgain([] { flDraw2DFillRectangle(10, 10, 4, 4, RGB(255, 0, 0)); }));
+    EXPECT_EQ(presenter.LastFrame()[10 * 800 + 10], 0xF800);
+    EXPECT_TRUE(shownAgain([] {}));
+    EXPECT_FALSE(shownAgain([] {
+        flBeginFrameSignature(true);
+        flDraw2DFillRectangle(20, 10, 4, 4, RGB(0, 0, 255));
+        flEndFrameSignature(nullptr);
+    }));
+    EXPECT_EQ(presenter.LastFrame()[10 * 800 + 20], 31);
+    EXPECT_FALSE(shownAgain([] { Pixels()[0] = 0x0841; }));
+    EXPECT_EQ(presenter.LastFrame()[0], 0x0841);
+    EXPECT_FALSE(shownAgain([] { flCopyBackToPrimary(); }));
+    EXPECT_FALSE(shownAgain([] { flSwitcher(); }));
+    EXPECT_FALSE(shownAgain([] { flSwitcher(); }));
+    EXPECT_TRUE(shownAgain([] {}));
 }
 
 TEST_F(RendererTest, SwitcherTogglesTheScaledFullScreen)

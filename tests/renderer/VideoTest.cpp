@@ -102,6 +102,11 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         {"a run of rows with spans of their own", {{3, 2, 4, 1}, {10, 3, 5, 1}, {1, 4, 2, 1}}, {{1, 2, 14, 3}}},
         {"two blocks apart", {{2, 2, 3, 3}, {20, 10, 6, 2}}, {{2, 2, 3, 3}, {20, 10, 6, 2}}},
         {"a whole row", {{0, 12, W, 1}}, {{0, 12, W, 1}}},
+        // Rows are compared four pixels at a time: spans that start or end inside, on or
+        // across the edges of those groups.
+        {"spans about the edges of four-pixel groups",
+         {{3, 14, 2, 1}, {8, 16, 4, 1}, {13, 18, 6, 1}, {W - 1, 20, 1, 1}, {0, 22, 4, 1}, {W - 5, 24, 4, 1}},
+         {{3, 14, 2, 1}, {8, 16, 4, 1}, {13, 18, 6, 1}, {W - 1, 20, 1, 1}, {0, 22, 4, 1}, {W - 5, 24, 4, 1}}},
     };
     std::vector<Change> all(std::begin(changes), std::end(changes));
     // More separate rectangles than a window takes in one go: their bounding box.

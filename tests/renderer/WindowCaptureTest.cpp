@@ -69,18 +69,19 @@ rhmtest::RgbImage Capture(Display* display, SDL_Window* window, int width = kWid
     return image;
 }
 
-// Presents the frame, handles the window's events, and looks at the screen until it
-// shows the expected picture (the display maps a new window on its own time) or a few
-// seconds pass.
+// Presents the frame (or, `again`, the frame last presented once more), handles the
+// window's events, and looks at the screen until it shows the expected picture (the
+// display maps a new window on its own time) or a few seconds pass.
 ::testing::AssertionResult Shows(platform::video::Window& window, Display* display,
                                  const std::vector<std::uint16_t>& frame, const rhmtest::RgbImage& expected,
-                                 const std::string& name, const rhmtest::CompareRule& rule)
+                                 const std::string& name, const rhmtest::CompareRule& rule, bool again)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        window.Present(frame.data(), kWidth, kHeight, kWidth);
+        if (again) window.PresentAgain(frame.data(), kWidth, kHeight, kWidth);
+        else window.Present(frame.data(), kWidth, kHeight, kWidth);
         XSync(display, False);
         const rhmtest::RgbImage shown = Capture(display, window.GetSDLWindow(), expected.width, expected.height);
         if (std::chrono::steady_clock::now() > end) return rhmtest::MatchesImage(shown, expected, name, rule);
@@ -92,9 +93,10 @@ rhmtest::RgbImage Capture(Display* display, SDL_Window* window, int width = kWid
 
 ::testing::AssertionResult ShowsFrame(platform::video::Window& window, Display* display,
                                       const std::vector<std::uint16_t>& frame, const std::string& name,
-                                      const rhmtest::CompareRule& rule)
+                                      const rhmtest::CompareRule& rule, bool again = false)
 {
-    return Shows(window, display, frame, rhmtest::FromRgb565(frame.data(), kWidth, 0, 0, kWidth, kHeight), name, rule);
+    return Shows(window, display, frame, rhmtest::FromRgb565(frame.data(), kWidth, 0, 0, kWidth, kHeight), name, rule,
+                 again);
 }
 
 TEST(WindowCapture, TheScreenShowsThePresentedFrame)
@@ -138,6 +140,13 @@ TEST(WindowCapture, TheScreenShowsThePresentedFrame)
         XSync(display, False);
         SDL_ShowWindow(window->GetSDLWindow());
         EXPECT_TRUE(ShowsFrame(*window, display, frame, name + "_shown_again", way.rule));
+
+        // So must the frame kept unchanged (a world at rest), shown again only as such.
+        SDL_HideWindow(window->GetSDLWindow());
+        SDL_PumpEvents();
+        XSync(display, False);
+        SDL_ShowWindow(window->GetSDLWindow());
+        EXPECT_TRUE(ShowsFrame(*window, display, frame, name + "_kept_shown_again", way.rule, true));
     }
     unsetenv("RHM_PRESENT_PATH");
     XCloseDisplay(display);

@@ -145,3 +145,54 @@ TEST_F(WorldFrameTest, StandingStillRedrawsOnlyForTheLight)
 }
 
 } // namespace
+
+namespace {
+
+// The presenter's last frame as an image.
+rhmtest::RgbImage Presented()
+{
+    int w = 0, h = 0;
+    const std::vector<std::uint16_t> frame = rhmtest::FramePresenter().LastFrame(&w, &h);
+    return rhmtest::FromRgb565(frame.data(), w, 0, 0, w, h);
+}
+
+// Standing still, once the world is seen at rest the frames are the kept one shown
+// again, not handed over; the first frame after the camera turns, however long the
+// stretch, is handed over at once and is what a redraw from scratch gives.
+TEST_F(WorldFrameTest, AChangeAfterAStillStretchIsShownAtTheNextFrame)
+{
+    At(7, 0);
+    world->ChangeWorld(0, 0);
+    CYCamera camera({3960, -3960, 170}, {4100, -4100, 90}, {0, 0, 1});
+    rv->SetMatrix(0, Matrix4x4::Identity());
+    camera.SetAt(camera.target);
+    CYGameContext* ctx = GetGameContext();
+    auto& presenter = rhmtest::FramePresenter();
+    const auto pass = [&] {
+        ctx->prevDrawTime = ctx->drawTime;
+        CYBaseObject::ThinkTree(world->firstChild, ctx->drawTime);
+        world->Update();
+        PresentFrame();
+        flSwapBuffer(nullptr);
+    };
+    for (const int stretch : {40, 400}) {
+        SCOPED_TRACE(stretch);
+        for (int i = 0; i < 20; ++i) pass(); // two signed frames alike: the world is at rest
+        const std::uint32_t repeats = presenter.RepeatCount();
+        for (int i = 0; i < stretch; ++i) pass();
+        EXPECT_EQ(presenter.RepeatCount() - repeats, static_cast<std::uint32_t>(stretch));
+        const rhmtest::RgbImage still = Presented();
+        camera.SetYaw(camera.GetYaw() + 0.3f);
+        const std::uint32_t before = presenter.RepeatCount();
+        pass();
+        EXPECT_EQ(presenter.RepeatCount(), before);
+        const rhmtest::RgbImage changed = Presented();
+        EXPECT_NE(changed.rgb, still.rgb);
+        InvalidateBackground();
+        PresentFrame();
+        EXPECT_TRUE(rhmtest::MatchesImage(Primary(), changed, "world0_changed_after_still"));
+    }
+    ctx->prevDrawTime = ctx->drawTime = 0;
+}
+
+} // namespace

@@ -34,6 +34,7 @@ constexpr float kArtifactScale = 0.012f, kTreeScale = 0.025f, kMarkerScale = 0.0
 constexpr int kLabelModelSlot = 361, kPointModelSlot = 360;
 
 LONG photoCounter = 0;
+LONG framesDrawn = 0;
 
 // The view the background was last drawn with: the render view's view matrix and the
 // terrain's camera rows. A camera that publishes the same view again (the follow of
@@ -161,6 +162,7 @@ LONG PresentFrame()
         if (complete && hash == keptFrame.hash) return ++frameCount; // the primary holds this frame
         hashedOnly = true;
     }
+    ++framesDrawn;
     if (hashedOnly) {
         // The objects took this frame's step of time while being hashed: drawn now, they
         // take none more.
@@ -191,11 +193,14 @@ LONG PresentFrame()
 
 void PresentFrameNoBackground()
 {
+    ++framesDrawn;
     flDisable(GL_FOG);
     flRenderPrimary();
     Viewport();
     SceneHooks().FlushToolkitAndOverlay();
 }
+
+LONG FramesDrawn() { return framesDrawn; }
 
 CString TreeFilePrefix(int k)
 {

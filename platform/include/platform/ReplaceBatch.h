@@ -1,14 +1,16 @@
 // Replacing many files so that, whenever the machine stops, each name holds its whole
-// old file or its whole new one, for the price of two syncs however many files there
-// are.
+// old file or its whole new one, for about the price of two syncs however many files
+// there are.
 //
 // The caller writes every new file beside the one it replaces (same folder, so on the
-// same file system) and adds the pair. Commit then makes all the new bytes durable at
-// once, renames each new file over its old name in the order they were added, and makes
-// the renames durable. A rename never points a name at bytes that are not yet on disk,
-// and a crash before it leaves the old file. Syncing each new file before its own rename
-// gives the same guarantee at one journal commit per file, milliseconds each: most of
-// an update of many small files.
+// same file system) and adds the pair. Commit then makes all the new bytes durable
+// together (each file's own sync, issued side by side), renames each new file over its
+// old name in the order they were added, and makes the renames durable (each folder
+// once). A rename never points a name at bytes that are not yet on disk, and a crash
+// before it leaves the old file. Syncing each new file just before its own rename gives
+// the same guarantee at one journal commit per file, milliseconds each: most of an
+// update of many small files. Syncing the whole file system instead would also wait for
+// whatever any other program left unwritten on the disk.
 #pragma once
 
 #include <cstddef>

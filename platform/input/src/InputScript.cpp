@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 namespace platform::input {
@@ -114,8 +115,13 @@ bool InputScript::Push(const std::string& line)
 bool InputScript::Poll()
 {
     if (m_holding) return false;
-    std::ifstream in(m_file, std::ios::binary);
-    if (in) {
+    // Looked at every time the program looks for input: the file is opened only once it
+    // has grown past what was read, so a script with nothing new costs one look at its size.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(m_file, sizeError);
+    std::ifstream in;
+    if (!sizeError && size > m_offset) in.open(m_file, std::ios::binary);
+    if (in.is_open()) {
         in.seekg(static_cast<std::streamoff>(m_offset));
         char buffer[1024];
         while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {

@@ -14,6 +14,37 @@ int ChannelShift(std::uint32_t mask)
     const int shift = std::countr_zero(mask);
     return (mask >> shift) == 0xFFu ? shift : -1;
 }
+
+// Four pixels at a time: a row is compared as 64-bit words, the first or last pixel that
+// differs found in the differing word by its zero bits (pixels are little-endian in it).
+std::uint64_t Word(const std::uint16_t* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// The first x in [0, n) where the rows differ, n when none does.
+int FirstDifference(const std::uint16_t* a, const std::uint16_t* b, int n)
+{
+    int x = 0;
+    for (; x + 4 <= n; x += 4)
+        if (const std::uint64_t d = Word(a + x) ^ Word(b + x)) return x + std::countr_zero(d) / 16;
+    for (; x < n; ++x)
+        if (a[x] != b[x]) return x;
+    return n;
+}
+
+// One past the last x in [from, n) where the rows differ; `from` differs.
+int EndOfDifference(const std::uint16_t* a, const std::uint16_t* b, int from, int n)
+{
+    int end = n;
+    for (; end - 4 >= from; end -= 4)
+        if (const std::uint64_t d = Word(a + end - 4) ^ Word(b + end - 4)) return end - std::countl_zero(d) / 16;
+    for (; end > from; --end)
+        if (a[end - 1] != b[end - 1]) return end;
+    return from + 1;
+}
 } // namespace
 
 Widen565To32::Widen565To32(const PixelMasks32& masks)
@@ -48,7 +79,6 @@ const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int
         height_ = height;
         shown_.assign(static_cast<std::size_t>(width) * height, 0);
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint16_t);
     FrameRect run;
     auto close = [&] {
         if (run.h > 0) rects_.push_back(run);
@@ -59,12 +89,12 @@ const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int
         std::uint16_t* old = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
         int x0 = 0, x1 = width;
         if (!everything) {
-            if (std::memcmp(row, old, rowBytes) == 0) {
+            x0 = FirstDifference(row, old, width);
+            if (x0 == width) {
                 close();
                 continue;
             }
-            while (row[x0] == old[x0]) ++x0;
-            while (row[x1 - 1] == old[x1 - 1]) --x1;
+            x1 = EndOfDifference(row, old, x0, width);
         }
         std::memcpy(old + x0, row + x0, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint16_t));
         write(y, x0, x1, row + x0);

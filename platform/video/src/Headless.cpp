@@ -25,6 +25,20 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
     height_ = height;
 }
 
+void HeadlessPresenter::PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // A frame never taken (or one of another size) is taken now.
+        if (!keepFrames_ || (width == width_ && height == height_ && !frame_.empty())) {
+            ++presents_;
+            ++repeats_;
+            return;
+        }
+    }
+    Present(pixels, width, height, pitch);
+}
+
 void HeadlessPresenter::SetFullscreen(bool fullscreen)
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -41,6 +55,12 @@ std::uint32_t HeadlessPresenter::PresentCount() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return presents_;
+}
+
+std::uint32_t HeadlessPresenter::RepeatCount() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return repeats_;
 }
 
 std::vector<std::uint16_t> HeadlessPresenter::LastFrame(int* width, int* height) const

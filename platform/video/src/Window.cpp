@@ -282,6 +282,23 @@ void Window::Present(const std::uint16_t* pixels, int width, int height, int pit
     SDL_RenderPresent(impl_->renderer);
 }
 
+void Window::PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch)
+{
+    // The accelerated renderer's buffers are the driver's, whatever it kept of them:
+    // given the frame again.
+    if (impl_->renderer != nullptr) {
+        Present(pixels, width, height, pitch);
+        return;
+    }
+    // The window's surface holds the frame unless the display lost it or the surface
+    // was made anew (a size change, the full screen).
+    const Impl& im = *impl_;
+    const SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s == nullptr) return;
+    if (im.watch.resend.load() || s != im.surface || s->w != im.surfaceWidth || s->h != im.surfaceHeight)
+        Present(pixels, width, height, pitch);
+}
+
 void Window::PresentToSurface(const std::uint16_t* pixels, int pitch)
 {
     Impl& im = *impl_;

@@ -33,6 +33,10 @@ void InvalidateBackgroundView();
 LONG PresentFrame();
 // Where no world is drawn: fog off, the primary buffer, the dialogs.
 void PresentFrameNoBackground();
+// Moves on with every frame whose picture was drawn anew; stays while the frames shown
+// are the one kept. What is read off the picture (where a thing shows on the screen)
+// need not be worked out again while it stays.
+LONG FramesDrawn();
 // Draws the terrain and the static objects into the background buffer.
 void RedrawBackground();
 

@@ -29,6 +29,9 @@ public:
     virtual ~Presenter() = default;
     // Shows width x height pixels (RGB565, red at bit 11, `pitch` pixels per row).
     virtual void Present(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
+    // The frame of the last Present again, the same pixels: shown anew only where the
+    // display lost it (exposed, resized, switched), else nothing is compared or sent.
+    virtual void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
     // Switches between a window of the frame's size and the scaled desktop full screen.
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual bool IsFullscreen() const = 0;
@@ -47,10 +50,13 @@ public:
     explicit HeadlessPresenter(bool keepFrames) : keepFrames_(keepFrames) {}
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
 
+    // Every frame shown, and of them the ones shown again unchanged.
     std::uint32_t PresentCount() const;
+    std::uint32_t RepeatCount() const;
     // Copy of the last frame, width x height pixels, rows back to back.
     std::vector<std::uint16_t> LastFrame(int* width = nullptr, int* height = nullptr) const;
 
@@ -60,6 +66,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint32_t presents_ = 0;
+    std::uint32_t repeats_ = 0;
     bool fullscreen_ = false;
     bool keepFrames_ = true;
 };
@@ -78,6 +85,7 @@ public:
     ~Window() override;
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
     bool IsShown() const override;
