@@ -403,7 +403,7 @@ endfunction()
 # character through the scene's game pass).
 set(RHM_FRESH_SEAMS "rhm_app=FreshSeamsApp" "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_scene=FreshSeamsScene"
   "rhm_estate=FreshSeamsEstate" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica"
-  "rhm_creatures=FreshSeamsCreatures")
+  "rhm_creatures=FreshSeamsCreatures" "tarvofox=FreshSeamsToolkit=rhm_test_recorder")
 function(rhm_link_fresh_seams target)
   foreach(_pair IN LISTS RHM_FRESH_SEAMS)
     string(REPLACE "=" ";" _pair "${_pair}")

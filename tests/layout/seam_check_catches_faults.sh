@@ -37,6 +37,25 @@ void SwitchLamps()
     if (ILampHost* host = LampHost()) host->Switch(true);
 }
 CPP
+# The toolkit's seams follow the same rule: a sound it skips in silence when none is set.
+mkdir -p "$tree/toolkit/include/tk" "$tree/toolkit/src"
+cat > "$tree/toolkit/include/tk/Beep.h" << 'CPP'
+#pragma once
+using BeepPlayer = void (*)(int id);
+void SetBeepPlayer(BeepPlayer player);
+void Beep(int id);
+CPP
+cat > "$tree/toolkit/src/Beep.cpp" << 'CPP'
+#include "tk/Beep.h"
+namespace {
+BeepPlayer g_beep = nullptr;
+}
+void SetBeepPlayer(BeepPlayer player) { g_beep = player; }
+void Beep(int id)
+{
+    if (g_beep) g_beep(id);
+}
+CPP
 cat > "$tree/RHMClientK/main/main.cpp" << 'CPP'
 #include "lamps/LampHost.h"
 unsigned Now() { return 0; }
@@ -59,26 +78,31 @@ grep -q "LampHost.cpp:6: g_host (SetLampHost) is read without platform::Installe
 grep -q "LampHost.cpp:9: g_clock (SetLampClock) is read without platform::InstalledSeam" <<< "$out" ||
   fail "the function pointer tested for null was not found"
 grep -q "SetLampClock is never called" <<< "$out" && fail "the installed clock was taken for a forgotten one"
+grep -q "SetBeepPlayer is never called with a seam from RHMClientK/main/" <<< "$out" ||
+  fail "the toolkit's seam nobody installs was not found"
+grep -q "Beep.cpp:8: g_beep (SetBeepPlayer) is read without platform::InstalledSeam" <<< "$out" ||
+  fail "the toolkit's seam skipped in silence was not found"
 
 # Mended: the getters stop on a missing seam, and the program installs both.
 sed -i 's|ILampHost\* LampHost() { return g_host; }|ILampHost\& LampHost() { return platform::InstalledSeam(g_host, "the lamps"); }|;
         s|unsigned LampTime() { return g_clock ? g_clock() : 0; }|unsigned LampTime() { return platform::InstalledSeam(g_clock, "the clock")(); }|;
         s|    if (ILampHost\* host = LampHost()) host->Switch(true);|    LampHost().Switch(true);|' \
   "$tree/RHMClientK/lamps/src/LampHost.cpp"
-sed -i 's|    SetLampHost(nullptr);|    static struct : ILampHost { void Switch(bool) override {} } lamps;\n    SetLampHost(\&lamps);\n    SetLampHost(nullptr);|' \
+sed -i 's|    if (g_beep) g_beep(id);|    platform::InstalledSeam(g_beep, "the beeps")(id);|' "$tree/toolkit/src/Beep.cpp"
+sed -i 's|    SetLampHost(nullptr);|    static struct : ILampHost { void Switch(bool) override {} } lamps;\n    SetLampHost(\&lamps);\n    SetLampHost(nullptr);\n    SetBeepPlayer([](int) {});|' \
   "$tree/RHMClientK/main/main.cpp"
-out=$(python3 "$check" "$tree" | grep -i "lamp" || true)
+out=$(python3 "$check" "$tree" | grep -i "lamp\|beep" || true)
 [ -z "$out" ] || fail "the mended tree still has faults: $out"
 echo "the check finds both faults and passes the mended tree"
 
 # The real tree, with one install at a time commented out.
 root=$(cd "$(dirname "$check")/.." && pwd)
-for seam in SetGameWindowHooks SetSoundOptions SetMessengerTargets; do
+for seam in SetGameWindowHooks SetSoundOptions SetMessengerTargets SetToolkitUiSound; do
   rm -rf "$tree"/*
   cp -r "$root/RHMClientK" "$root/toolkit" "$tree/"
   wiring="$tree/RHMClientK/main/ProgramWiring.cpp"
-  grep -q "$seam(nullptr)" "$wiring" || fail "$seam is no longer taken out at shut-down: pick another seam"
   sed -i -E "s#^(\s*)($seam\((\&|s\.)[^)]*\);)#\1// \2#" "$wiring"
+  grep "^\s*$seam(" "$wiring" | grep -qv "$seam(nullptr)" && fail "$seam is installed in a way this test does not comment out"
   grep -q "// $seam(" "$wiring" || fail "$seam's install was not found to comment out"
   status=0
   out=$(python3 "$check" "$tree") || status=$?
