@@ -127,11 +127,10 @@ RHM_AVX2 inline __m256i Row(__m256i fog, __m256i shade)
 RHM_AVX2 bool MakeFetch(Fetch& f)
 {
     const Sampler& tex = g_bind.tex;
-    const std::int64_t texels = static_cast<std::int64_t>(tex.width) * tex.height;
-    if (tex.pixels == nullptr || tex.width <= 0 || tex.height <= 0 || texels < 2 || texels > (std::int64_t{1} << 28) ||
-        redShift != 11 || greenShift != 6) {
+    if (!VectorLoopsTake(tex)) {
         return false;
     }
+    const std::int64_t texels = TexelCount(tex);
     f.pixels = tex.pixels;
     f.width = _mm256_set1_epi32(tex.width);
     f.wmask = _mm256_set1_epi32(tex.wmask);

@@ -115,11 +115,10 @@ struct Fetch {
 RHM_AVX512 bool MakeFetch(Fetch& f)
 {
     const Sampler& tex = g_bind.tex;
-    const std::int64_t texels = static_cast<std::int64_t>(tex.width) * tex.height;
-    if (tex.pixels == nullptr || tex.width <= 0 || tex.height <= 0 || texels < 2 || texels > (std::int64_t{1} << 28) ||
-        redShift != 11 || greenShift != 6) {
+    if (!VectorLoopsTake(tex)) {
         return false;
     }
+    const std::int64_t texels = TexelCount(tex);
     f.pixels = tex.pixels;
     f.width = _mm512_set1_epi32(tex.width);
     f.wmask = _mm512_set1_epi32(tex.wmask);

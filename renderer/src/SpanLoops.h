@@ -81,6 +81,19 @@ inline void AdvanceFast(Span& s, int count)
 // and shorter spans cost less in the scalar loops than the vector set-up.
 inline constexpr int kMaskedVectorSpan = 4;
 
+// The texels of a bound texture.
+inline std::int64_t TexelCount(const Sampler& tex) { return static_cast<std::int64_t>(tex.width) * tex.height; }
+// Whether the vector loops can take the texture and the colour layout: its pixels
+// there, at least two texels (the last is read one byte early) and few enough that
+// each texel's byte offset fits a 32-bit lane, and the 5-6-5 colours their packing
+// makes.
+inline bool VectorLoopsTake(const Sampler& tex)
+{
+    const std::int64_t texels = TexelCount(tex);
+    return tex.pixels != nullptr && tex.width > 0 && tex.height > 0 && texels >= 2 &&
+           texels <= (std::int64_t{1} << 28) && redShift == 11 && greenShift == 6;
+}
+
 // Vector loops. Each handles the first pixels of a span in whole vectors and returns
 // how many it did; the scalar loop finishes the rest from the advanced span values.
 // The sixteen-pixel loops end a span of sixteen or more with a masked vector, so they
