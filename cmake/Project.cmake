@@ -54,7 +54,8 @@ endfunction()
 # rhm_refuse_target_guards(<folders...>): stops the configuration at an if() on
 # TARGET in the CMake files of the folders. Every library and test of the tree is
 # always made, so such a guard can only leave something out without a word when a
-# name changes; the helpers here in cmake/, which make shared targets once, may ask.
+# name changes. if(NOT TARGET x) alone, before the block that makes x once for many
+# callers, is no such guard; the helpers here in cmake/ may ask as they need.
 function(rhm_refuse_target_guards)
   set(_found)
   foreach(_folder IN LISTS ARGN)
@@ -62,6 +63,10 @@ function(rhm_refuse_target_guards)
     foreach(_file IN LISTS _files)
       file(STRINGS ${_file} _lines REGEX "^[ \t]*(else)?if[ \t]*\\((.*[ \t(])?TARGET[ \t)]")
       foreach(_line IN LISTS _lines)
+        # if(NOT TARGET x) before the block that makes x makes a shared target once.
+        if(_line MATCHES "^[ \t]*if[ \t]*\\([ \t]*NOT[ \t]+TARGET[ \t]+[A-Za-z0-9_.+-]+[ \t]*\\)[ \t]*(#.*)?$")
+          continue()
+        endif()
         file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_file})
         string(STRIP "${_line}" _line)
         list(APPEND _found "  ${_rel}: ${_line}")
