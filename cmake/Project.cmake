@@ -51,6 +51,35 @@ function(rhm_add_every_folder)
   endforeach()
 endfunction()
 
+# rhm_refuse_target_guards(<folders...>): stops the configuration at an if() on
+# TARGET in the CMake files of the folders. Every library and test of the tree is
+# always made, so such a guard can only leave something out without a word when a
+# name changes. if(NOT TARGET x) alone, before the block that makes x once for many
+# callers, is no such guard; the helpers here in cmake/ may ask as they need.
+function(rhm_refuse_target_guards)
+  set(_found)
+  foreach(_folder IN LISTS ARGN)
+    file(GLOB_RECURSE _files ${PROJECT_SOURCE_DIR}/${_folder}/CMakeLists.txt ${PROJECT_SOURCE_DIR}/${_folder}/*.cmake)
+    foreach(_file IN LISTS _files)
+      file(STRINGS ${_file} _lines REGEX "^[ \t]*(else)?if[ \t]*\\((.*[ \t(])?TARGET[ \t)]")
+      foreach(_line IN LISTS _lines)
+        # if(NOT TARGET x) before the block that makes x makes a shared target once.
+        if(_line MATCHES "^[ \t]*if[ \t]*\\([ \t]*NOT[ \t]+TARGET[ \t]+[A-Za-z0-9_.+-]+[ \t]*\\)[ \t]*(#.*)?$")
+          continue()
+        endif()
+        file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${_file})
+        string(STRIP "${_line}" _line)
+        list(APPEND _found "  ${_rel}: ${_line}")
+      endforeach()
+    endforeach()
+  endforeach()
+  if(_found)
+    list(JOIN _found "\n" _found)
+    message(FATAL_ERROR "A guard on a target outside cmake/: every target is always made, so name it "
+      "without asking (a missing package stops the configuration with REQUIRED):\n${_found}")
+  endif()
+endfunction()
+
 # The targets below `dir` and its subfolders, into `out`.
 function(rhm_targets_below dir out)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -379,7 +408,7 @@ endfunction()
 # character through the scene's game pass).
 set(RHM_FRESH_SEAMS "rhm_app=FreshSeamsApp" "rhm_objects=FreshSeamsObjects=rhm_scene" "rhm_scene=FreshSeamsScene"
   "rhm_estate=FreshSeamsEstate" "rhm_ui=FreshSeamsUi" "rhm_replica=FreshSeamsReplica"
-  "rhm_creatures=FreshSeamsCreatures")
+  "rhm_creatures=FreshSeamsCreatures" "tarvofox=FreshSeamsToolkit=rhm_test_recorder")
 function(rhm_link_fresh_seams target)
   foreach(_pair IN LISTS RHM_FRESH_SEAMS)
     string(REPLACE "=" ";" _pair "${_pair}")

@@ -149,7 +149,11 @@ void RemoveProcessSeams(const ProcessSeams& s)
 
 CProgramServicesUi& ProgramServicesUi() { return g_servicesUi; }
 
-void InstallToolkitRenderer() { UseTarvoflForToolkit(&ToolkitUiSound); }
+void InstallToolkitRenderer()
+{
+    UseTarvoflForToolkit();
+    SetToolkitUiSound(&ToolkitUiSound);
+}
 
 // ---- game ----
 

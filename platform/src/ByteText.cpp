@@ -23,4 +23,13 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+bool EqualsNoCaseWithin(const char* a, const char* b, size_t limit)
+{
+    for (size_t i = 0; i < limit; ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (a[i] == '\0') return true;
+    }
+    return true;
+}
+
 } // namespace platform

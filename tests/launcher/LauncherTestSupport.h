@@ -126,6 +126,10 @@ public:
         std::string relative = name;
         for (char& c : relative)
             if (c == '\\') c = '/';
+        // A name that leaves the folder ("..\\x", "\\x") is one the run must refuse before
+        // it asks the server: no file is written for it outside the server's folder.
+        const auto inside = std::filesystem::path(relative).lexically_normal();
+        if (inside.is_absolute() || inside.empty() || *inside.begin() == "..") return;
         const auto path = m_dir / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary)

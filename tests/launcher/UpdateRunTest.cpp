@@ -43,6 +43,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(server.Dir(), ec);
         SetUpdateBaseAddress("");
+        // The run's temporary folder goes as at the launcher's end.
+        RemoveDownloadTempFolder();
     }
 
     UpdateResultPtr Run(const UpdateServerProcess& process, const std::function<void(CAutoUpdateDlg&)>& setup = {},

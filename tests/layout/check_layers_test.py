@@ -26,6 +26,11 @@ KWc tarvofl
 ```
 ```upward
 ```
+```system
+unistd.h strings.h
+sys/* netinet/* GL/*
+SDL*.h
+```
 """
 
 # A tree where everything runs down: each library includes the one below it.
@@ -66,6 +71,11 @@ CASES = [
      "rhm_low includes the system header <unistd.h>"),
     ("the renderer opens a window", "renderer/src/Win.cpp", '#include "SDL.h"\n',
      "tarvofl includes the system header <SDL.h>"),
+    ("a client library compares names by the system's call", "RHMClientK/high/src/Names.cpp", "#include <strings.h>\n",
+     "rhm_high includes the system header <strings.h>"),
+    ("the renderer draws through the system's OpenGL", "renderer/src/Gl.cpp", "#include <GL/gl.h>\n",
+     "tarvofl includes the system header <GL/gl.h>"),
+    ("a standard header that looks like a system one", "RHMClientK/low/src/Text.cpp", "#include <string.h>\n", None),
     ("a client file outside every library", "RHMClientK/loose/Loose.cpp", "\n",
      "RHMClientK/loose/Loose.cpp: in no library of docs/layers.md"),
     ("the OS layer links the renderer", "platform/video/CMakeLists.txt",
@@ -129,6 +139,17 @@ class CheckLayers(unittest.TestCase):
             status, out = run_check(root)
             self.assertEqual(status, 1, out)
             self.assertIn("rhm_low -> rhm_high no longer reaches up", out)
+
+
+    def test_system_headers_come_from_the_table(self):
+        with tempfile.TemporaryDirectory() as root:
+            for base_rel, base_text in BASE.items():
+                write(root, base_rel, base_text)
+            write(root, "docs/layers.md", LAYERS.replace("unistd.h strings.h", "unistd.h strings.h vulkan/*"))
+            write(root, "renderer/src/Vk.cpp", "#include <vulkan/vulkan.h>\n")
+            status, out = run_check(root)
+            self.assertEqual(status, 1, out)
+            self.assertIn("tarvofl includes the system header <vulkan/vulkan.h>", out)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The case and blank rules of code-page byte text: ASCII letters only, byte by byte.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "platform/ByteText.h"
@@ -60,6 +61,42 @@ TEST(ByteText, CompareIgnoringAsciiCase)
         EXPECT_EQ(platform::EqualsNoCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
         EXPECT_EQ(platform::EqualsNoCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
         EXPECT_EQ(platform::StartsWithNoCase(c.a, c.b), c.aStartsWithB) << c.a << " / " << c.b;
+    }
+}
+
+TEST(ByteText, CompareFieldsIgnoringAsciiCase)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        size_t limit;
+        bool equal;
+    };
+    // Fields of four bytes that fill their size without a NUL, and shorter texts.
+    const char full[4] = {'R', 'O', 'C', 'K'};
+    const char other[4] = {'r', 'o', 'c', 'k'};
+    const char differ[4] = {'r', 'o', 'c', 'x'};
+    const Case cases[] = {
+        {"", "", 4, true},
+        {"Wood", "WOOD", 4, true},
+        {"Wood", "WOOD", 16, true},
+        // Only the first `limit` bytes count.
+        {"WoodA", "woodB", 4, true},
+        {"WoodA", "woodB", 5, false},
+        // A shorter text ends at its NUL: no prefix match.
+        {"Woo", "Wood", 4, false},
+        {"Wood", "Woo", 16, false},
+        {full, other, 4, true},
+        {full, differ, 4, false},
+        {"\x83\x41", "\x83\x61", 4, true},
+        {"@", "`", 4, false},
+        {"a", "b", 0, true},
+    };
+    // Named by their place: a field without its NUL cannot be printed.
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(platform::EqualsNoCaseWithin(c.a, c.b, c.limit), c.equal) << "case " << i;
+        EXPECT_EQ(platform::EqualsNoCaseWithin(c.b, c.a, c.limit), c.equal) << "case " << i;
     }
 }
 

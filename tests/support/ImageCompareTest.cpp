@@ -31,6 +31,12 @@ protected:
         dir_ = std::filesystem::path(::testing::TempDir()) / "image-compare";
         std::filesystem::create_directories(dir_);
     }
+    // The pictures a case wrote go with it: the temporary folder keeps nothing of the suite.
+    void TearDown() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
     std::filesystem::path dir_;
 };
 

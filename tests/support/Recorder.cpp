@@ -133,9 +133,10 @@ void R_buffer(void*, void*, FXint w, FXint h) { Put("flSetCurrentBufferDCWidthHe
 void R_primary() { Put("flRenderPrimary"); }
 void R_transpColor(FXushort* c) { *c = 0x1234; }
 void R_transpClip(FXbool* b) { *b = true; }
-void R_ui(FXint id, FXint a, FXint b) { Put("PlayUiSound(%d,%d,%d)", id, a, b); }
 
 } // namespace
+
+void RecordUiSound(FXint id, FXint a, FXint b) { Put("PlayUiSound(%d,%d,%d)", id, a, b); }
 
 std::vector<std::string>& Log() { return g_log; }
 void Clear() { g_log.clear(); }
@@ -187,7 +188,6 @@ ToolkitRenderer2D RecordingRenderer()
     r.getTranspClip = R_transpClip;
     r.texWidth = T_texW;
     r.texHeight = T_texH;
-    r.playUiSound = R_ui;
     return r;
 }
 

@@ -18,6 +18,9 @@ void InstallRecordingTable();
 // The recording renderer for the bridge; the bridge's table is then installed.
 ToolkitRenderer2D RecordingRenderer();
 void InstallRecordingBridge();
+// The recording interface sound, which every test linking the toolkit starts with
+// (FreshSeamsToolkit.cpp).
+void RecordUiSound(FXint id, FXint a, FXint b);
 // Texture sizes the fakes report.
 void SetTextureSize(int texture, int w, int h);
 // Only the calls whose text starts with one of the prefixes.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
@@ -12,6 +13,7 @@
 namespace {
 
 ToolkitRenderer2D g_r;
+ToolkitSoundPlayer g_uiSound = nullptr;
 drawingfuncs_s g_bridgeTable{};
 ETCfuncs_s g_bridgeEtc{};
 
@@ -147,9 +149,11 @@ void ToolkitFillPolygon(const FXPoint* points, FXint count)
     g_r.fillPolygon(wide, n);
 }
 
+void SetToolkitUiSound(ToolkitSoundPlayer sound) { g_uiSound = sound; }
+
 void ToolkitPlaySound(FXint id)
 {
-    if (g_r.playUiSound) g_r.playUiSound(id, 0, 0);
+    platform::InstalledSeam(g_uiSound, "the toolkit's interface sounds (SetToolkitUiSound)")(id, 0, 0);
 }
 
 void ToolkitBeginBufferDraw(void* buffer, FXint width, void* dc)

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "FlyerFlock.h"
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "platform/ByteText.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using flyer::kStepInterval;
 constexpr float kTraceLength = 400.0f;
 constexpr float kTurnRate = 75.0f;
 
-bool KeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
+bool KeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
 
 float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 Vec3 Along(const Vec3& from, const Vec3& direction, float distance)

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "platform/ByteText.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void CButterflyFlock::DeleteMembers()
 }
 
 namespace {
-bool FlockKeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
+bool FlockKeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
 } // namespace
 
 bool CButterflyFlock::SetKeyValue(const char* key, const char* value)

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "objects/BaseObject.h"
 #include "objects/ObjectView.h"
+#include "platform/ByteText.h"
 #include "world/GraphicObject.h"
 
 float GetGameTime() { return GetGameContext()->drawTime; }
@@ -308,4 +308,4 @@ void y_dead_zone_direction(Vec3& out, const Vec3& offset, const Vec3& halfSize)
     else Vec3Normalize(out);
 }
 
-bool y_names_equal(const char* a, const char* b) { return a && b && *a && *b && strcasecmp(a, b) == 0; }
+bool y_names_equal(const char* a, const char* b) { return a && b && *a && *b && platform::EqualsNoCase(a, b); }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <strings.h>
 
 #include "app/GameRandom.h"
 #include "creatures/EntitySupport.h"
+#include "platform/ByteText.h"
 
 namespace {
 

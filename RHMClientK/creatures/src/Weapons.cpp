@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "creatures/EntitySupport.h"
 #include "creatures/PickupItems.h"
+#include "platform/ByteText.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ namespace {
 LONG MaxCarryOf(const char* name, LONG count)
 {
     for (const WeaponInfo& w : WeaponInfoTable()) {
-        if (!w.primaryAmmo.empty() && strcasecmp(w.primaryAmmo.c_str(), name) == 0) return w.primaryMax;
-        if (!w.secondaryAmmo.empty() && strcasecmp(w.secondaryAmmo.c_str(), name) == 0) return w.secondaryMax;
+        if (!w.primaryAmmo.empty() && platform::EqualsNoCase(w.primaryAmmo.c_str(), name)) return w.primaryMax;
+        if (!w.secondaryAmmo.empty() && platform::EqualsNoCase(w.secondaryAmmo.c_str(), name)) return w.secondaryMax;
     }
     return count;
 }
@@ -301,7 +301,7 @@ LONG CWeaponBox::WeaponBoxGiveAmmo(LONG count, const char* name, LONG max)
 {
     if (!name || !*name) return -1;
     for (int i = 1; i < kAmmoKinds; ++i)
-        if (strcasecmp(ammoNames[static_cast<size_t>(i)].c_str(), name) == 0) {
+        if (platform::EqualsNoCase(ammoNames[static_cast<size_t>(i)].c_str(), name)) {
             LONG& held = ammoCounts[static_cast<size_t>(i)];
             held = std::min(held + count, max);
             return i;

@@ -4,6 +4,7 @@
 #include "objects/ObjectReplicas.h"
 #include "radedoziraze/EOClientBase.h"
 #include "replica/EOClient.h"
+#include "replica/Furniture.h"
 #include "replica/Players.h"
 
 using InStage_Client::Merchant;

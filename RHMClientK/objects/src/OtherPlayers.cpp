@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "app/AvatarActions.h"
 #include "app/GameContext.h"
@@ -17,6 +16,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceScene.h"
 #include "objects/SmallItemKinds.h"
+#include "platform/ByteText.h"
 #include "replica/Players.h"
 #include "world/GraphicObject.h"
 
@@ -126,10 +126,10 @@ std::vector<LONG> EncodeFishingState(const FishingStateRecord& r)
 DWORD StaffFlagsByName(const char* name)
 {
     if (!name) return 0;
-    if (strcasecmp(name, "qvmaster") == 0) return 0x2000000;
+    if (platform::EqualsNoCase(name, "qvmaster")) return 0x2000000;
     for (const char* helper :
          {"helper1", "helper2", "helper5", "helper20", "helper21", "helper27", "helper30", "helper34"})
-        if (strcasecmp(name, helper) == 0) return 0x800000;
+        if (platform::EqualsNoCase(name, helper)) return 0x800000;
     return 0;
 }
 
@@ -193,7 +193,7 @@ void ShowPublicSign(CYRemoteCharacter& ch, const CString& sign)
         return;
     }
     const std::string text = PlaceScene().FilterSwearWords(sign.str());
-    if (balloon && balloon->kind == 0 && strcasecmp(balloon->sourceText.c_str(), text.c_str()) == 0) return;
+    if (balloon && balloon->kind == 0 && platform::EqualsNoCase(balloon->sourceText.c_str(), text.c_str())) return;
     if (CYChatBalloonItemObject* made = CreateChatBalloon(0, &ch, text.c_str())) made->sourceText = text;
 }
 

@@ -1,7 +1,5 @@
 #include "objects/ParticleSystems.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,13 +10,14 @@
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "objects/PlaceScene.h"
+#include "platform/ByteText.h"
 #include "world/GraphicObject.h"
 
 namespace {
 
 constexpr float kFullTurn = 6.2831855f;
 
-bool KeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
+bool KeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
 
 float ParticleDistance(const Vec3& a, const Vec3& b)
 {

@@ -1,7 +1,5 @@
 #include "objects/SceneryItems.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,12 +8,13 @@
 #include "app/GameRandom.h"
 #include "objects/PlaceScene.h"
 #include "objects/TreeTable.h"
+#include "platform/ByteText.h"
 #include "world/GraphicObject.h"
 #include "world/ZMeshObject.h"
 
 namespace {
 
-bool SceneryKeyIs(const char* key, const char* name) { return key && strcasecmp(key, name) == 0; }
+bool SceneryKeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
 
 CYASEGraphicObject* FindMesh(CYGraphicObject* g)
 {

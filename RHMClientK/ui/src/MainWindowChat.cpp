@@ -18,6 +18,7 @@
 #include "objects/Character.h"
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureHost.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "objects/ObjectKinds.h"
 #include "objects/OtherPlayers.h"

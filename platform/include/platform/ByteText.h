@@ -5,6 +5,7 @@
 // byte falls on an ASCII letter (0x41-0x5A) folds with it like any other byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,8 @@ void MakeAsciiLower(std::string& text);
 // whole byte strings: a NUL byte is compared like any other.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// Two texts that each end at a NUL or after `limit` bytes, whichever comes first,
+// equal but for the case of ASCII letters: a fixed-size name field need not hold its NUL.
+bool EqualsNoCaseWithin(const char* a, const char* b, size_t limit);
 
 } // namespace platform

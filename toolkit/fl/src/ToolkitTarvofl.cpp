@@ -142,11 +142,9 @@ FXFontService* ToolkitTarvoflFontService()
     return &adapter;
 }
 
-void UseTarvoflForToolkit(void (*playUiSound)(FXint id, FXint a, FXint b))
+void UseTarvoflForToolkit()
 {
-    ToolkitRenderer2D r = ToolkitRendererFromTarvofl();
-    r.playUiSound = playUiSound;
-    FillToolkitDrawTable(r);
+    FillToolkitDrawTable(ToolkitRendererFromTarvofl());
     InstallToolkitDrawFunctions();
     InstallToolkitExtraFunctions();
     fxSetFontService(ToolkitTarvoflFontService());

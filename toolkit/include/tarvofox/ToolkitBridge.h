@@ -43,9 +43,13 @@ struct ToolkitRenderer2D {
     FXint (*texWidth)(FXint texture) = nullptr;
     FXint (*texHeight)(FXint texture) = nullptr;
     void* (*getScreenWnd)() = nullptr;
-    // The sound front-end's interface sounds (id, two zeros).
-    void (*playUiSound)(FXint id, FXint a, FXint b) = nullptr;
 };
+
+// The sound front-end's interface sounds (id, two zeros), which the widgets play
+// through the table's sound slot: the program installs it, and a widget's sound
+// before that stops the process naming the seam.
+using ToolkitSoundPlayer = void (*)(FXint id, FXint a, FXint b);
+void SetToolkitUiSound(ToolkitSoundPlayer sound);
 
 // Fills the 23 slots from the renderer functions; runs once at start, before any
 // toolkit object exists. The functions are kept for the wrappers.

@@ -9,5 +9,6 @@
 ToolkitRenderer2D ToolkitRendererFromTarvofl();
 // The font service adapter (one for the process).
 FXFontService* ToolkitTarvoflFontService();
-// Fills the table from the renderer, installs it and the font service.
-void UseTarvoflForToolkit(void (*playUiSound)(FXint id, FXint a, FXint b) = nullptr);
+// Fills the table from the renderer, installs it and the font service. (The interface
+// sounds are a seam of their own: SetToolkitUiSound.)
+void UseTarvoflForToolkit();

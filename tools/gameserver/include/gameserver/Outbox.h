@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Socket.h"
 #include "platform/Types.h"
 
 namespace gameserver {
