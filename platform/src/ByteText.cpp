@@ -23,4 +23,13 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
+bool EqualsNoCaseUpTo(const char* a, const char* b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+        if (a[i] == '\0') return true; // both end here
+    }
+    return true;
+}
+
 } // namespace platform

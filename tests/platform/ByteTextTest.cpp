@@ -1,6 +1,7 @@
 // The case and blank rules of code-page byte text: ASCII letters only, byte by byte.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/ByteText.h"
@@ -61,6 +62,40 @@ TEST(ByteText, CompareIgnoringAsciiCase)
         EXPECT_EQ(platform::EqualsNoCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
         EXPECT_EQ(platform::StartsWithNoCase(c.a, c.b), c.aStartsWithB) << c.a << " / " << c.b;
     }
+}
+
+TEST(ByteText, NulEndedTextsCompareUpToTheirEndOrTheLimit)
+{
+    struct Case {
+        const char *a, *b;
+        std::size_t n;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"Wall.JPG", "wall.jpg", 50, true},
+        // Only the first n bytes count, and a limit of none finds every pair equal.
+        {"GrassLeft", "grassRIGHT", 5, true},
+        {"GrassLeft", "grassRIGHT", 6, false},
+        {"abc", "xyz", 0, true},
+        // One text ending before the limit differs from a longer one there.
+        {"grass", "grass2", 16, false},
+        {"grass", "GRASS", 16, true},
+        {"\xB0\xC1", "\xB0\xE1", 4, false},
+        {"@", "`", 4, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::EqualsNoCaseUpTo(c.a, c.b, c.n), c.equal) << c.a << " / " << c.b << " / " << c.n;
+        EXPECT_EQ(platform::EqualsNoCaseUpTo(c.b, c.a, c.n), c.equal) << c.b << " / " << c.a << " / " << c.n;
+    }
+}
+
+TEST(ByteText, AMissingKeyIsNoName)
+{
+    EXPECT_TRUE(platform::IsKeyNoCase("Radius", "radius"));
+    EXPECT_FALSE(platform::IsKeyNoCase("Radius", "radius2"));
+    EXPECT_FALSE(platform::IsKeyNoCase(nullptr, "radius"));
+    EXPECT_FALSE(platform::IsKeyNoCase(nullptr, ""));
+    EXPECT_TRUE(platform::IsKeyNoCase("", ""));
 }
 
 TEST(ByteText, BlanksAreTheCLocalesWhiteSpace)

@@ -5,6 +5,7 @@
 // byte falls on an ASCII letter (0x41-0x5A) folds with it like any other byte.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,12 @@ void MakeAsciiLower(std::string& text);
 // whole byte strings: a NUL byte is compared like any other.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// The same equality for NUL-ended texts compared on at most n bytes: a and b agree,
+// ASCII case aside, up to the end of both or n bytes, whichever comes first. Neither
+// may be null.
+bool EqualsNoCaseUpTo(const char* a, const char* b, std::size_t n);
+// Whether a key as the data gives it, null where the data has none, is `name`
+// ignoring the case of ASCII letters.
+inline bool IsKeyNoCase(const char* key, std::string_view name) { return key != nullptr && EqualsNoCase(key, name); }
 
 } // namespace platform
