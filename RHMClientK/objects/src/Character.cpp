@@ -200,7 +200,7 @@ LONG CYCharacter::MapAction(LONG w) const
 LONG CYCharacter::SetNextAction(LONG action)
 {
     nextAction = MapAction(action);
-    if (posture == kPostureLying && nextAction == 19) CYItemActionState::GetUp(*this, 2);
+    if (posture == kPostureLying && nextAction == kGetUpAction) CYItemActionState::GetUp(*this, 2);
     return nextAction;
 }
 
