@@ -266,6 +266,8 @@ endfunction()
 # share a unit (a macro or a file-local name of its own that a neighbour also uses)
 # is listed in RHM_LIBRARY_UNITY_SKIP by its path below the source tree and compiles
 # alone. The same rule as for the tests: file-local names distinct within a library.
+# Distinct names are for what is truly each file's own: a helper that two files need
+# goes into a header of the library (or of a lower one), never into a renamed copy.
 set(RHM_LIBRARY_UNITY
   sorvikweb_core
   rhm_rpc rhm_net rhm_replica rhm_app rhm_appdialogs rhm_world rhm_objects rhm_creatures rhm_scene

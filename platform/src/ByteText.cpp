@@ -1,6 +1,7 @@
 #include "platform/ByteText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -30,6 +31,16 @@ bool EqualsNoCaseUpTo(const char* a, const char* b, std::size_t n)
         if (a[i] == '\0') return true; // both end here
     }
     return true;
+}
+
+void CopyText(char* dest, std::size_t capacity, const char* text)
+{
+    if (capacity == 0) return;
+    std::size_t n = 0;
+    if (text)
+        while (n + 1 < capacity && text[n] != '\0') ++n;
+    if (n) std::memcpy(dest, text, n);
+    dest[n] = '\0';
 }
 
 } // namespace platform

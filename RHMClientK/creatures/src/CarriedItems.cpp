@@ -1,9 +1,8 @@
 #include "creatures/CarriedItems.h"
 
-#include <strings.h>
-
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
+#include "platform/ByteText.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ LONG RegisterAmmoName(const char* name)
 {
     if (!name) return 0;
     for (const AmmoEntry& a : g_ammo)
-        if (!a.name.empty() && strcasecmp(a.name.c_str(), name) == 0) return 0;
+        if (!a.name.empty() && platform::EqualsNoCase(a.name.c_str(), name)) return 0;
     if (++g_ammoCount > kAmmoEntries - 1) g_ammoCount = 0;
     g_ammo[static_cast<size_t>(g_ammoCount)] = {name, g_ammoCount};
     return g_ammoCount;
@@ -86,9 +85,10 @@ LONG AmmoIndexByName(const char* name)
     if (!name) return -1;
     for (const WeaponInfo& w : g_weapons) {
         if (w.primaryAmmo.empty() && w.secondaryAmmo.empty()) continue;
-        if (strcasecmp(w.primaryAmmo.c_str(), name) == 0 || strcasecmp(w.secondaryAmmo.c_str(), name) == 0)
+        if (platform::EqualsNoCase(w.primaryAmmo.c_str(), name) ||
+            platform::EqualsNoCase(w.secondaryAmmo.c_str(), name))
             for (const AmmoEntry& a : g_ammo)
-                if (!a.name.empty() && strcasecmp(a.name.c_str(), name) == 0) return a.index;
+                if (!a.name.empty() && platform::EqualsNoCase(a.name.c_str(), name)) return a.index;
     }
     return -1;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <strings.h>
 
 #include "BrainMaths.h"
 #include "app/GameContext.h"
@@ -12,6 +11,7 @@
 #include "creatures/Creatures.h"
 #include "creatures/NodeGraph.h"
 #include "creatures/SoundList.h"
+#include "platform/ByteText.h"
 
 namespace {
 
@@ -624,11 +624,11 @@ const Schedule* CBaseMonster::BaseChooseSchedule()
     }
 }
 
-const Schedule* CBaseMonster::LookupScheduleName(const char* name)
+const Schedule* CBaseMonster::LookupScheduleName(const char* scheduleName)
 {
-    if (!name) return nullptr;
+    if (!scheduleName) return nullptr;
     for (int i = 0; i < kScheduleCount; ++i)
-        if (strcasecmp(ScheduleAt(i)->name, name) == 0) return ScheduleAt(i);
+        if (platform::EqualsNoCase(ScheduleAt(i)->name, scheduleName)) return ScheduleAt(i);
     return nullptr;
 }
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "creatures/EntitySupport.h"
 #include "creatures/PickupItems.h"
+#include "platform/ByteText.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ namespace {
 LONG MaxCarryOf(const char* name, LONG count)
 {
     for (const WeaponInfo& w : WeaponInfoTable()) {
-        if (!w.primaryAmmo.empty() && strcasecmp(w.primaryAmmo.c_str(), name) == 0) return w.primaryMax;
-        if (!w.secondaryAmmo.empty() && strcasecmp(w.secondaryAmmo.c_str(), name) == 0) return w.secondaryMax;
+        if (!w.primaryAmmo.empty() && platform::EqualsNoCase(w.primaryAmmo.c_str(), name)) return w.primaryMax;
+        if (!w.secondaryAmmo.empty() && platform::EqualsNoCase(w.secondaryAmmo.c_str(), name)) return w.secondaryMax;
     }
     return count;
 }
@@ -291,17 +291,17 @@ bool CWeaponBox::WeaponBoxPackWeapon(std::unique_ptr<CBasePlayerWeapon> weapon)
     return true;
 }
 
-bool CWeaponBox::WeaponBoxPackAmmo(const char* name, LONG count)
+bool CWeaponBox::WeaponBoxPackAmmo(const char* ammoName, LONG count)
 {
-    if (!name || !*name) return false;
-    return WeaponBoxGiveAmmo(count, name, MaxCarryOf(name, count)) >= 0;
+    if (!ammoName || !*ammoName) return false;
+    return WeaponBoxGiveAmmo(count, ammoName, MaxCarryOf(ammoName, count)) >= 0;
 }
 
-LONG CWeaponBox::WeaponBoxGiveAmmo(LONG count, const char* name, LONG max)
+LONG CWeaponBox::WeaponBoxGiveAmmo(LONG count, const char* ammoName, LONG max)
 {
-    if (!name || !*name) return -1;
+    if (!ammoName || !*ammoName) return -1;
     for (int i = 1; i < kAmmoKinds; ++i)
-        if (strcasecmp(ammoNames[static_cast<size_t>(i)].c_str(), name) == 0) {
+        if (platform::EqualsNoCase(ammoNames[static_cast<size_t>(i)].c_str(), ammoName)) {
             LONG& held = ammoCounts[static_cast<size_t>(i)];
             held = std::min(held + count, max);
             return i;

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <strings.h>
 
 #include "app/GameContext.h"
 #include "objects/Character.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 #include "platform/CString.h"
 #include "world/GraphicObject.h"
 
@@ -29,7 +29,7 @@ bool SharesPart(const CYDressItemObject& a, const CYDressItemObject& b)
 {
     for (const CYDressItemObject::Part& p : a.parts)
         for (const CYDressItemObject::Part& q : b.parts)
-            if (strcasecmp(p.name, q.name) == 0) return true;
+            if (platform::EqualsNoCase(p.name, q.name)) return true;
     return false;
 }
 
@@ -66,7 +66,7 @@ CYDressItemObject::CYDressItemObject(const char* objectName, LONG dressSlot, LON
 void CYDressItemObject::SetPartName(int part, const char* partName)
 {
     if (part >= 0 && static_cast<size_t>(part) < parts.size())
-        CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
+        platform::CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
 }
 
 void CYDressItemObject::SetPartTexture(int part, int skinType, LONG texture)

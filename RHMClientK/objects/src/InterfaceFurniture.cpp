@@ -8,6 +8,7 @@
 #include "objects/FurnitureHost.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ObjectReplicas.h"
+#include "platform/ByteText.h"
 #include "replica/Furniture.h"
 #include "world/GraphicObject.h"
 
@@ -249,7 +250,7 @@ CYURLFurnitureItemObject::CYURLFurnitureItemObject(const char* objectName, LONG 
 
 CYURLFurnitureItemObject::CYURLFurnitureItemObject(const CYURLFurnitureItemObject& source) : KindOf(source)
 {
-    CopyText(url, sizeof url, source.url);
+    platform::CopyText(url, sizeof url, source.url);
     useCallback = static_cast<UseFn>(&CYURLFurnitureItemObject::OnOpenLink);
 }
 
@@ -261,13 +262,13 @@ void CYURLFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
         ShowErrorBox("EOGetObject ::  CYURLFurnitureItemObject::SetEOInstanceID has problem");
         return;
     }
-    CopyText(url, sizeof url, f->GetURLLink().c_str());
+    platform::CopyText(url, sizeof url, f->GetURLLink().c_str());
 }
 
 bool CYURLFurnitureItemObject::SetKeyValue(const char* key, const char* text)
 {
     if (!key || CString(key).CompareNoCase("URL") != 0) return KindOf::SetKeyValue(key, text);
-    CopyText(url, sizeof url, text ? text : "");
+    platform::CopyText(url, sizeof url, text ? text : "");
     return true;
 }
 

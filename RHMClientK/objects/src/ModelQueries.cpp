@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "app/GameRandom.h"
+#include "platform/ByteText.h"
 #include "world/StudioModel.h"
 
 namespace {
@@ -65,7 +65,7 @@ int ModelFindSequence(const CCModel* model, const char* name)
     const StudioModelData data = DataOf(model);
     StudioSequenceInfo s;
     for (int i = 0; i < data.SequenceCount(); ++i)
-        if (data.Sequence(i, s) && strcasecmp(s.name, name) == 0) return i;
+        if (data.Sequence(i, s) && platform::EqualsNoCase(s.name, name)) return i;
     return -1;
 }
 

@@ -1,17 +1,16 @@
 #include "scene/ItemDatabaseTemplates.h"
 
-#include <strings.h>
-
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 
 namespace {
 
 LONG IdByName(CYItemObject* const* table, LONG count, const std::string& name)
 {
     for (LONG i = 0; i < count; ++i)
-        if (table[i] && ::strcasecmp(table[i]->name.c_str(), name.c_str()) == 0) return table[i]->id;
+        if (table[i] && platform::EqualsNoCase(table[i]->name.c_str(), name.c_str())) return table[i]->id;
     return 0;
 }
 

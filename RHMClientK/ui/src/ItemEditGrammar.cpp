@@ -1,10 +1,9 @@
 #include "ui/ItemEditGrammar.h"
 
-#include <strings.h>
-
 #include "app/ErrorBox.h"
 #include "app/YStream.h"
 #include "objects/ObjectKinds.h"
+#include "platform/ByteText.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ const char* const kTypeWords[] = {"string", "integer", "choices", "flags"};
 int TypeOf(const char* word)
 {
     for (int i = 0; i < 4; ++i)
-        if (strcasecmp(word, kTypeWords[i]) == 0) return i;
+        if (platform::EqualsNoCase(word, kTypeWords[i])) return i;
     return -1;
 }
 

@@ -5,7 +5,6 @@
 // opens, and the travel box in place 30 with the building entrance box in place 29
 // and its estate box, which the portals and the taxi word open.
 #include <cstdio>
-#include <strings.h>
 
 #include "app/GameContext.h"
 #include "app/Startup.h"
@@ -20,6 +19,7 @@
 #include "objects/Character.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
+#include "platform/ByteText.h"
 #include "scene/GamePass.h"
 #include "scene/World.h"
 #include "tarvofox/FXButtonEx.h"
@@ -85,7 +85,7 @@ FXDialogSkin Skin(const char* header)
 bool FindAvatarByName(const std::string& name, DWORD& machine)
 {
     for (const auto& [id, character] : g_playerCharacters)
-        if (character && ::strncasecmp(character->labelText, name.c_str(), 50) == 0) {
+        if (character && platform::EqualsNoCaseUpTo(character->labelText, name.c_str(), 50)) {
             machine = id;
             return true;
         }

@@ -1,12 +1,11 @@
 #include "world/WorldFiles.h"
 
-#include <strings.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "app/ErrorBox.h"
 #include "app/YStream.h"
+#include "platform/ByteText.h"
 #include "radedoziraze/KWException.h"
 
 namespace {
@@ -196,7 +195,7 @@ WORD WorldList::FindWorldIdByName(const char* name) const
 {
     if (!name) return 0xFFFF;
     for (int i = 0; i < worldCount && i < kMaxWorlds; ++i)
-        if (strcasecmp(worldNames[i], name) == 0) return static_cast<WORD>(worldIds[i]);
+        if (platform::EqualsNoCase(worldNames[i], name)) return static_cast<WORD>(worldIds[i]);
     return 0xFFFF;
 }
 

@@ -34,4 +34,9 @@ bool EqualsNoCaseUpTo(const char* a, const char* b, std::size_t n);
 // ignoring the case of ASCII letters.
 inline bool IsKeyNoCase(const char* key, std::string_view name) { return key != nullptr && EqualsNoCase(key, name); }
 
+// Copies text into the field dest of capacity bytes: at most capacity - 1 bytes, and
+// always ends the copy with a NUL. Null text copies as empty; a field of no bytes is
+// left alone.
+void CopyText(char* dest, std::size_t capacity, const char* text);
+
 } // namespace platform

@@ -158,9 +158,6 @@ extern ItemEffectIcons g_itemEffectIcons;
 // drawn at full brightness) and the dress sets' members.
 void LoadItemEffects(CRenderView* rv);
 
-// Copies at most capacity - 1 bytes and ends the copy.
-void CopyText(char* dest, size_t capacity, const char* text);
-
 class CYCharacter;
 
 // A dress item: body parts of the wearer's own model it shows, with a texture per

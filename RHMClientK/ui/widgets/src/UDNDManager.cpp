@@ -3,12 +3,12 @@
 #include "widgets/UDNDManager.h"
 
 #include <cmath>
-#include <strings.h>
 
 #include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXWindow.h"
 #include "widgets/DropGame.h"
@@ -390,7 +390,7 @@ int UDNDManager::EndDragFromButton()
 
 BYTE IsInRoomMasterList(const std::string& name) { return IsNameListed(CString(name.c_str())) ? 1 : 0; }
 
-BYTE IsNpcOwnerName(const std::string& name) { return strcasecmp(name.c_str(), "-NPC-") == 0 ? 1 : 0; }
+BYTE IsNpcOwnerName(const std::string& name) { return platform::EqualsNoCase(name.c_str(), "-NPC-") ? 1 : 0; }
 
 BYTE CanUseObject(CYBaseObject* object, int mode)
 {
