@@ -32,8 +32,8 @@ float TraceFraction(const Vec3& from, const Vec3& to, CYBaseObject* ignore)
 
 // ---- the bird ----
 
-CBird::CBird(const char* objectName, const char* model, const ItemAttachRecord* attach)
-    : KindOf(objectName, model, attach)
+CBird::CBird(const char* objectName, const char* model, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, attachRecord)
 {
     CBird::StartUp();
     leader = this;

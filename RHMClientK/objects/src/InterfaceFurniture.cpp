@@ -55,8 +55,8 @@ void PutCharacterAt(CYCharacter& character, const Vec3& at, float azimuth)
 // ---- interface furniture ----
 
 CYInterfaceFurnitureItemObject::CYInterfaceFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                               const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                               const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     useCallback = static_cast<UseFn>(&CYInterfaceFurnitureItemObject::OnInterfaceUse);
 }
@@ -174,8 +174,8 @@ void ReleaseStorageBoxes(CYBaseObject* root)
 // ---- instruments ----
 
 CYInstrumentFurnitureItemObject::CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                                 const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                                 const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     SetInterfaceKind(37);
     flags &= ~0x8u;
@@ -214,8 +214,8 @@ void CYInstrumentFurnitureItemObject::PlayInstrument(CYBaseObject* user)
 // ---- menus ----
 
 CYMenuFurnitureItemObject::CYMenuFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                     const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                     const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     SetInterfaceKind(8);
     thinkCallback = static_cast<ThinkFn>(&CYMenuFurnitureItemObject::CycleMenu);
@@ -242,8 +242,8 @@ void CYMenuFurnitureItemObject::CycleMenu()
 // ---- links ----
 
 CYURLFurnitureItemObject::CYURLFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                   const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                   const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     useCallback = static_cast<UseFn>(&CYURLFurnitureItemObject::OnOpenLink);
 }

@@ -70,8 +70,8 @@ Vec3 NodeOrOrigin(const CYBaseObject& o)
 
 // ---- portals ----
 
-CYPortalItemObject::CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach)
-    : KindOf(objectName, attach), modelSlot(model)
+CYPortalItemObject::CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, attachRecord), modelSlot(model)
 {
     LoadZMesh(model);
     azimuth = 0;

@@ -405,8 +405,8 @@ void PresentArrived(CYBaseObject* worldRoot, DWORD objectId);
 class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> {
     RHM_ITEM_CLONE(CYFoodItemObject)
 public:
-    CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attach)
-        : KindOf(objectName, attach), foodKind(kind), modelSlot(model)
+    CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attachRecord)
+        : KindOf(objectName, attachRecord), foodKind(kind), modelSlot(model)
     {
     }
     // Nothing is hung on a player's avatar (true); anything else holds it as an item.
