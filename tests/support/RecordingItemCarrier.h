@@ -25,12 +25,12 @@ public:
     LONG GiveAmmo(LONG amount, const char* ammoName, LONG max) override
     {
         gifts.push_back({ammoName ? ammoName : "", amount, max});
-        if (refuseAmmo || !name || !*name) return -1;
+        if (refuseAmmo || !ammoName || !*ammoName) return -1;
         LONG index = 0;
         for (LONG i = 1; i < kAmmoEntries && index == 0; ++i)
-            if (ammoNames[static_cast<size_t>(i)] == name) index = i;
+            if (ammoNames[static_cast<size_t>(i)] == ammoName) index = i;
         for (LONG i = 1; i < kAmmoEntries && index == 0; ++i)
-            if (ammoNames[static_cast<size_t>(i)].empty()) ammoNames[static_cast<size_t>(i)] = name, index = i;
+            if (ammoNames[static_cast<size_t>(i)].empty()) ammoNames[static_cast<size_t>(i)] = ammoName, index = i;
         if (index == 0) return -1;
         LONG& held = ammo[static_cast<size_t>(index)];
         if (held >= max) return -1;
