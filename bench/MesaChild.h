@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchStart.h"
+
 extern char** environ;
 
 namespace benchsupport {
@@ -33,9 +35,8 @@ inline int RunWithMesaReference(int argc, char** argv, void (*registerOurs)(), v
         registerOurs();
         registerMesa("llvmpipe-1thread");
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int rc = RunRegistered(argc, argv);
+    if (rc != 0) return rc;
     if (child == nullptr && std::getenv("RHM_NO_SOFTPIPE") == nullptr) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -55,11 +56,11 @@ inline int RunWithMesaReference(int argc, char** argv, void (*registerOurs)(), v
             args.push_back(a.data());
         }
         args.push_back(nullptr);
+        // The child's failure is the run's: a Mesa benchmark that aborts fails the smoke.
         pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), envp.data()) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, args.data(), envp.data()) != 0) return 1;
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
     }
     return 0;
 }

@@ -413,23 +413,40 @@ function(rhm_link_fresh_seams target)
     if(NOT TARGET ${_seams})
       add_library(${_seams} OBJECT ${PROJECT_SOURCE_DIR}/tests/support/${_file}.cpp)
       target_include_directories(${_seams} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-      target_link_libraries(${_seams} PRIVATE ${_lib} ${_reach} rhm_options GTest::gtest)
+      target_link_libraries(${_seams} PRIVATE ${_lib} ${_reach} rhm_fresh_seams rhm_options GTest::gtest)
     endif()
     target_link_libraries(${target} PRIVATE ${_seams})
   endforeach()
 endfunction()
 
+# The registry of those seams (tests/support/FreshSeams.h), from which the starts of
+# the tests, the fuzz targets and the benchmarks install them; made by the first that
+# needs it.
+function(rhm_fresh_seam_registry)
+  if(NOT TARGET rhm_fresh_seams)
+    add_library(rhm_fresh_seams STATIC ${PROJECT_SOURCE_DIR}/tests/support/FreshSeams.cpp)
+    target_include_directories(rhm_fresh_seams PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
+    target_link_libraries(rhm_fresh_seams PRIVATE rhm_options)
+  endif()
+endfunction()
+
+# Links `target` with the fresh seams of the libraries it links, once the whole tree
+# is read, so that links added after this call count too. (A deferred call reads its
+# arguments when it runs: the name is written in now.)
+function(rhm_defer_fresh_seams target)
+  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL rhm_link_fresh_seams [[${target}]])")
+endfunction()
+
 function(rhm_add_test)
   cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT TARGET rhm_test_main)
+    rhm_fresh_seam_registry()
     add_library(rhm_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-    target_link_libraries(rhm_test_main PRIVATE rhm_options GTest::gtest GTest::gmock)
+    target_link_libraries(rhm_test_main PUBLIC rhm_fresh_seams PRIVATE rhm_options GTest::gtest GTest::gmock)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} rhm_options GTest::gtest GTest::gmock rhm_test_main)
-  # Once the whole tree is read, so that links added after this call count too.
-  # (A deferred call reads its arguments when it runs: the name is written in now.)
-  cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL rhm_link_fresh_seams [[${T_NAME}]])")
+  rhm_defer_fresh_seams(${T_NAME})
   rhm_test_optimize(${T_NAME})
   rhm_use_test_pch(${T_NAME})
   rhm_test_unity(${T_NAME})
@@ -495,10 +512,19 @@ if(NOT RHM_PYTHON3)
 endif()
 
 # rhm_add_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...>)
+# The sources define FuzzOneInput (fuzz/FuzzTarget.h); the shared start, whose objects
+# join every fuzz target whole, owns libFuzzer's entry and installs fresh seams before
+# each input.
 function(rhm_add_fuzzer)
   cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT TARGET rhm_fuzz_start)
+    rhm_fresh_seam_registry()
+    add_library(rhm_fuzz_start OBJECT ${PROJECT_SOURCE_DIR}/fuzz/FuzzStart.cpp)
+    target_link_libraries(rhm_fuzz_start PUBLIC rhm_fresh_seams PRIVATE rhm_options)
+  endif()
   add_executable(${F_NAME} ${F_SOURCES})
-  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} rhm_options)
+  target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} rhm_fuzz_start rhm_options)
+  rhm_defer_fresh_seams(${F_NAME})
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${F_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz)
   # Every fuzzer lands in one folder, where the fuzz smoke of scripts/test runs it.

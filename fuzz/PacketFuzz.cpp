@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "radedoziraze/SSPacket.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     CSSPacket::SetCheckType(data[0] & 1);

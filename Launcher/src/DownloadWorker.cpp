@@ -205,8 +205,11 @@ void CAutoUpdateDlg::DownloadWorker()
             std::snprintf(text, sizeof text, "Unpacking %s..", e.name.c_str()); // text 19
             SetStatusText(text);
             std::filesystem::path written;
-            UnpackCabinet(tw, e.name, true, *w, &written);
-            if (w->code != kUpdateSuccess) break;
+            UnpackCabinet(tw, e.name, e.length, true, *w, &written);
+            if (w->code != kUpdateSuccess) {
+                EnsureDeleteFile(tw);
+                break;
+            }
             EnsureDeleteFile(tw);
             // Set where the bytes are now: a rename into place keeps the time.
             if (!SetFileLastWriteTime(written, e.time)) {

@@ -46,7 +46,8 @@ std::string UnpackErrorDetail(const std::string& what, const std::string& from, 
 } // namespace
 
 void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const std::string& expected,
-                                   bool stagingAllowed, CUpdateResult& r, std::filesystem::path* written)
+                                   std::optional<DWORD> listedLength, bool stagingAllowed, CUpdateResult& r,
+                                   std::filesystem::path* written)
 {
     r.target.clear();
     r.staged.clear();
@@ -65,6 +66,13 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
         if (++seen > 1 || !wanted || !resolved || *resolved != *wanted) {
             r.code = kUpdateInvalidFile;
             r.file = file.name;
+            return std::nullopt;
+        }
+        // The cabinet writes exactly the length it states, so a file that would unpack
+        // to more (or less) than its list says is refused before it is written at all.
+        if (listedLength ? file.length != *listedLength : file.length > kMaxListDownload) {
+            r.code = kUpdateInvalidFile;
+            r.file = expected;
             return std::nullopt;
         }
         if (!CreateDirectoryChain(resolved->parent_path())) {

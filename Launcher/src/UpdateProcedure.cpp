@@ -134,10 +134,19 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
             return r;
         }
         if (!CheckDownload("list.pa_", t1, std::nullopt, *r)) return r;
-        // A list left from an earlier run must never be read in place of this one.
+        // A list left from an earlier run must never be read in place of this one, and
+        // this run's go with it however it ends: refused, with nothing to fetch, failed.
         EnsureDeleteFile(m_settings.root / "list.pat");
         EnsureDeleteFile(m_settings.root / "_ad.pat");
-        UnpackCabinet(t1, "list.pat", false, *r);
+        struct ListsGone {
+            const std::filesystem::path& root;
+            ~ListsGone()
+            {
+                EnsureDeleteFile(root / "list.pat");
+                EnsureDeleteFile(root / "_ad.pat");
+            }
+        } listsGone{m_settings.root};
+        UnpackCabinet(t1, "list.pat", std::nullopt, false, *r);
         if (r->code != kUpdateSuccess) return r;
         EnsureDeleteFile(t1);
 
@@ -149,7 +158,7 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
         if (r->code == kUpdateSuccess && !r->notFound) {
             // A second list that the server offers must be the signed one.
             if (!CheckDownload("_ad.pa_", t2, std::nullopt, *r)) return r;
-            UnpackCabinet(t2, "_ad.pat", false, *r);
+            UnpackCabinet(t2, "_ad.pat", std::nullopt, false, *r);
             if (r->code == kUpdateSuccess) {
                 EnsureDeleteFile(t2);
                 if (!ReadList("_ad.pat", *r, &stop)) return r;
@@ -183,9 +192,6 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
         // Whatever the workers finished goes in place, also after a cancel or a failure,
         // as each file did when it was replaced on its own.
         const bool placed = CommitReplacements(*r);
-
-        EnsureDeleteFile(m_settings.root / "list.pat");
-        EnsureDeleteFile(m_settings.root / "_ad.pat");
         {
             std::lock_guard<std::mutex> lock(m_stagingLock);
             if (m_silent) {

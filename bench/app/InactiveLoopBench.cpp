@@ -3,6 +3,7 @@
 // time (the CPU column against the real-time column).
 #include <benchmark/benchmark.h>
 
+#include "BenchStart.h"
 #include "NullGameHost.h"
 #include "core/Ticker.h"
 #include "platform/Clock.h"
@@ -57,4 +58,8 @@ void BM_InactiveLoop(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_InactiveLoop)->Arg(10)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InactiveLoop)
+    ->Arg(benchsupport::SmokeOr(10, 1))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

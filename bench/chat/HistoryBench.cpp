@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "BenchStart.h"
 #include "HistoryBenchSupport.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXMemoList.h"
@@ -77,8 +78,18 @@ void BM_SequentialReadOfBothFiles(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(historybench::ReadBothFiles(store.box));
 }
 
-BENCHMARK(BM_ShowHistoryDialog)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillListByRecordNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SequentialReadOfBothFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// The smoke run of the test command: one small store, whose writing takes no seconds.
+void StoreSizes(benchmark::internal::Benchmark* b)
+{
+    if (benchsupport::Smoke()) {
+        b->Arg(1000);
+        return;
+    }
+    b->Arg(10000)->Arg(100000);
+}
+
+BENCHMARK(BM_ShowHistoryDialog)->Apply(StoreSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillListByRecordNumber)->Apply(StoreSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SequentialReadOfBothFiles)->Apply(StoreSizes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,12 +7,14 @@
 #include <random>
 #include <vector>
 
+#include "BenchStart.h"
 #include "app/GameRandom.h"
 #include "creatures/NodeGraph.h"
 
 namespace {
 
-constexpr int kNodes = 1024;
+// The smoke run of the test command builds a smaller graph: its tables take seconds.
+const int kNodes = static_cast<int>(benchsupport::SmokeOr(1024, 128));
 
 CNodeGraph& Graph()
 {

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchStart.h"
 #include "radedoziraze/SSClient.h"
 #include "scriptserver/ScriptServer.h"
 
@@ -93,6 +94,12 @@ void BM_FloodQueueBoundOf64(benchmark::State& state) { Flood(state, 64); }
 
 // Few iterations: without bounds the queue grows as long as the flood outpaces the
 // main thread.
-BENCHMARK(BM_FloodBoundedQueue)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodUnboundedQueue)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloodQueueBoundOf64)->UseRealTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodBoundedQueue)->UseRealTime()->Iterations(benchsupport::SmokeOr(20, 1))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodUnboundedQueue)
+    ->UseRealTime()
+    ->Iterations(benchsupport::SmokeOr(20, 1))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodQueueBoundOf64)
+    ->UseRealTime()
+    ->Iterations(benchsupport::SmokeOr(20, 1))
+    ->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchStart.h"
 #include "radedoziraze/Ticker.h"
 
 namespace {
@@ -22,8 +23,10 @@ using Clock = std::chrono::steady_clock;
 double Seconds()
 {
     const char* s = std::getenv("RHM_TICKER_SECONDS");
-    const double v = s ? std::atof(s) : 60.0;
-    return v > 0 ? v : 60.0;
+    // The smoke run of the test command: long enough for a hundred ticks of 10 ms.
+    const double fallback = benchsupport::Smoke() ? 1.2 : 60.0;
+    const double v = s ? std::atof(s) : fallback;
+    return v > 0 ? v : fallback;
 }
 
 struct Stats {

@@ -49,7 +49,7 @@ void BM_UnpackOurPath(benchmark::State& state)
     CAutoUpdateDlg dlg(view, s);
     for (auto _ : state) {
         CUpdateResult r;
-        dlg.UnpackCabinet(cab, "big.bin", false, r);
+        dlg.UnpackCabinet(cab, "big.bin", static_cast<DWORD>(4 << 20), false, r);
         if (r.code != kUpdateSuccess) state.SkipWithError("unpack failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * (4 << 20));

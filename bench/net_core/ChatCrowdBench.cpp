@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchStart.h"
 #include "GameServerProcess.h"
 #include "RawClient.h"
 #include "platform/IoPort.h"
@@ -290,12 +291,21 @@ void BM_ChatInACrowd(benchmark::State& state)
     ::unlink(config.c_str());
     ::rmdir(folder);
 }
+void Crowds(benchmark::internal::Benchmark* b)
+{
+    // The smoke run of the test command: one small crowd's short flood.
+    if (benchsupport::Smoke()) {
+        b->Args({5, 10, 1});
+        return;
+    }
+    b->Args({50, 400, 50})      // lively: 2.5 lines a second
+        ->Args({200, 100, 200}) // lively: 10 lines a second
+        ->Args({50, 10, 1})     // flood
+        ->Args({200, 10, 1});   // flood
+}
 BENCHMARK(BM_ChatInACrowd)
     ->ArgNames({"clients", "every_ms", "speakers"})
-    ->Args({50, 400, 50})   // lively: 2.5 lines a second
-    ->Args({200, 100, 200}) // lively: 10 lines a second
-    ->Args({50, 10, 1})     // flood
-    ->Args({200, 10, 1})    // flood
+    ->Apply(Crowds)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // Mesa's softpipe in a child process (Mesa picks its driver once per process).
 #include <string>
 
+#include "BenchStart.h"
 #include "MesaChild.h"
 
 namespace rbench {
@@ -9,7 +10,7 @@ void RegisterOurs();
 void RegisterMesa(const std::string& driver);
 } // namespace rbench
 
-int main(int argc, char** argv)
+int benchsupport::RunBenchmarks(int argc, char** argv)
 {
     return benchsupport::RunWithMesaReference(argc, argv, &rbench::RegisterOurs, &rbench::RegisterMesa);
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "BenchStart.h"
 #include "radedoziraze/SSClient.h"
 #include "rpc/RpcSamples.h"
 #include "rpc/ServerMirror.h"
@@ -220,7 +221,9 @@ void BM_BurstThroughProcessQueuedMessages(benchmark::State& state)
     server.Stop();
     if (stub.heard != state.iterations() * kBurst) state.SkipWithError("calls lost");
 }
-BENCHMARK(BM_BurstThroughProcessQueuedMessages)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BurstThroughProcessQueuedMessages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(benchsupport::SmokeOr(20, 1));
 
 // Baseline: the same 10,000 bodies copied out of a queue and their id, serial and
 // first value read with plain copies.
@@ -247,6 +250,6 @@ void BM_BaselineBurstMemcpyAndParse(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBurst);
 }
-BENCHMARK(BM_BaselineBurstMemcpyAndParse)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_BaselineBurstMemcpyAndParse)->Unit(benchmark::kMillisecond)->Iterations(benchsupport::SmokeOr(20, 1));
 
 } // namespace

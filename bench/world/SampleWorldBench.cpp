@@ -37,6 +37,7 @@
 #include "platform/ByteText.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
+#include "scene/FrameHooks.h"
 #include "scene/ItemFiles.h"
 #include "scene/World.h"
 #include "scene/WorldCreatures.h"
@@ -76,6 +77,9 @@ public:
         LoadItemTablesIntoContext(*rv);
         terrainCulling = 1;
         flEnable(GL_FOG);
+        // The program's hooks over the world; the bar over the frame is drawn by the
+        // frames below themselves.
+        SetSceneHooks(&sceneHooks);
         world = std::make_unique<CYWorld>(host);
         SetCreatureWorld(&creatures);
         GetGameContext()->now = COleDateTime(2026, 12, 14, 7, 0, 0);
@@ -83,6 +87,7 @@ public:
     ~Installation()
     {
         world.reset();
+        SetSceneHooks(nullptr);
         SetCreatureWorld(nullptr);
         SetSoundOptions(nullptr);
         SetPlaceScene(nullptr);
@@ -120,6 +125,7 @@ public:
     furniture_test::RecordingFurnitureHost furniture;
     RecordingPlaceScene placeScene;
     RecordingSoundOptions sound;
+    CGameFrameHooks sceneHooks{[] {}};
     std::unique_ptr<CYWorld> world;
     CWorldCreatures creatures;
 };

@@ -1,9 +1,8 @@
 // The sample world's benchmarks, with the whole frame's triangles also replayed
 // through Mesa (llvmpipe on one thread here, softpipe in a child) where OSMesa is there.
-#include <benchmark/benchmark.h>
-
 #include <string>
 
+#include "BenchStart.h"
 #include "MesaChild.h"
 
 void RegisterSampleWorldBenchmarks();
@@ -11,15 +10,12 @@ void RegisterSampleWorldBenchmarks();
 void RegisterSampleWorldMesa(const std::string& driver);
 #endif
 
-int main(int argc, char** argv)
+int benchsupport::RunBenchmarks(int argc, char** argv)
 {
 #ifdef RHM_WITH_OSMESA
     return benchsupport::RunWithMesaReference(argc, argv, &RegisterSampleWorldBenchmarks, &RegisterSampleWorldMesa);
 #else
     RegisterSampleWorldBenchmarks();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunRegistered(argc, argv);
 #endif
 }

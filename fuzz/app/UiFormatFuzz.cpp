@@ -6,9 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "app/UiFormat.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     const size_t argCount = data[0] % 8;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzTarget.h"
 #include "chat/MemoBox.h"
 
 namespace {
@@ -54,7 +55,7 @@ void ReadAll(chat::UMemoBox& box)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+int FuzzOneInput(const uint8_t* bytes, size_t size)
 {
     if (size < 2) return 0;
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);

@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "FuzzTarget.h"
 #include "chat/HandPhoneMessages.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
+int FuzzOneInput(const uint8_t* bytes, size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(bytes), size);
     const auto records = chat::DecodePhoneMessageFile(input);

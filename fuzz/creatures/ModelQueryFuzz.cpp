@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "StudioFuzzModel.h"
 #include "objects/ModelQueries.h"
 
@@ -23,7 +24,7 @@ float FloatAt(const uint8_t* p)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::QuietenNotices();
     if (size < kQueryBytes) return 0;

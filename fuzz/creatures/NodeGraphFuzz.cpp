@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "creatures/NodeGraph.h"
 
 namespace {
@@ -38,7 +39,7 @@ struct Reader {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     Reader r{data, size};
     uint8_t counts[2] = {};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FuzzTarget.h"
 #include "radedoziraze/KWRpc.h"
 #include "radedoziraze/NetIOReceiver.h"
 
@@ -60,7 +61,7 @@ void Frames(const uint8_t* data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     static Runtime runtime;

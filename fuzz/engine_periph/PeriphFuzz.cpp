@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "platform/KnownFolders.h"
 #include "radedoziraze/ConsoleInput.h"
 #include "radedoziraze/FileSpec.h"
@@ -49,7 +50,7 @@ void Keys(const std::string& bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);

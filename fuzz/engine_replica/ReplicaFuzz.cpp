@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "FuzzTarget.h"
 #include "ReplicaTestClasses.h"
 #include "radedoziraze/KWGuid.h"
 
@@ -75,7 +76,7 @@ void LocalChange(CTestManager& m, const BYTE* bytes, size_t n)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     // The top bit of the first byte turns the packet type markers on, so the strict
     // readers are also driven with markers between the values.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "app/PortalList.h"
 #include "estate/TravelCodes.h"
 #include "platform/PathResolver.h"
@@ -28,7 +29,7 @@ const std::filesystem::path& Folder()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Unsigned sums: the parsers saturate, and the sink only keeps the calls alive.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "GameState.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -27,7 +28,7 @@ gameserver::Options Config()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     static gameserver::GameState state({}, Config());
     size_t sent = 0;

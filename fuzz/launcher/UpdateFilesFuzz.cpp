@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "launcher/HeadlessUpdateView.h"
 #include "launcher/Manifest.h"
 #include "launcher/UpdateList.h"
@@ -24,7 +25,7 @@ const std::filesystem::path& Root()
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
     const uint8_t kind = data[0] % 3;
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CAutoUpdateDlg dlg(view, settings);
         dlg.SetInUseTest([](const std::filesystem::path& p) { return p.filename() == "QVl"; });
         CUpdateResult r;
-        dlg.UnpackCabinet(cab, "a.bin", true, r);
+        dlg.UnpackCabinet(cab, "a.bin", std::nullopt, true, r);
         std::error_code ec;
         std::filesystem::remove_all(settings.root, ec);
     }

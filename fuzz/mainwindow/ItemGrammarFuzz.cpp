@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "app/YStream.h"
 #include "ui/ItemEditGrammar.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     CYStream s;
     if (!s.OpenMemory(data, size, true)) return 0;

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "ui/SwearWords.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto words = ReadSwearList(data, size);
     for (const std::string& w : words)

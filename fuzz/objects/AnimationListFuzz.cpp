@@ -2,10 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzTarget.h"
 #include "app/YStream.h"
 #include "objects/ActionTable.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     CYStream s;
     if (!s.OpenMemory(data, size, false)) return 0;

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzTarget.h"
 #include "objects/MotionRecorder.h"
 #include "objects/SceneryItems.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     DWORD now = 0;
     CYMotionRecorder r([&now] { return now; });

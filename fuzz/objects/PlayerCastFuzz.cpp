@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "RecordingCharacterScene.h"
 #include "RecordingFishingHost.h"
 #include "RecordingPlaceScene.h"
@@ -56,7 +57,7 @@ struct Reader {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     static OpenScene scene;
     // Made before the characters, so that it is still installed when they go at exit.

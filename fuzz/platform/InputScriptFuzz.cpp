@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "platform/input/InputScript.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

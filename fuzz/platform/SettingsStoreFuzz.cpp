@@ -5,9 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "platform/Registry.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string once = platform::NormaliseSettingsText(text);

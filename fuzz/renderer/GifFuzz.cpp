@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+#include "FuzzTarget.h"
+
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     tarvofl::testing::Decoded out;
     if (tarvofl::testing::DecodeGif(data, size, out)) {

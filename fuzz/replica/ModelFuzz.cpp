@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzTarget.h"
 #include "NeutralReplicaHooks.h"
 #include "replica/EOClient.h"
 #include "replica/ReplicatedObject.h"
@@ -65,7 +66,7 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     // The update reader alone: its members' changes react to nothing.
     static NeutralReplicaHooks hooks; // installs itself

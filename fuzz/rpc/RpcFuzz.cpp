@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "FuzzTarget.h"
 #include "rpc/ServerMirror.h"
 #include "rpc/Stub.h"
 
@@ -17,7 +18,7 @@ CRHMRpcServerMirror g_mirror;
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2) return 0;
     CSSPacket::SetCheckType(data[0] & 1);

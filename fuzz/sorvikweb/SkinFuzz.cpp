@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "platform/Notice.h"
 #include "sorvikweb/GifDecoder.h"
 #include "sorvikweb/SkinContainer.h"
@@ -17,7 +18,7 @@ public:
 };
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static QuietNotices quiet;
     platform::SetNoticeSink(&quiet);

@@ -5,10 +5,11 @@
 #include <span>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "sound/Adpcm.h"
 #include "sound/WaveFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     ysnd::MemorySource source(std::span<const BYTE>(data, size));
     ysnd::YWaveFormat format;

@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "FuzzTarget.h"
 #include "tarvofox/FXIcon.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     FXCursor cursor(nullptr);
     if (fxReadAniCursor(data, size, cursor)) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
@@ -65,7 +66,7 @@ struct Setup {
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Setup setup;
     if (size < 1) return 0;

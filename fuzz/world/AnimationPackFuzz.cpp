@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "app/YStream.h"
 #include "objects/BaseObject.h"
 #include "platform/Notice.h"
@@ -36,7 +37,7 @@ void PutEntry(std::vector<char>& out, const char* name, std::int32_t offset)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     static QuietNotices notices;
     platform::SetNoticeSink(&notices);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "FuzzTarget.h"
 #include "app/YStream.h"
 #include "platform/Notice.h"
 #include "world/BoneFile.h"
@@ -19,7 +20,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     static QuietNotices notices;
     platform::SetNoticeSink(&notices);

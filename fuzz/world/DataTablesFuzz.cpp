@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "world/DataTables.h"
 #include "world/ItemDatabase.h"
 #include "world/OldWorldFiles.h"
@@ -14,7 +15,7 @@ namespace {
 void Quiet(const char*) {}
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     SetDataTableWarningSink(&Quiet);

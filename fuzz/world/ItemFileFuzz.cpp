@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "RecordingCharacterScene.h"
 #include "RecordingFurnitureHost.h"
 #include "RecordingPlaceScene.h"
@@ -33,7 +34,7 @@ public:
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     static QuietNotices notices;
     platform::SetNoticeSink(&notices);

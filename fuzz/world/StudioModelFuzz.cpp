@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "StudioFuzzModel.h"
 #include "world/StudioModelFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::QuietenNotices();
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuzzTarget.h"
 #include "StudioFuzzModel.h"
 #include "app/GameContext.h"
 #include "world/RenderView.h"
@@ -38,7 +39,7 @@ CRenderView& View()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+int FuzzOneInput(const uint8_t* data, size_t size)
 {
     fuzzsupport::QuietenNotices();
     if (size < kStateBytes) return 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzTarget.h"
 #include "RecordingWorldFileSink.h"
 #include "app/YStream.h"
 #include "platform/Notice.h"
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
     const std::uint8_t which = data[0] % 5;

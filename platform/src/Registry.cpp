@@ -157,12 +157,13 @@ std::string Serialize(const Hive& hive)
                        std::memchr(v.data.data(), 0, v.data.size() - 1) == nullptr) {
                 out << "sz:" << EscapeText(v.data.data(), v.data.size() - 1);
             } else {
-                char b[16];
-                std::snprintf(b, sizeof b, "hex(%u):", v.type);
-                out << b;
+                // Straight into the stream, with no fixed buffer for a type to outgrow:
+                // a type takes up to ten digits, and a clipped colon loses the value.
+                static constexpr char kDigits[] = "0123456789abcdef";
+                out << "hex(" << static_cast<unsigned long>(v.type) << "):";
                 for (size_t i = 0; i < v.data.size(); ++i) {
-                    std::snprintf(b, sizeof b, "%s%02x", i ? "," : "", v.data[i]);
-                    out << b;
+                    if (i) out << ',';
+                    out << kDigits[v.data[i] >> 4] << kDigits[v.data[i] & 0xf];
                 }
             }
             out << '\n';

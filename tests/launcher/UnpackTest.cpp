@@ -20,11 +20,12 @@ protected:
         s.root = install.Root();
         return s;
     }
-    CUpdateResult Unpack(const std::vector<uint8_t>& cab, const std::string& expected, bool staging = true)
+    CUpdateResult Unpack(const std::vector<uint8_t>& cab, const std::string& expected, bool staging = true,
+                         std::optional<DWORD> listedLength = std::nullopt)
     {
         install.Write("cab.tmp", cab);
         CUpdateResult r;
-        dlg.UnpackCabinet(install.Root() / "cab.tmp", expected, staging, r);
+        dlg.UnpackCabinet(install.Root() / "cab.tmp", expected, listedLength, staging, r);
         std::filesystem::remove(install.Root() / "cab.tmp");
         return r;
     }
@@ -94,8 +95,41 @@ TEST_F(UnpackTest, TheRunningProgramIsInUseByDefault)
     CAutoUpdateDlg own(view, s);
     const auto name = self.filename().string();
     install.Write("own.cab", sampledata::WriteCabinet({{name, Bytes("x")}}));
-    own.UnpackCabinet(install.Root() / "own.cab", name, false, r);
+    own.UnpackCabinet(install.Root() / "own.cab", name, 1, false, r);
     EXPECT_EQ(r.code, kUpdateInUse);
+}
+
+// A file unpacks to exactly the length its list gives, and a list to no more than
+// the lists may be: anything else is refused before it is written, the old file whole.
+TEST_F(UnpackTest, AFileOfAnotherLengthThanListedIsRefused)
+{
+    const auto mszip = sampledata::CabOptions{sampledata::CabCompression::Mszip, false};
+    struct Case {
+        const char* what;
+        size_t unpacked;
+        std::optional<DWORD> listed;
+    };
+    const Case cases[] = {
+        {"a few megabytes listed as 100 bytes", 3u << 20, 100},
+        {"one byte more", 101, 100},
+        {"one byte less", 99, 100},
+        {"a list past the lists' bound", kMaxListDownload + 1, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        install.Write("Data/Bomb.bin", "old and whole");
+        const auto cab = sampledata::WriteCabinet({{"Data\\Bomb.bin", std::vector<uint8_t>(c.unpacked)}}, mszip);
+        const auto r = Unpack(cab, "Data\\Bomb.bin", true, c.listed);
+        EXPECT_EQ(r.code, kUpdateInvalidFile) << c.what << ": " << r.GetText();
+        EXPECT_EQ(r.GetText(), "Invalid file: Data\\Bomb.bin") << c.what;
+        EXPECT_EQ(install.Read("Data/Bomb.bin"), "old and whole") << c.what;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(install.Root()))
+            EXPECT_TRUE(e.path().filename() == "Data" || e.path().filename() == "Bomb.bin")
+                << c.what << ": " << e.path();
+    }
+    const auto fits = Unpack(sampledata::WriteCabinet({{"Data\\Bomb.bin", Bytes(std::string(100, 'b'))}}, mszip),
+                             "Data\\Bomb.bin", true, 100);
+    EXPECT_EQ(fits.code, kUpdateSuccess) << fits.GetText();
+    EXPECT_EQ(install.Read("Data/Bomb.bin"), std::string(100, 'b'));
 }
 
 TEST_F(UnpackTest, BadCabinetsLeaveTheOldFileWhole)

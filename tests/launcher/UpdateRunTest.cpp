@@ -117,7 +117,7 @@ TEST_F(UpdateRunTest, FetchesWhatDiffersInstallsItWithTheListedTimeAndCleansUp)
     EXPECT_TRUE(view.lastRows.empty()); // every thread removed its row
 }
 
-TEST_F(UpdateRunTest, NothingToFetchStartsNoWorkerAndKeepsTheLists)
+TEST_F(UpdateRunTest, NothingToFetchStartsNoWorkerAndLeavesNoLists)
 {
     install.Write("Data/Notice.txt", "same bytes");
     ASSERT_TRUE(SetFileLastWriteTime(install.Root() / "Data/Notice.txt", Listed()));
@@ -128,8 +128,8 @@ TEST_F(UpdateRunTest, NothingToFetchStartsNoWorkerAndKeepsTheLists)
     EXPECT_EQ(r->code, kUpdateSuccess) << r->GetText();
     EXPECT_EQ(queued, 0);
     EXPECT_FALSE(RowSeen("Data\\Notice.txt"));
-    EXPECT_TRUE(Exists("list.pat"));
-    EXPECT_TRUE(Exists("_ad.pat"));
+    EXPECT_FALSE(Exists("list.pat"));
+    EXPECT_FALSE(Exists("_ad.pat"));
 }
 
 // What a killed run left is removed by the next one: half-written unpack files of
@@ -309,6 +309,7 @@ TEST_F(UpdateRunTest, ListFailuresEndTheRunWithTheirCodes)
     EXPECT_EQ(notices.notices[0].text, "Please get version 9 from the web site.");
     EXPECT_EQ(notices.notices[0].style & 0xF0, 0u); // no icon
     EXPECT_FALSE(Exists("One.txt"));
+    EXPECT_FALSE(Exists("list.pat")) << "a refused list stays behind";
 
     std::filesystem::remove(install.Root() / "ver.pat");
     r = Run(process);
@@ -397,6 +398,29 @@ TEST_F(UpdateRunTest, UnsignedOrAlteredDownloadsInstallNothing)
     const auto r = Run(process);
     EXPECT_EQ(r->GetText(), "Invalid file: Unsigned.txt");
     EXPECT_FALSE(Exists("Unsigned.txt"));
+}
+
+// A signed entry of 100 bytes whose cabinet unpacks to megabytes: refused as an
+// invalid file, nothing of it in the installation, and no list left behind.
+TEST_F(UpdateRunTest, AFileLongerThanListedIsRefused)
+{
+    server.Offer("Data\\Fine.txt", "fine");
+    server.OfferCabinet("Data\\Bomb.bin",
+                        sampledata::WriteCabinet({{"Data\\Bomb.bin", std::vector<uint8_t>(3u << 20)}},
+                                                 {sampledata::CabCompression::Mszip, false}),
+                        100);
+    server.Finish();
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process);
+    EXPECT_EQ(r->code, kUpdateInvalidFile) << r->GetText();
+    EXPECT_EQ(r->GetText(), "Invalid file: Data\\Bomb.bin");
+    EXPECT_FALSE(Exists("Data/Bomb.bin"));
+    EXPECT_FALSE(Exists("list.pat"));
+    EXPECT_FALSE(Exists("_ad.pat"));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(install.Root()))
+        EXPECT_TRUE(e.path().filename() != "Bomb.bin" &&
+                    e.path().filename().string().find(".rhm-unpack") == std::string::npos)
+            << e.path();
 }
 
 TEST_F(UpdateRunTest, ListNamesLeavingTheInstallationAreRefused)

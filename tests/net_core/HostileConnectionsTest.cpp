@@ -47,34 +47,44 @@ TEST(LogonThrottle, PausesDoubleUpToTheMost)
     EXPECT_EQ(Throttle(0, 400).Delay(3), 0ms);
 }
 
-// A wrong password slows its account from every address and its address for every
-// account. Log-ons from one address take turns; the account's pause only runs from
-// its last wrong password. A right password clears the account, time the address.
-TEST(LogonThrottle, AddressesTakeTurnsAccountsPause)
+// A wrong password slows its address for every account, and its account for every
+// address that has not logged on to it: each takes turns a pause apart. An address
+// that has logged on to the account keeps a count of its own, and its right password
+// leaves the strangers' count as it was.
+TEST(LogonThrottle, AddressesAccountsAndHomesTakeTurns)
 {
     Throttle t(100, 400);
     const auto t0 = Throttle::Clock::time_point{} + 1h;
     t.Failed("anna", "10.0.0.1", t0);
-    EXPECT_EQ(t.AccountReady("anna", t0), t0 + 100ms); // the account, from anywhere
-    EXPECT_EQ(t.AccountReady("bob", t0), t0);
-    EXPECT_EQ(t.AccountReady("", t0), t0);                     // an unknown id: no account pause
-    EXPECT_EQ(t.Turn("10.0.0.2", t0, t0), t0);                 // another address: at once
-    EXPECT_EQ(t.Turn("10.0.0.1", t0, t0), t0 + 100ms);         // the address, for any account
-    EXPECT_EQ(t.Turn("10.0.0.2", t0 + 100ms, t0), t0 + 100ms); // the account's pause holds elsewhere
-    // At its moment the address's turn is taken once; the next one a pause later.
-    EXPECT_EQ(t.Turn("10.0.0.1", t0, t0 + 100ms), t0 + 100ms);
-    EXPECT_EQ(t.Turn("10.0.0.1", t0, t0 + 100ms), t0 + 200ms);
-    // Turns taken do not move the account's pause.
-    EXPECT_EQ(t.AccountReady("anna", t0 + 50ms), t0 + 100ms);
-    t.Failed("anna", "10.0.0.2", t0 + 200ms); // the second wrong one: 200 ms
-    EXPECT_EQ(t.AccountReady("anna", t0 + 200ms), t0 + 400ms);
-    t.Succeeded("anna");
-    EXPECT_EQ(t.AccountReady("anna", t0 + 200ms), t0 + 200ms);
-    EXPECT_EQ(t.Turn("10.0.0.2", t0 + 200ms, t0 + 200ms), t0 + 300ms); // its address still pauses
-    EXPECT_EQ(t.AccountsKept(), 0u);
+    EXPECT_EQ(t.Turn("bob", "10.0.0.1", t0), t0 + 100ms);  // the address, for any account
+    EXPECT_EQ(t.Turn("anna", "10.0.0.2", t0), t0 + 100ms); // the account, from anywhere
+    EXPECT_EQ(t.Turn("bob", "10.0.0.2", t0), t0);
+    EXPECT_EQ(t.Turn("", "10.0.0.3", t0), t0); // an unknown id: no account pause
+    // At its moment the account's turn is taken once; the next one a pause later,
+    // from any other address too.
+    EXPECT_EQ(t.Turn("anna", "10.0.0.2", t0 + 100ms), t0 + 100ms);
+    EXPECT_EQ(t.Turn("anna", "10.0.0.3", t0 + 100ms), t0 + 200ms);
+    t.Failed("anna", "10.0.0.2", t0 + 100ms); // the second wrong one: 200 ms
+    EXPECT_EQ(t.Turn("anna", "10.0.0.3", t0 + 100ms), t0 + 300ms);
+
+    // The owner logs on from 10.0.0.7: that address becomes a home of the account.
+    EXPECT_EQ(t.Turn("anna", "10.0.0.7", t0 + 300ms), t0 + 300ms);
+    t.Succeeded("anna", "10.0.0.7", t0 + 300ms);
+    EXPECT_EQ(t.Turn("anna", "10.0.0.3", t0 + 300ms), t0 + 500ms) << "the strangers' count was cleared";
+    EXPECT_EQ(t.Turn("anna", "10.0.0.7", t0 + 300ms), t0 + 300ms) << "the home waits for the strangers";
+    // The home's own wrong passwords slow the home alone.
+    t.Failed("anna", "10.0.0.7", t0 + 300ms);
+    EXPECT_EQ(t.Turn("anna", "10.0.0.7", t0 + 300ms), t0 + 400ms);
+    EXPECT_EQ(t.Turn("anna", "10.0.0.3", t0 + 500ms), t0 + 500ms);
+    EXPECT_EQ(t.AccountsKept(), 1u);
+    EXPECT_EQ(t.HomesKept(), 1u);
+
+    // Counts fade; the home stays one.
     const auto later = t0 + Throttle::kForgetAfter + 1s;
-    EXPECT_EQ(t.Turn("10.0.0.1", later, later), later);
-    EXPECT_EQ(t.AddressesKept(), 1u); // 10.0.0.2 fades when it is next looked at
+    EXPECT_EQ(t.Turn("anna", "10.0.0.3", later), later);
+    EXPECT_EQ(t.AccountsKept(), 0u);
+    EXPECT_EQ(t.Turn("anna", "10.0.0.7", later), later);
+    EXPECT_EQ(t.HomesKept(), 1u);
 }
 
 TEST(LogonThrottle, KeepsBoundedAddresses)
@@ -87,47 +97,62 @@ TEST(LogonThrottle, KeepsBoundedAddresses)
                  t0 + std::chrono::milliseconds(i));
     EXPECT_EQ(t.AddressesKept(), Throttle::kMaxKept);
     // The newest is still kept and slowed.
-    EXPECT_GT(t.Turn("10.0.16.99", t0 + 4195ms, t0 + 4195ms), t0 + 4195ms);
+    EXPECT_GT(t.Turn("", "10.0.16.99", t0 + 4195ms), t0 + 4195ms);
 }
 
-// The server's waiting, on a clock of the test's own: each log-on asks for its
-// turn, waits until the moment it is told and asks again; once it has its turn its
-// password is checked at once. A log-on whose client has gone asks no more.
+// The server's waiting, on a clock of the test's own: each log-on waits for its turn
+// while it is there, waits until the moment it is told and asks again; once it has
+// its turn its password is checked at once. A log-on whose client has gone asks no
+// more. A guesser that keeps one log-on waiting sends the next as soon as one is
+// answered.
 class LogonQueue {
 public:
     using Time = Throttle::Clock::time_point;
     struct Logon {
         std::string account, address;
         bool right = false;
-        Time arrived{}, notBefore{}, ask{};
+        bool keepsGuessing = false;
+        Time arrived{}, ask{};
         std::optional<Time> answered;
         bool gone = false;
+        std::shared_ptr<Throttle::Waiting> waiting;
     };
     explicit LogonQueue(Throttle& throttle) : m_throttle(throttle) {}
 
-    size_t Arrive(const std::string& account, const std::string& address, bool right, Time now)
+    size_t Arrive(const std::string& account, const std::string& address, bool right, Time now,
+                  bool keepsGuessing = false)
     {
-        Logon l{account, address, right, now, m_throttle.AccountReady(account, now), now, std::nullopt, false};
-        logons.push_back(l);
+        logons.push_back(Logon{account, address, right, keepsGuessing, now, now, std::nullopt, false,
+                               std::make_shared<Throttle::Waiting>(m_throttle, account, address, now)});
         return logons.size() - 1;
+    }
+    void Leave(size_t n)
+    {
+        logons[n].gone = true;
+        logons[n].waiting.reset();
     }
     // Runs the waiting log-ons in the order of their moments, up to `until`.
     void RunUntil(Time until)
     {
         for (;;) {
-            Logon* next = nullptr;
-            for (Logon& l : logons)
-                if (!l.answered && !l.gone && (!next || l.ask < next->ask)) next = &l;
-            if (!next || next->ask > until) return;
-            const Time now = next->ask;
-            const Time turn = m_throttle.Turn(next->address, next->notBefore, now);
+            size_t next = logons.size();
+            for (size_t i = 0; i < logons.size(); ++i)
+                if (!logons[i].answered && !logons[i].gone &&
+                    (next == logons.size() || logons[i].ask < logons[next].ask))
+                    next = i;
+            if (next == logons.size() || logons[next].ask > until) return;
+            Logon& l = logons[next];
+            const Time now = l.ask;
+            const Time turn = m_throttle.Turn(l.account, l.address, now);
             if (turn > now) {
-                next->ask = turn;
+                l.ask = turn;
                 continue;
             }
-            next->answered = now;
-            if (next->right) m_throttle.Succeeded(next->account);
-            else m_throttle.Failed(next->account, next->address, now);
+            l.answered = now;
+            l.waiting.reset();
+            if (l.right) m_throttle.Succeeded(l.account, l.address, now);
+            else m_throttle.Failed(l.account, l.address, now);
+            if (l.keepsGuessing) Arrive(l.account, l.address, l.right, now, true);
         }
     }
     std::vector<Logon> logons;
@@ -139,7 +164,8 @@ private:
 // Five wrong passwords for an account from one address, then 64 connections from it
 // each sending a wrong log-on without waiting for the answer: the owner, from another
 // address, is answered within the longest pause, while the attacking address still
-// gets one guess per doubled pause, before and after the owner's log-on.
+// gets one guess per doubled pause, before and after the owner's log-on; from then on
+// the owner's address is a home and is answered at once.
 TEST(LogonThrottle, AStrangerCannotLockTheOwnerOut)
 {
     Throttle t(500, 8000);
@@ -168,29 +194,68 @@ TEST(LogonThrottle, AStrangerCannotLockTheOwnerOut)
     for (size_t i = 1; i < checked.size(); ++i) EXPECT_EQ(checked[i] - checked[i - 1], 8s);
 
     // The flood's clients go; a guess from the attacking address waits for the
-    // address's pause after its last check, a guess from the owner's does not.
-    for (size_t n : flood) q.logons[n].gone = true;
+    // pause after its last check, the owner's log-on from its home does not wait.
+    for (size_t n : flood) q.Leave(n);
     const auto guessAt = checked.back() + 1ms;
     const size_t guesser = q.Arrive("player", attacker, false, guessAt);
     const size_t again = q.Arrive("player", home, true, guessAt);
     q.RunUntil(guessAt + 1h);
     ASSERT_TRUE(q.logons[guesser].answered && q.logons[again].answered);
     EXPECT_EQ(*q.logons[guesser].answered, checked.back() + 8s);
-    EXPECT_LE(*q.logons[again].answered - guessAt, 8s);
+    EXPECT_EQ(*q.logons[again].answered, guessAt);
 }
 
-// Connections over the caps are closed as they come; one that ends makes room.
+// 1, 8 or 32 addresses each keep a wrong log-on waiting for a minute: together they
+// are answered no more often than one address alone (at 0, 0.5, 1.5, 3.5, 7.5 s and
+// then every 8 s: 11 in the minute). The owner, logged on from its home before, is
+// answered at once during the attack; from an address it never used, it is one
+// stranger more, served after the addresses that waited before it have had a turn
+// each (within one longest pause per such address).
+TEST(LogonThrottle, ManyAddressesGuessNoFasterThanOne)
+{
+    for (const int addresses : {1, 8, 32}) {
+        Throttle t(500, 8000);
+        LogonQueue q(t);
+        const auto t0 = Throttle::Clock::time_point{} + 1h;
+        const size_t before = q.Arrive("player", "10.0.0.7", true, t0);
+        q.RunUntil(t0);
+        ASSERT_TRUE(q.logons[before].answered);
+        for (int i = 0; i < addresses; ++i)
+            q.Arrive("player", "10.1.0." + std::to_string(i + 1), false, t0 + 1ms, true);
+        q.RunUntil(t0 + 30s);
+        const size_t home = q.Arrive("player", "10.0.0.7", true, t0 + 30s);
+        const size_t elsewhere = q.Arrive("player", "10.0.0.8", true, t0 + 30s);
+        q.RunUntil(std::max(t0 + 60s, t0 + 30s + 8s * addresses));
+        int guesses = 0;
+        for (const auto& l : q.logons)
+            if (!l.right && l.answered && *l.answered < t0 + 60s) ++guesses;
+        EXPECT_LE(guesses, 11) << addresses << " addresses";
+        EXPECT_GE(guesses, 9) << addresses << " addresses";
+        ASSERT_TRUE(q.logons[home].answered && q.logons[elsewhere].answered) << addresses << " addresses";
+        EXPECT_EQ(*q.logons[home].answered, t0 + 30s) << addresses << " addresses";
+        EXPECT_LE(*q.logons[elsewhere].answered - (t0 + 30s), 8s * addresses) << addresses << " addresses";
+    }
+}
+
+// Connections over the caps are closed as they come when no connection may give way
+// (all are logged on); one that ends makes room.
 TEST_F(HostileConnections, ConnectionsOverTheCapsAreClosed)
 {
     gameserver::Options o = ServerOptions();
+    o.accounts.push_back({"bob", "hush", 1, 0, std::nullopt, 0, 0});
+    o.accounts.push_back({"carol", "psst", 1, 0, std::nullopt, 0, 0});
     o.maxConnections = 3;
     o.maxConnectionsPerAddress = 2;
     gameserver::GameServer& server = AddServer(o);
+    // Logged-on players, who never give way to a newcomer.
     RawClient a1, a2, a3, b1, c1;
     ASSERT_TRUE(a1.Connect("127.0.0.1", server.Port()));
+    ASSERT_EQ(a1.Logon("alice", "secret"), 0);
     ASSERT_TRUE(a2.Connect("127.0.0.1", server.Port()));
+    ASSERT_EQ(a2.Logon("bob", "hush"), 0);
     EXPECT_FALSE(a3.Connect("127.0.0.1", server.Port())) << "a third from one address";
     ASSERT_TRUE(b1.Connect("127.0.0.1", server.Port(), "127.0.0.2"));
+    ASSERT_EQ(b1.Logon("carol", "psst"), 0);
     EXPECT_FALSE(c1.Connect("127.0.0.1", server.Port(), "127.0.0.3")) << "a fourth in all";
     EXPECT_EQ(server.OpenSessions(), 3);
     a1.Close();
@@ -198,6 +263,43 @@ TEST_F(HostileConnections, ConnectionsOverTheCapsAreClosed)
     RawClient c2;
     EXPECT_TRUE(c2.Connect("127.0.0.1", server.Port(), "127.0.0.3"));
     EXPECT_EQ(c2.Logon("alice", "secret"), 0);
+}
+
+// Strangers from three addresses keep opening connections that never log on, more
+// than there are seats, and open a new one for each that closes: a player from another
+// address still connects and logs on each time, even while the strangers refill between
+// its connect and its log-on, and the player logged on before them keeps its seat.
+TEST_F(HostileConnections, StrangersCannotFillTheSeats)
+{
+    gameserver::Options o = ServerOptions();
+    o.accounts.push_back({"bob", "hush", 1, 0, std::nullopt, 0, 0});
+    o.maxConnections = 6;
+    o.maxConnectionsPerAddress = 4;
+    gameserver::GameServer& server = AddServer(o);
+    RawClient bob;
+    ASSERT_TRUE(bob.Connect("127.0.0.1", server.Port(), "127.0.0.9"));
+    ASSERT_EQ(bob.Logon("bob", "hush"), 0);
+
+    const char* strangers[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    std::vector<std::unique_ptr<RawClient>> held;
+    // Each stranger replaces its connections with new ones: closed ones are refilled.
+    auto refill = [&] {
+        held.clear();
+        for (const char* from : strangers)
+            for (int i = 0; i < 4; ++i) {
+                held.push_back(std::make_unique<RawClient>());
+                held.back()->Connect("127.0.0.1", server.Port(), from);
+            }
+    };
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        refill();
+        RawClient player;
+        const std::string from = "127.0.1." + std::to_string(attempt + 1);
+        ASSERT_TRUE(player.Connect("127.0.0.1", server.Port(), from)) << "attempt " << attempt;
+        refill();
+        EXPECT_EQ(player.Logon("alice", "secret"), 0) << "attempt " << attempt;
+        EXPECT_EQ(server.UserOf(server.MachineOf("bob")), "bob") << "attempt " << attempt;
+    }
 }
 
 // A connection that never logs on is closed after the time-out; a logged-on one stays.
@@ -256,10 +358,49 @@ TEST_F(HostileConnections, WrongPasswordsAreSlowedWithoutHoldingOthers)
     EXPECT_NE(second.load(), 2); // never checked: busy, or the connection went
 }
 
+// Eight addresses each send a wrong log-on at once, after one wrong password has set a
+// 100 ms pause: they are answered one account pause after another, not together. The
+// owner, from the address it logged on from before, is answered meanwhile.
+TEST_F(HostileConnections, ManyAddressesTogetherGuessNoFasterThanOne)
+{
+    gameserver::Options o = ServerOptions();
+    o.wrongPasswordDelayMs = 100;
+    o.wrongPasswordMaxDelayMs = 100;
+    gameserver::GameServer& server = AddServer(o);
+    RawClient owner;
+    ASSERT_TRUE(owner.Connect("127.0.0.1", server.Port(), "127.0.0.20"));
+    ASSERT_EQ(owner.Logon("alice", "secret"), 0);
+    RawClient first;
+    ASSERT_TRUE(first.Connect("127.0.0.1", server.Port(), "127.0.0.2"));
+    ASSERT_EQ(first.Logon("alice", "guess"), 2);
+
+    std::vector<std::unique_ptr<RawClient>> guessers;
+    for (int i = 0; i < 8; ++i) {
+        guessers.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(guessers.back()->Connect("127.0.0.1", server.Port(), "127.0.0." + std::to_string(i + 3)));
+    }
+    const auto sent = std::chrono::steady_clock::now();
+    for (auto& g : guessers) ASSERT_TRUE(g->SendLogon("alice", "guess"));
+    ASSERT_TRUE(server.WaitForCall(10001, 2 + 8));
+    EXPECT_EQ(owner.Logon("alice", "secret"), 0);
+    const auto ownerIn = std::chrono::steady_clock::now() - sent;
+    for (auto& g : guessers) {
+        scriptserver::Request reply;
+        EXPECT_TRUE(g->Receive(10002, reply));
+    }
+    const auto allAnswered = std::chrono::steady_clock::now() - sent;
+    // Together they would all be answered after one pause; one after another, the
+    // last of them seven pauses after the first.
+    EXPECT_GE(allAnswered, 650ms);
+    EXPECT_LT(ownerIn, allAnswered - 200ms);
+}
+
 // The same attack on the server, with short pauses (10 ms doubling up to 640 ms): the
 // owner is answered within the longest pause (where it once waited behind every one of
 // the 64), the attacking connections leave as soon as their clients go, and the
-// attacking address still waits a doubled pause for each guess.
+// attacking address still waits the longest pause for each guess (reached by seven
+// wrong ones first: how many of the flood's get checked before the owner's depends on
+// the moment each asks).
 TEST_F(HostileConnections, AStrangerCannotLockTheOwnerOut)
 {
     gameserver::Options o = ServerOptions();
@@ -269,7 +410,7 @@ TEST_F(HostileConnections, AStrangerCannotLockTheOwnerOut)
     {
         RawClient guesser;
         ASSERT_TRUE(guesser.Connect("127.0.0.1", server.Port()));
-        for (int i = 0; i < 5; ++i) ASSERT_EQ(guesser.Logon("alice", "guess"), 2);
+        for (int i = 0; i < 7; ++i) ASSERT_EQ(guesser.Logon("alice", "guess"), 2);
     }
     // All 64 connections one address may hold.
     ASSERT_TRUE(SessionsBecome(server, 0));
@@ -279,7 +420,7 @@ TEST_F(HostileConnections, AStrangerCannotLockTheOwnerOut)
         ASSERT_TRUE(flood.back()->Connect("127.0.0.1", server.Port()));
         ASSERT_TRUE(flood.back()->SendLogon("alice", "guess"));
     }
-    ASSERT_TRUE(server.WaitForCall(10001, 5 + 64));
+    ASSERT_TRUE(server.WaitForCall(10001, 7 + 64));
 
     RawClient owner;
     ASSERT_TRUE(owner.Connect("127.0.0.1", server.Port(), "127.0.0.2"));

@@ -95,6 +95,44 @@ TEST(SettingsText, WhatTheStoreKeepsOfAHandEditedFile)
     EXPECT_EQ(platform::NormaliseSettingsText(""), "");
     // A value of an odd number of digits is dropped, and the reader stays in its text.
     EXPECT_EQ(platform::NormaliseSettingsText("[K]\n\"B\"=hex(3):01,0\n\"C\"=hex(3):01,02f"), "[K]\n\n");
+    // The widest type is written whole, and reads back to itself.
+    EXPECT_EQ(platform::NormaliseSettingsText("[K]\n\"x\"=hex(4294967295):01,AB\n"),
+              "[K]\n\"x\"=hex(4294967295):01,ab\n\n");
+}
+
+// A value of any type, however many digits the type takes, survives being written
+// back; the store rewrites its whole file when any one value changes.
+TEST_F(RegistryStore, ABinaryValueOfAnyTypeSurvivesARewrite)
+{
+    std::ofstream(root / "user.reg") << "[K]\n"
+                                        "\"one\"=hex(3):01,ff\n"
+                                        "\"nine\"=hex(123456789):02\n"
+                                        "\"ten\"=hex(1607681714):01\n"
+                                        "\"widest\"=hex(4294967295):7f,80\n";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "K", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    const DWORD one = 1;
+    ASSERT_EQ(RegSetValueExA(key, "touch", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4), ERROR_SUCCESS);
+    const struct {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+    } kCases[] = {
+        {"one", 3, "\x01\xff"},
+        {"nine", 123456789, "\x02"},
+        {"ten", 1607681714, "\x01"},
+        {"widest", 4294967295u, "\x7f\x80"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        DWORD type = 0, size = 16;
+        BYTE buf[16] = {};
+        ASSERT_EQ(RegQueryValueExA(key, c.name, nullptr, &type, buf, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size), c.bytes);
+    }
+    RegCloseKey(key);
+    EXPECT_NE(FileText(root / "user.reg").find("\"ten\"=hex(1607681714):01\n"), std::string::npos);
 }
 
 TEST_F(RegistryStore, WritesRoundTripAndTheUserFileIsPrivate)

@@ -1,5 +1,6 @@
 // Fresh recording fakes of the game objects' seams for every test that links them
-// (FreshSeams.h).
+// (FreshSeams.h), and of the scene's hooks of the world below them: their recording
+// fake switches the objects' lamps, so it comes with the objects.
 #include <memory>
 
 #include "../replica/ReplicaTestSupport.h"
@@ -9,11 +10,13 @@
 #include "RecordingFurnitureHost.h"
 #include "RecordingPlaceScene.h"
 #include "RecordingPlayerServicesUi.h"
+#include "RecordingSceneHooks.h"
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureHost.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceScene.h"
+#include "world/SceneHooks.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ std::unique_ptr<RecordingPlayerServicesUi> g_servicesUi;
 std::unique_ptr<RecordingBalloonCanvas> g_balloons;
 // The replicated objects: an empty stage that records what it would send.
 std::unique_ptr<replica_test::TestStage> g_replicas;
+std::unique_ptr<RecordingSceneHooks> g_sceneHooks;
 
 void Install()
 {
@@ -36,10 +40,14 @@ void Install()
     g_balloons = std::make_unique<RecordingBalloonCanvas>(); // installs itself
     g_replicas = std::make_unique<replica_test::TestStage>();
     SetObjectReplicas(g_replicas.get());
+    g_sceneHooks = std::make_unique<RecordingSceneHooks>();
+    SetSceneHooks(g_sceneHooks.get());
 }
 
 void Remove()
 {
+    SetSceneHooks(nullptr);
+    g_sceneHooks.reset();
     SetObjectReplicas(nullptr);
     g_replicas.reset();
     g_balloons.reset(); // takes itself out

@@ -3,42 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "FreshSeams.h"
 
 namespace {
 
-struct Seam {
-    rhmtest::SeamStep install;
-    rhmtest::SeamStep remove;
-};
-
-std::vector<Seam>& Seams()
-{
-    static std::vector<Seam> seams;
-    return seams;
-}
-
 class FreshSeamsListener final : public ::testing::EmptyTestEventListener {
 public:
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        for (const Seam& s : Seams()) s.install();
-    }
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        for (auto it = Seams().rbegin(); it != Seams().rend(); ++it) it->remove();
-    }
+    void OnTestStart(const ::testing::TestInfo&) override { rhmtest::InstallFreshSeams(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { rhmtest::RemoveFreshSeams(); }
 };
 
 } // namespace
-
-bool rhmtest::AddFreshSeam(SeamStep install, SeamStep remove)
-{
-    Seams().push_back({install, remove});
-    return true;
-}
 
 int main(int argc, char** argv)
 {

@@ -4,10 +4,15 @@
 //   port 7010                     0 for any free port
 //   registry /path/to/folder      the place registry shared with other instances
 //   server-id 119                 the server's machine id
-//   max-connections 256 [per-address=64]   connections held at once (more are closed)
+//   max-connections 256 [per-address=64]   connections held at once (more are closed;
+//                                 when all are held, the oldest connection that has not
+//                                 logged on, of the address holding the most such, gives
+//                                 way to a newcomer from an address holding none
+//                                 or two fewer)
 //   logon-timeout 30000           ms a connection may stay without logging on (0: for ever)
-//   wrong-password-delay 500 [max=8000]    ms before the account's and address's next
-//                                 log-on after a wrong password, doubling (0: none)
+//   wrong-password-delay 500 [max=8000]    ms before the address's next log-on after a
+//                                 wrong password, and the account's from addresses
+//                                 that never logged on to it, doubling (0: none)
 //   state /path/to/state.db       the game state, shared with other instances
 //   account <id> <password> [level=N] [mode=N] [result=N] [busy=N] [expelled=N] [money=N] [outdoors=0|1]
 //   item <account> <kind> <template> [count=N] [exist=N] [slot=N]   (slot: worn there, 0..11)

@@ -88,9 +88,13 @@ public:
                   platform::HttpDownloader& http, uint64_t maxBytes = kMaxListDownload);
     // While the workers run, the new file waits beside its target for the batch (staged
     // ones excepted: the staging list names them next); otherwise it replaces the target
-    // at once. *written (when given) is where its bytes are now.
-    void UnpackCabinet(const std::filesystem::path& cabinet, const std::string& expected, bool stagingAllowed,
-                       CUpdateResult& r, std::filesystem::path* written = nullptr);
+    // at once. *written (when given) is where its bytes are now. A file whose unpacked
+    // length is not the listed one (a list itself, which no list gives a length:
+    // longer than kMaxListDownload) is refused as an invalid file before a byte of it
+    // is written.
+    void UnpackCabinet(const std::filesystem::path& cabinet, const std::string& expected,
+                       std::optional<DWORD> listedLength, bool stagingAllowed, CUpdateResult& r,
+                       std::filesystem::path* written = nullptr);
     void DownloadWorker();
     // One progress report of a transfer (Part of the download callback); false aborts.
     struct Transfer {

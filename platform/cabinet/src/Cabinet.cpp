@@ -21,6 +21,8 @@ struct OurFile {
 };
 
 thread_local int t_lastErrno = 0;
+// The bytes the file being extracted may still take: what its entry states, never more.
+thread_local uint64_t t_writeLeft = 0;
 
 struct mspack_file* OpenFile(struct mspack_system*, const char* name, int mode)
 {
@@ -71,6 +73,11 @@ int WriteFile(struct mspack_file* file, void* buffer, int bytes)
 {
     auto* f = reinterpret_cast<OurFile*>(file);
     if (!f || bytes < 0) return -1;
+    if (static_cast<uint64_t>(bytes) > t_writeLeft) {
+        t_lastErrno = EFBIG;
+        return -1;
+    }
+    t_writeLeft -= static_cast<uint64_t>(bytes);
     int done = 0;
     while (done < bytes) {
         const ssize_t n = ::write(f->fd, static_cast<char*>(buffer) + done, static_cast<size_t>(bytes - done));
@@ -182,6 +189,7 @@ CabinetOutcome ExtractCabinet(const std::filesystem::path& cabinet, const Cabine
             return out;
         }
         t_lastErrno = 0;
+        t_writeLeft = file.length;
         const int err = d.cabd->extract(d.cabd, f, const_cast<char*>(path->c_str()));
         if (err != MSPACK_ERR_OK || t_lastErrno != 0) {
             const bool local =

@@ -37,7 +37,8 @@ struct CabinetOutcome {
 
 // For every file in order: target(file) gives the path to write it to, or nothing
 // to stop the cabinet (Refused). The output is a new file (created 0600, never
-// through a link, an existing file is an error), closed but not synced: the caller
+// through a link, an existing file is an error) of at most the length the cabinet
+// states for it (a longer one fails as Write), closed but not synced: the caller
 // makes it durable before it replaces anything (platform/ReplaceBatch.h); then
 // extracted(file, path) runs, and answering false stops the cabinet.
 using CabinetTargetFn = std::function<std::optional<std::filesystem::path>(const CabinetFile&)>;

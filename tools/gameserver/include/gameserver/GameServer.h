@@ -341,9 +341,13 @@ struct Options {
     std::vector<StoredSeed> stored;
     // Against hostile clients: connections held at once, in all and from one address
     // (more are closed as they come; each costs two threads, so the first bounds the
-    // threads), how long a connection may go without logging on (0: for ever), and
-    // the pause a wrong password puts before its account's and address's next log-on
-    // (doubling with each further one up to the most; 0: none).
+    // threads; when all are held, the oldest connection that has not logged on, of the
+    // address holding the most such, gives way to a newcomer from an address holding
+    // none or two fewer, so that strangers cannot keep players out), how long a
+    // connection may go without logging on (0: for ever), and the pause a wrong
+    // password puts before its address's next log-on and its account's from addresses
+    // that never logged on to it (doubling with each further one up to the most; 0:
+    // none; see LogonThrottle.h).
     size_t maxConnections = 256;
     size_t maxConnectionsPerAddress = 64;
     DWORD logonTimeoutMs = 30000;
@@ -465,8 +469,9 @@ private:
     // The logged-on sessions in a place, but `except`, in the order they came.
     std::vector<std::shared_ptr<Session>> SessionsIn(const std::string& place, SSMACHINEID except) const;
 
-    // Whether a connection from the address may be served now (under m_lock).
-    bool RoomFor(const std::string& address) const;
+    // Whether a connection from the address may be served now, making room when the
+    // server is full and a connection that has not logged on may give way (under m_lock).
+    bool RoomFor(const std::string& address);
     // Closes the connections that have not logged on within the time allowed.
     void IdleWatchLoop();
     // Waits until the moment; false when the server stops or the client at the other

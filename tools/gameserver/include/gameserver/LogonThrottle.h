@@ -1,15 +1,19 @@
 // Wrong passwords slow the next log-ons, without letting anyone hold an account
 // hostage. After the n-th wrong password in a row, the pause is firstDelay * 2^(n-1),
-// at most maxDelay, and it counts in two ways:
-// - for the address it came from, whatever the account: log-ons from that address
-//   take turns, each checked a pause after the one before (one address cannot guess
-//   faster by opening more connections);
-// - for the account, from every address, but only as a pause after its last wrong
-//   password, fixed when a log-on arrives: a log-on from another address is checked
-//   at most maxDelay after it arrives, however many log-ons one address queues.
-// A right password clears its account's count; counts fade away after kForgetAfter
-// without a wrong password. Only the session that logs on waits (see GameServer),
-// and the accounts and addresses kept are bounded.
+// at most maxDelay, and log-ons take turns a pause apart in three ways:
+// - per address, whatever the account: one address cannot guess faster by opening
+//   more connections;
+// - per account, for every address that has not logged on to it before (strangers):
+//   however many addresses guess, together they guess no faster than one address.
+//   The account's turn goes first to the waiting address that has had one least
+//   recently, so a stranger's queued log-ons cannot keep another address out for
+//   longer than about one pause each;
+// - per account and address for the addresses that have logged on to it (homes):
+//   the owner keeps a budget of its own, which the strangers' guesses do not touch,
+//   and the owner's right password does not clear the strangers' count.
+// Counts fade away after kForgetAfter without a wrong password; homes are kept
+// longest. Only the session that logs on waits (see GameServer), and everything kept
+// is bounded.
 #pragma once
 
 #include <chrono>
@@ -26,44 +30,75 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr size_t kMaxKept = 4096;
     static constexpr std::chrono::minutes kForgetAfter{10};
+    // How long a log-on that yields the account's turn to another address waits
+    // before it asks again (the other takes the turn as soon as it asks).
+    static constexpr std::chrono::milliseconds kYield{100};
 
     LogonThrottle(DWORD firstDelayMs, DWORD maxDelayMs) : m_firstMs(firstDelayMs), m_maxMs(maxDelayMs) {}
 
-    // A log-on of the account arrives: the moment its account lets it be checked
-    // (now, or the end of the pause after the account's last wrong password; never
-    // later than now + maxDelay). Asked once, when the log-on arrives. An empty
-    // account (an id nobody has) has no pause of its own.
-    Clock::time_point AccountReady(const std::string& account, Clock::time_point now);
-    // The address's turn for a log-on that may not be checked before notBefore. At or
-    // before now: the turn is taken now (the address's next log-on comes a pause
-    // later). Later: the moment to ask again (another log-on from the address may take
-    // the turn first; one whose client has gone just stops asking).
-    Clock::time_point Turn(const std::string& address, Clock::time_point notBefore, Clock::time_point now);
+    // A log-on of the account (empty: an id nobody has) from the address waits for its
+    // turn while one of these lives.
+    class Waiting {
+    public:
+        Waiting(LogonThrottle& throttle, std::string account, std::string address, Clock::time_point now);
+        ~Waiting();
+        Waiting(const Waiting&) = delete;
+        Waiting& operator=(const Waiting&) = delete;
+
+    private:
+        LogonThrottle& m_throttle;
+        std::string m_account, m_address;
+        Clock::time_point m_since;
+    };
+
+    // The turn of a waiting log-on. At or before now: the turn is taken now (the next
+    // log-on of the same address, account or home comes a pause later). Later: the
+    // moment to ask again (another log-on may take the turn first; one whose client
+    // has gone just stops asking).
+    Clock::time_point Turn(const std::string& account, const std::string& address, Clock::time_point now);
     void Failed(const std::string& account, const std::string& address, Clock::time_point now);
-    void Succeeded(const std::string& account);
+    // The address becomes a home of the account, with its own count cleared.
+    void Succeeded(const std::string& account, const std::string& address, Clock::time_point now);
     // The pause after this many wrong passwords in a row.
     Clock::duration Delay(int failures) const;
     size_t AddressesKept() const;
     size_t AccountsKept() const;
+    size_t HomesKept() const;
 
 private:
     struct Entry {
         int failures = 0;
         Clock::time_point lastFailure{};
-        // The last turn taken (addresses only).
         Clock::time_point lastTurn{};
+        // Accounts: when each stranger address last took the account's turn.
+        std::map<std::string, Clock::time_point> served;
     };
-    // The end of an entry's pause: after its last wrong password, or, with turns,
-    // after its last turn.
-    Clock::time_point ReadyAt(const Entry& e, bool turns) const;
+    struct Waiter {
+        int count = 0;
+        Clock::time_point since{};
+    };
+    // The end of an entry's pause: after its last wrong password or its last turn.
+    Clock::time_point ReadyAt(const Entry& e) const;
     // The entry of a key, forgetting it when it has faded; null when none.
     Entry* Find(std::map<std::string, Entry>& table, const std::string& key, Clock::time_point now);
     Entry& Make(std::map<std::string, Entry>& table, const std::string& key, Clock::time_point now);
     bool Faded(const Entry& e, Clock::time_point now) const;
+    // Whether another waiting stranger of the account may take its turn now and has
+    // waited for it longer than this address (under m_lock).
+    bool OtherComesFirst(const Entry& account, const std::string& name, const std::string& address,
+                         Clock::time_point now);
+    static std::string HomeKey(const std::string& account, const std::string& address)
+    {
+        return account + '\n' + address;
+    }
 
     DWORD m_firstMs, m_maxMs;
     mutable std::mutex m_lock;
     std::map<std::string, Entry> m_accounts, m_addresses;
+    // Account and address of each home, with the last log-on there as its last turn.
+    std::map<std::string, Entry> m_homes;
+    // The log-ons waiting, per account, per address.
+    std::map<std::string, std::map<std::string, Waiter>> m_waiting;
 };
 
 } // namespace gameserver
