@@ -13,8 +13,18 @@ if(RHM_USE_LLD)
   endif()
 endif()
 
+# Every target compiles with these warnings (all of them link rhm_options): no
+# parameter or local may take a member's or an outer variable's name (-Wshadow). The
+# default preset sets RHM_WARNINGS_AS_ERRORS, so that a warning fails the build
+# (tests/buildtree checks it with a planted one); a build by hand with a newer
+# compiler, which may warn where these did not, builds on without it.
+option(RHM_WARNINGS_AS_ERRORS "Compiler warnings fail the build" OFF)
+set(RHM_WARNING_FLAGS -Wall -Wextra -Wshadow)
+if(RHM_WARNINGS_AS_ERRORS)
+  list(APPEND RHM_WARNING_FLAGS -Werror)
+endif()
 add_library(rhm_options INTERFACE)
-target_compile_options(rhm_options INTERFACE -Wall -Wextra)
+target_compile_options(rhm_options INTERFACE ${RHM_WARNING_FLAGS})
 if(RHM_SANITIZE)
   target_compile_options(rhm_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -295,6 +305,8 @@ endfunction()
 # share a unit (a macro or a file-local name of its own that a neighbour also uses)
 # is listed in RHM_LIBRARY_UNITY_SKIP by its path below the source tree and compiles
 # alone. The same rule as for the tests: file-local names distinct within a library.
+# Distinct names are for what is truly each file's own: a helper that two files need
+# goes into a header of the library (or of a lower one), never into a renamed copy.
 set(RHM_LIBRARY_UNITY
   sorvikweb_core
   rhm_rpc rhm_net rhm_replica rhm_app rhm_appdialogs rhm_world rhm_objects rhm_creatures rhm_scene

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include "app/Registry.h"
 #include "launcher/FileOps.h"
 #include "launcher/LauncherStrings.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
+#include "platform/RegistryKey.h"
 #include "platform/Spawn.h"
 
 namespace {

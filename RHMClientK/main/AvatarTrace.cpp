@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "app/Maths.h"
 #include "objects/ChatBalloon.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -34,8 +35,7 @@ struct OtherTold {
 OwnWalk g_ownWalk;
 std::map<DWORD, OtherTold> g_othersTold;
 
-float RestLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-bool SameRestPlace(const Vec3& a, const Vec3& b) { return RestLength({a.x - b.x, a.y - b.y, a.z - b.z}) < 0.01f; }
+bool SameRestPlace(const Vec3& a, const Vec3& b) { return Vec3Distance(a, b) < 0.01f; }
 
 std::string RestPlaceText(const Vec3& p)
 {
@@ -57,7 +57,7 @@ void TellOwnAvatar()
     }
     if (c->flags & kToTargetFlags) g_ownWalk.walking = true;
     const bool still = g_ownWalk.placed && SameRestPlace(g_ownWalk.last, c->position) && c->speed == 0 &&
-                       RestLength(c->slideVelocity) < 0.01f && !(c->flags & kToTargetFlags);
+                       Vec3Length(c->slideVelocity) < 0.01f && !(c->flags & kToTargetFlags);
     g_ownWalk.last = c->position;
     g_ownWalk.placed = true;
     if (!g_ownWalk.walking || !still) return;
@@ -69,8 +69,8 @@ void TellOwnAvatar()
 // turned to where it faces.
 bool AtRest(const CYRemoteCharacter& c)
 {
-    return SameRestPlace(c.position, c.idealPosition) && RestLength(c.slideVelocity) < 0.01f &&
-           RestLength(c.reportedVelocity) < 0.01f && c.azimuth == c.idealAzimuth;
+    return SameRestPlace(c.position, c.idealPosition) && Vec3Length(c.slideVelocity) < 0.01f &&
+           Vec3Length(c.reportedVelocity) < 0.01f && c.azimuth == c.idealAzimuth;
 }
 
 void TellOther(const CYRemoteCharacter& c, OtherTold& told)

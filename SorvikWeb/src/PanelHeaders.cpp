@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/ByteText.h"
+
 namespace sorvikweb {
 
 std::string HeaderValue(const char* text)
@@ -30,8 +32,7 @@ HeaderList ReloadHeaders(const PanelOptions& o)
 
 std::string OriginOf(const std::string& address)
 {
-    std::string lower;
-    for (char c : address) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = platform::AsciiLowered(address);
     std::string scheme, port;
     std::size_t rest = 0;
     if (lower.rfind("http://", 0) == 0) {

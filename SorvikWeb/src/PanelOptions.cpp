@@ -1,9 +1,9 @@
 #include "sorvikweb/PanelOptions.h"
 
-#include <strings.h>
-
 #include <cstdint>
 #include <cstring>
+
+#include "platform/ByteText.h"
 
 namespace sorvikweb {
 namespace {
@@ -49,7 +49,7 @@ void PageNameOfIndex(int index, char* buffer)
 int PageIndexOfName(const char* name)
 {
     for (int i = 0; i < kPageCount; ++i)
-        if (::strcasecmp(name, kPageNames[i]) == 0) return i;
+        if (platform::EqualsNoCase(name, kPageNames[i])) return i;
     return -1;
 }
 
@@ -61,20 +61,20 @@ ParseResult ParseOptions(const std::string& line, PanelOptions& options)
     char word[kWordBuffer];
     while (pos != kNpos) {
         pos = NextWord(line, pos, word, sizeof word);
-        if (::strcasecmp(word, "+same") == 0) {
+        if (platform::EqualsNoCase(word, "+same")) {
             options.same = true;
-        } else if (::strcasecmp(word, "+w") == 0) {
+        } else if (platform::EqualsNoCase(word, "+w")) {
             if (pos == kNpos) return ParseResult::EndNow;
             char number[kWordBuffer];
             pos = NextWord(line, pos, number, sizeof number);
             if (number[0] == '\0') return ParseResult::EndNow;
             PageNameOfIndex(LeadingNumber(number), options.pageName);
-        } else if (::strncasecmp(word, "+a", 2) == 0 && word[2] >= '0' && word[2] <= '3' && word[3] == '\0') {
+        } else if (platform::EqualsNoCaseUpTo(word, "+a", 2) && word[2] >= '0' && word[2] <= '3' && word[3] == '\0') {
             if (pos == kNpos) break;
             pos = NextWord(line, pos, options.params[word[2] - '0'], kParamBuffer);
-        } else if (::strcasecmp(word, "+e") == 0) {
+        } else if (platform::EqualsNoCase(word, "+e")) {
             options.close = true;
-        } else if (::strcasecmp(word, "+mini") == 0) {
+        } else if (platform::EqualsNoCase(word, "+mini")) {
             options.minimise = true;
         } else {
             if (pos == kNpos) break;

@@ -111,14 +111,14 @@ struct TradeScene : ItemBenchScene {
             stage.Create(f, furnitureId);
             stored.push_back(inside);
             furniture.push_back(std::make_unique<CYItemObject>("wardrobe"));
-            auto* box = new FXStorageBox(app, *this->box, game);
-            box->create();
-            box->SetListType(1);
-            box->SetOwnerObject(furniture.back().get());
-            box->SetObjectId(furnitureId);
-            box->SetSizeClass(3);
-            box->show();
-            storage.push_back(box);
+            auto* storageBox = new FXStorageBox(app, *box, game);
+            storageBox->create();
+            storageBox->SetListType(1);
+            storageBox->SetOwnerObject(furniture.back().get());
+            storageBox->SetObjectId(furnitureId);
+            storageBox->SetSizeClass(3);
+            storageBox->show();
+            storage.push_back(storageBox);
         }
         FXStorageBox::RefreshOpenBoxes();
         app->flush();

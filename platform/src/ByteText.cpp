@@ -1,6 +1,7 @@
 #include "platform/ByteText.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -23,13 +24,23 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-bool EqualsNoCaseWithin(const char* a, const char* b, size_t limit)
+bool EqualsNoCaseUpTo(const char* a, const char* b, std::size_t n)
 {
-    for (size_t i = 0; i < limit; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-        if (a[i] == '\0') return true;
+        if (a[i] == '\0') return true; // both end here
     }
     return true;
+}
+
+void CopyText(char* dest, std::size_t capacity, const char* text)
+{
+    if (capacity == 0) return;
+    std::size_t n = 0;
+    if (text)
+        while (n + 1 < capacity && text[n] != '\0') ++n;
+    if (n) std::memcpy(dest, text, n);
+    dest[n] = '\0';
 }
 
 } // namespace platform

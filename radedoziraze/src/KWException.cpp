@@ -2,34 +2,29 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
+#include "platform/ByteText.h"
 #include "radedoziraze/KWSocket.h"
 
 namespace {
 
 constexpr size_t kFormatBytes = 1280;
 
-template <size_t N>
-void CopyText(char (&field)[N], const char* text)
-{
-    // The field holds N - 1 bytes of text and always ends in a NUL.
-    std::strncpy(field, text ? text : "", N - 1);
-    field[N - 1] = '\0';
-}
-
 } // namespace
 
-CKWException::CKWException() { CopyText(m_text, "<<UNDEFINED>>"); }
+CKWException::CKWException() { platform::CopyText(m_text, sizeof m_text, "<<UNDEFINED>>"); }
 
-CKWException::CKWException(const char* text) { CopyText(m_text, text ? text : "<<UNDEFINED>>"); }
+CKWException::CKWException(const char* text)
+{
+    platform::CopyText(m_text, sizeof m_text, text ? text : "<<UNDEFINED>>");
+}
 
-CKWSocketException::CKWSocketException() { CopyText(m_text, "CKWSocketException"); }
+CKWSocketException::CKWSocketException() { platform::CopyText(m_text, sizeof m_text, "CKWSocketException"); }
 
 CKWSocketException::CKWSocketException(ERRCODE code, const char* text, DWORD socketError)
     : m_code(code), m_socketError(socketError)
 {
-    CopyText(m_text, text);
+    platform::CopyText(m_text, sizeof m_text, text);
 }
 
 void KWThrowException(const char* format, ...)

@@ -332,9 +332,9 @@ void PerspectiveSpan(int y, const TexEdge& L, const TexEdge& R, int selector, bo
             tu = TrueCoord(scale, uq), tv = TrueCoord(scale, vq);
             tsu = TrueCoord(scale, suq), tsv = TrueCoord(scale, svq);
         } else {
-            const double scale = TrueScale(endDepth);
-            tu = TrueCoord(scale, endU), tv = TrueCoord(scale, endV);
-            tsu = TrueCoord(scale, endSU), tsv = TrueCoord(scale, endSV);
+            const double endScale = TrueScale(endDepth);
+            tu = TrueCoord(endScale, endU), tv = TrueCoord(endScale, endV);
+            tsu = TrueCoord(endScale, endSU), tsv = TrueCoord(endScale, endSV);
         }
         s.du = RunStep(tu, s.u, run), s.dv = RunStep(tv, s.v, run);
         if (second) {

@@ -594,13 +594,15 @@ void ConvertGridPoint(FLGridPointDone& p, float grey, float x, float y, float z)
     p.screenX = p.screenY = p.depth = 0;
     p.projected = false;
     if (!g_s.ortho && r.z >= g_s.nearBound && r.z > 0) {
-        const double z = r.z;
-        const std::int64_t px = ProjectedQuotient(static_cast<std::int64_t>(r.x) * g_s.scaleX, r.z, z) + g_s.centreX;
-        const std::int64_t py = ProjectedQuotient(static_cast<std::int64_t>(r.y) * g_s.scaleY, r.z, z) + g_s.centreY;
+        const double eyeDepth = r.z;
+        const std::int64_t px =
+            ProjectedQuotient(static_cast<std::int64_t>(r.x) * g_s.scaleX, r.z, eyeDepth) + g_s.centreX;
+        const std::int64_t py =
+            ProjectedQuotient(static_cast<std::int64_t>(r.y) * g_s.scaleY, r.z, eyeDepth) + g_s.centreY;
         if (px >= -kScreenLimit && px <= kScreenLimit && py >= -kScreenLimit && py <= kScreenLimit) {
             p.screenX = static_cast<std::int32_t>(px);
             p.screenY = static_cast<std::int32_t>(py);
-            p.depth = Wrap(ExactQuotient(std::int64_t{1} << 42, z));
+            p.depth = Wrap(ExactQuotient(std::int64_t{1} << 42, eyeDepth));
             p.projected = true;
         }
     }

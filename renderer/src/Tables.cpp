@@ -127,10 +127,10 @@ void flSetSaturation(int effect, int a, int b, int c, int d)
         g_inverseRemap[mapped] = static_cast<std::uint16_t>(e);
     }
     bool identity = true;
-    for (int r = 0; r < 32 && identity; ++r) {
-        for (int g = 0; g < 32; ++g) {
-            for (int b = 0; b < 32; ++b) {
-                const std::uint16_t packed = Pack5(r, g, b);
+    for (int r5 = 0; r5 < 32 && identity; ++r5) {
+        for (int g5 = 0; g5 < 32; ++g5) {
+            for (int b5 = 0; b5 < 32; ++b5) {
+                const std::uint16_t packed = Pack5(r5, g5, b5);
                 identity = identity && g_remap[packed] == packed;
             }
         }

@@ -16,7 +16,7 @@ using Words = std::vector<std::string>;
 namespace {
 
 // Records every call in order as text; the answers are set per test.
-class Services : public IBridgeServices {
+class BridgeServices : public IBridgeServices {
 public:
     bool IsBridgeBlocked() override { return blocked; }
     void ShowBusyCursor() override { log.push_back("busy"); }
@@ -97,7 +97,7 @@ protected:
     bool RunLater(const Words& words)
     {
         // A knock ends the walk at once, but the run still counts as the first.
-        Services first;
+        BridgeServices first;
         SetList({"KnockAndWarpIntoPrivRoom"});
         ExecuteBridgeCommands(first);
         EXPECT_TRUE(BridgeFirstWarpDone());
@@ -112,7 +112,7 @@ protected:
 
     TempInstall install;
     RecordingNotices notices;
-    Services services;
+    BridgeServices services;
 };
 
 } // namespace
@@ -189,7 +189,7 @@ TEST_F(BridgeRun, CommandsAndResults)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        services = Services();
+        services = BridgeServices();
         services.warpResult = c.result;
         EXPECT_EQ(RunLater(c.list), c.ok);
         Words expected{"busy"};
@@ -232,7 +232,7 @@ TEST_F(BridgeRun, MissingOrBadArgumentsMoveNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list.front() + " " + std::to_string(c.list.size()));
-        services = Services();
+        services = BridgeServices();
         EXPECT_FALSE(RunLater(c.list));
         Words expected{"busy"};
         expected.insert(expected.end(), c.calls.begin(), c.calls.end());
@@ -291,7 +291,7 @@ TEST_F(BridgeRun, CharacterEditorKeepsItsPicture)
         {false, true, false, {"leave"}},
     };
     for (const Case& c : cases) {
-        services = Services();
+        services = BridgeServices();
         services.leaveSent = c.sent;
         services.leaveAnswer = c.answer;
         EXPECT_EQ(RunLater({"SetPlayerAppearance"}), c.ok);
@@ -312,7 +312,7 @@ TEST_F(BridgeRun, FirstRunShowsNoPicture)
 
     // A failed first run also ends the first run.
     ResetBridgeFirstWarp();
-    services = Services();
+    services = BridgeServices();
     services.warpResult = 7;
     SetList({"WarpIntoShop", "201"});
     EXPECT_FALSE(ExecuteBridgeCommands(services));

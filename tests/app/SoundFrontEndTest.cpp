@@ -20,9 +20,9 @@ protected:
         _YSOUNDDEVICE::SetBackendFactory([this](ysnd::IMidiNoticeSink& notices) {
             YSoundBackends b;
             b.audio = std::make_unique<ysnd::FakeAudioBackend>();
-            auto music = std::make_unique<ysnd::FakeMusicBackend>(notices);
-            this->music = music.get();
-            b.music = std::move(music);
+            auto fakeMusic = std::make_unique<ysnd::FakeMusicBackend>(notices);
+            this->music = fakeMusic.get();
+            b.music = std::move(fakeMusic);
             return b;
         });
         InitSoundDevice(nullptr, nullptr);

@@ -16,13 +16,13 @@ TEST(UiFormatOrValues, MismatchShowsTextThenValues)
     std::vector<std::string> lines;
     g_lines = &lines;
     SetUiFormatTraceSink(Record);
-    struct Case {
+    struct ValueCase {
         const char* text;
         std::vector<UiArg> args;
         const char* shown;
         bool traced;
     };
-    const Case cases[] = {
+    const ValueCase cases[] = {
         {"%s is at the door", {"Bob"}, "Bob is at the door", false},
         {"Icon %d-%d", {7, 11}, "Icon 7-11", false},
         {"%d lines", {"two"}, "%d lines two", true},   // text for a number
@@ -33,7 +33,7 @@ TEST(UiFormatOrValues, MismatchShowsTextThenValues)
         {"%.1f%%", {0.25}, "0.2%", false},
         {"", {"Bob"}, " Bob", true}, // a text the table lacks
     };
-    for (const Case& c : cases) {
+    for (const ValueCase& c : cases) {
         lines.clear();
         EXPECT_EQ(FormatUiTextOrValues(c.text, std::span<const UiArg>(c.args)), c.shown) << c.text;
         EXPECT_EQ(lines.size(), c.traced ? 1u : 0u) << c.text;

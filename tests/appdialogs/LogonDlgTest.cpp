@@ -12,11 +12,11 @@
 
 #include "../support/EventWait.h"
 #include "DialogTestSupport.h"
-#include "app/Registry.h"
 #include "dialogs/LogonDlg.h"
 #include "platform/Protect.h"
 #include "platform/QuitSignals.h"
 #include "platform/Registry.h"
+#include "platform/RegistryKey.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXToolTip.h"

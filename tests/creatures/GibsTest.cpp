@@ -118,9 +118,9 @@ TEST_F(Gibs, PiecesLandBleedAndStick)
 
     std::vector<CGib*> sticky = MakeStickyGibs(c, 2);
     ASSERT_EQ(sticky.size(), 2u);
-    CYObject world("world");
-    world.entity->className = InternEntityString("worldspawn");
-    sticky[0]->StickyContact(&world);
+    CYObject worldSpawn("world");
+    worldSpawn.entity->className = InternEntityString("worldspawn");
+    sticky[0]->StickyContact(&worldSpawn);
     EXPECT_TRUE(InScene(root, sticky[0]));
     EXPECT_EQ(sticky[0]->entity->moveType, 0);
     EXPECT_FLOAT_EQ(Speed(*sticky[0]), 0.0f);

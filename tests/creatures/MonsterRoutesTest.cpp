@@ -16,10 +16,10 @@ using brain::CTestCreature;
 class CScriptedWalker : public CTestCreature {
 public:
     CScriptedWalker() : CTestCreature("walker") {}
-    LONG TestLocalMove(const Vector& start, const Vector& end, CYBaseObject* target, float* distance) override
+    LONG TestLocalMove(const Vector& start, const Vector& end, CYBaseObject* moveTarget, float* moveDistance) override
     {
         asked.push_back({start, end});
-        return rule ? rule(start, end) : CTestCreature::TestLocalMove(start, end, target, distance);
+        return rule ? rule(start, end) : CTestCreature::TestLocalMove(start, end, moveTarget, moveDistance);
     }
     std::vector<std::pair<Vector, Vector>> asked;
     std::function<LONG(const Vector&, const Vector&)> rule;

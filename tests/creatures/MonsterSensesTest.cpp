@@ -78,11 +78,13 @@ TEST_F(Senses, TheSightScanSetsConditionsByAttitudeAndKeepsWhatItSaw)
         void (*change)(CTestCreature& a, CTestCreature& b, BrainScene& scene);
     };
     const Case cases[] = {
-        {"blind (0x10)", [](CTestCreature& a, CTestCreature&, BrainScene&) { a.spawnFlags |= 0x10; }},
-        {"the other unseeable (0x10)", [](CTestCreature&, CTestCreature& b, BrainScene&) { b.spawnFlags |= 0x10; }},
-        {"behind", [](CTestCreature& a, CTestCreature&, BrainScene&) { a.entity->angles.z = 180; }},
-        {"out of range", [](CTestCreature& a, CTestCreature&, BrainScene&) { a.sightDistance = 150; }},
-        {"record flag 0x80", [](CTestCreature&, CTestCreature& b, BrainScene&) { b.entity->entityFlags |= 0x80; }},
+        {"blind (0x10)", [](CTestCreature& looker, CTestCreature&, BrainScene&) { looker.spawnFlags |= 0x10; }},
+        {"the other unseeable (0x10)",
+         [](CTestCreature&, CTestCreature& seen, BrainScene&) { seen.spawnFlags |= 0x10; }},
+        {"behind", [](CTestCreature& looker, CTestCreature&, BrainScene&) { looker.entity->angles.z = 180; }},
+        {"out of range", [](CTestCreature& looker, CTestCreature&, BrainScene&) { looker.sightDistance = 150; }},
+        {"record flag 0x80",
+         [](CTestCreature&, CTestCreature& seen, BrainScene&) { seen.entity->entityFlags |= 0x80; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

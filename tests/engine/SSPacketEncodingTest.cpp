@@ -272,7 +272,7 @@ TEST_P(PacketEncoding, EveryTypeMatchesItsBytesAndReadsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(TypeCheck, PacketEncoding, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "On" : "Off"; });
+                         [](const auto& testInfo) { return testInfo.param ? "On" : "Off"; });
 
 TEST(PacketEncoding, ValuesFollowEachOtherWithoutTags)
 {

@@ -17,6 +17,7 @@
 #include "app/GameContext.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
+#include "platform/ByteText.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXTopWindow.h"
 #include "widgets/FXButtonExEnableDND.h"
@@ -448,7 +449,7 @@ TEST_F(DragDrop, CanUseObjectFlagsAndModes)
     };
     for (const Case& c : cases) {
         UseItem item(c.flags);
-        CopyText(item.displayName, sizeof item.displayName, c.owner);
+        platform::CopyText(item.displayName, sizeof item.displayName, c.owner);
         game.user = c.user;
         game.objectPosition = {c.distance, 0, 0};
         EXPECT_EQ(CanUseObject(&item, c.mode), c.usable) << std::hex << c.flags << " mode " << c.mode << " " << c.user;

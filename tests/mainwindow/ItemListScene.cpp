@@ -14,7 +14,7 @@
 namespace {
 class ShownItem : public CYItemObject {
 public:
-    ShownItem(const char* name, FXIcon* icon) : CYItemObject(name) { attach.icons = {icon, nullptr}; }
+    ShownItem(const char* itemName, FXIcon* icon) : CYItemObject(itemName) { attach.icons = {icon, nullptr}; }
 };
 } // namespace
 

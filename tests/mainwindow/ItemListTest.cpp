@@ -25,7 +25,7 @@ void RecordWarning(const char* line) { g_warnings.emplace_back(line); }
 // An item that tells when it is deleted.
 class TestItem : public CYItemObject {
 public:
-    TestItem(const char* name, FXIcon* icon, bool* deleted = nullptr) : CYItemObject(name), m_deleted(deleted)
+    TestItem(const char* itemName, FXIcon* icon, bool* deleted = nullptr) : CYItemObject(itemName), m_deleted(deleted)
     {
         attach.icons = {icon, nullptr};
     }

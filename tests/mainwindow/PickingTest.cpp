@@ -340,7 +340,7 @@ TEST_F(PointerOverTheView, NothingKeepsASceneObjectThatWent)
     RenderViewCameraScene camera;
     CYChatBalloonItemObject balloon("balloon");
     CYCharacter walker(0, "walker");
-    std::unique_ptr<CFurnitureInterior> interior;
+    std::unique_ptr<CFurnitureInterior> furnitureInterior;
     const struct {
         const char* what;
         std::function<void(CYBaseObject*)> hold;
@@ -382,12 +382,12 @@ TEST_F(PointerOverTheView, NothingKeepsASceneObjectThatWent)
 
     // The furniture the interior box shows goes: the box's view of it is empty.
     auto* sofa = new CYFurnitureItemObject("sofa", 0, 0);
-    interior = std::make_unique<CFurnitureInterior>(*sofa);
-    EXPECT_EQ(interior->Identity(), sofa);
+    furnitureInterior = std::make_unique<CFurnitureInterior>(*sofa);
+    EXPECT_EQ(furnitureInterior->Identity(), sofa);
     delete sofa;
-    EXPECT_EQ(interior->Identity(), nullptr);
-    EXPECT_EQ(interior->PartCount(), 0);
-    interior->ApplyToSiblings(); // reaches nothing
+    EXPECT_EQ(furnitureInterior->Identity(), nullptr);
+    EXPECT_EQ(furnitureInterior->PartCount(), 0);
+    furnitureInterior->ApplyToSiblings(); // reaches nothing
 
     // The selected player who left is no longer looked at by the far-player check, and a
     // deselection has nothing to let go of.

@@ -29,7 +29,7 @@ namespace {
 template <LONG Kind, class Base = CYItemObject>
 class KeyedItem : public KindOf<Base, Kind> {
 public:
-    explicit KeyedItem(const char* name) : KindOf<Base, Kind>(name) {}
+    explicit KeyedItem(const char* itemName) : KindOf<Base, Kind>(itemName) {}
     KeyedItem(const KeyedItem& other) : KindOf<Base, Kind>(other) {}
     bool SetKeyValue(const char* key, const char* value) override
     {

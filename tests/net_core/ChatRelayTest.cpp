@@ -140,22 +140,22 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
     gameserver::GameServer& server = AddServer(o);
     RawClient a, b, c, d;
     int n = 0;
-    for (RawClient* client : {&a, &b, &c, &d}) {
-        ASSERT_TRUE(client->Connect("127.0.0.1", server.Port()));
-        ASSERT_EQ(client->Logon(std::string(1, static_cast<char>('a' + n++)).c_str(), "pw"), 0);
+    for (RawClient* rawClient : {&a, &b, &c, &d}) {
+        ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
+        ASSERT_EQ(rawClient->Logon(std::string(1, static_cast<char>('a' + n++)).c_str(), "pw"), 0);
     }
     // Everyone enters a place and starts replication there; d's place is another one.
-    for (RawClient* client : {&a, &b, &c, &d}) {
+    for (RawClient* rawClient : {&a, &b, &c, &d}) {
         CSSPacket warp(CSSPacket::modeStore);
-        warp << CString("") << CString(client == &d ? "0000000002" : "0000000001") << 0;
+        warp << CString("") << CString(rawClient == &d ? "0000000002" : "0000000001") << 0;
         scriptserver::Request reply;
-        ASSERT_TRUE(client->Send(10079, warp));
-        ASSERT_TRUE(client->Receive(10080, reply));
-        ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
-        ASSERT_TRUE(client->Receive(10060, reply));
+        ASSERT_TRUE(rawClient->Send(10079, warp));
+        ASSERT_TRUE(rawClient->Receive(10080, reply));
+        ASSERT_TRUE(rawClient->Send(10059, CSSPacket(CSSPacket::modeStore)));
+        ASSERT_TRUE(rawClient->Receive(10060, reply));
         // The server joins the place after its answer: the client's own data comes with
         // the join, so once it is here the client is in the place.
-        ASSERT_TRUE(client->Receive(gameserver::kReplicationReliable, reply));
+        ASSERT_TRUE(rawClient->Receive(gameserver::kReplicationReliable, reply));
     }
 
     CSSPacket whisper(CSSPacket::modeStore);
@@ -178,10 +178,10 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
     // The sender and the other place get no line before the notice sent to everyone
     // afterwards (the place's replication comes first).
     server.Broadcast(gameserver::ServerCall{20001, ChatWire{}.Text("srv").U32(1).Text("all")});
-    for (RawClient* client : {&a, &d}) {
+    for (RawClient* rawClient : {&a, &d}) {
         std::vector<DWORD> ids;
         do {
-            ASSERT_TRUE(client->ReceiveAny(got));
+            ASSERT_TRUE(rawClient->ReceiveAny(got));
             ids.push_back(got.id);
         } while (got.id != 20001u);
         EXPECT_EQ(std::count(ids.begin(), ids.end(), 20011u), 0);
@@ -201,17 +201,17 @@ TEST_F(ChatRelayServer, ARuleRelaysLinesAsTheCaller)
         EXPECT_FALSE(gameserver::ReadConfigLine(bad, o, error)) << bad;
     gameserver::GameServer& server = AddServer(o);
     RawClient a, b;
-    for (RawClient* client : {&a, &b}) {
-        ASSERT_TRUE(client->Connect("127.0.0.1", server.Port()));
-        ASSERT_EQ(client->Logon(client == &a ? "a" : "b", "pw"), 0);
+    for (RawClient* rawClient : {&a, &b}) {
+        ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
+        ASSERT_EQ(rawClient->Logon(rawClient == &a ? "a" : "b", "pw"), 0);
         CSSPacket warp(CSSPacket::modeStore);
         warp << CString("") << CString("0000000001") << 0;
         scriptserver::Request reply;
-        ASSERT_TRUE(client->Send(10079, warp));
-        ASSERT_TRUE(client->Receive(10080, reply));
-        ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
-        ASSERT_TRUE(client->Receive(10060, reply));
-        ASSERT_TRUE(client->Receive(gameserver::kReplicationReliable, reply));
+        ASSERT_TRUE(rawClient->Send(10079, warp));
+        ASSERT_TRUE(rawClient->Receive(10080, reply));
+        ASSERT_TRUE(rawClient->Send(10059, CSSPacket(CSSPacket::modeStore)));
+        ASSERT_TRUE(rawClient->Receive(10060, reply));
+        ASSERT_TRUE(rawClient->Receive(gameserver::kReplicationReliable, reply));
     }
     CSSPacket line(CSSPacket::modeStore);
     line << CString("hi") << DWORD{0xFFFFFFFF};
@@ -236,17 +236,17 @@ TEST_F(ChatRelayServer, AClientThatDoesNotReadHoldsUpNoOne)
         ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
     gameserver::GameServer& server = AddServer(o);
     RawClient a, b, c;
-    for (RawClient* client : {&a, &b, &c}) {
-        ASSERT_TRUE(client->Connect("127.0.0.1", server.Port()));
-        ASSERT_EQ(client->Logon(client == &a ? "a" : client == &b ? "b" : "c", "pw"), 0);
+    for (RawClient* rawClient : {&a, &b, &c}) {
+        ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
+        ASSERT_EQ(rawClient->Logon(rawClient == &a ? "a" : rawClient == &b ? "b" : "c", "pw"), 0);
         CSSPacket warp(CSSPacket::modeStore);
         warp << CString("") << CString("0000000001") << 0;
         scriptserver::Request reply;
-        ASSERT_TRUE(client->Send(10079, warp));
-        ASSERT_TRUE(client->Receive(10080, reply));
-        ASSERT_TRUE(client->Send(10059, CSSPacket(CSSPacket::modeStore)));
-        ASSERT_TRUE(client->Receive(10060, reply));
-        ASSERT_TRUE(client->Receive(gameserver::kReplicationReliable, reply));
+        ASSERT_TRUE(rawClient->Send(10079, warp));
+        ASSERT_TRUE(rawClient->Receive(10080, reply));
+        ASSERT_TRUE(rawClient->Send(10059, CSSPacket(CSSPacket::modeStore)));
+        ASSERT_TRUE(rawClient->Receive(10060, reply));
+        ASSERT_TRUE(rawClient->Receive(gameserver::kReplicationReliable, reply));
     }
     // b reads nothing from here on. Far more than the sockets between b and the
     // server hold goes to it.

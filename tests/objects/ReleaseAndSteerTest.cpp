@@ -8,6 +8,7 @@
 #include "CharacterFixture.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 #include "world/GraphicObject.h"
 
 using namespace chartest;
@@ -75,7 +76,7 @@ TEST(ReleaseGraphics, ReleasesTheGraphicsAndDeletesChildrenAndLaterSiblings)
 TEST(ReleaseGraphics, TemplatesDropTheRecordsTheirClonesBorrow)
 {
     ItemAttachRecord attach;
-    CopyText(attach.attachName, sizeof attach.attachName, "hand");
+    platform::CopyText(attach.attachName, sizeof attach.attachName, "hand");
     attach.firstIds = std::vector<LONG>{7, 0};
 
     CYItemObject item("lamp", &attach);

@@ -131,14 +131,14 @@ TEST_F(Merchants, WornItemsAreAnnouncedOncePerChange)
     Own();
     // A dress template in slot 3 (a uniform's id) and one in slot 7.
     CYGameContext* ctx = GetGameContext();
-    CYItemObject* table[2] = {};
+    CYItemObject* wornTable[2] = {};
     auto* uniform = new CYDressItemObject("uniform", 3, 0, 0, nullptr);
     uniform->id = 394120;
     auto* shoes = new CYDressItemObject("shoes", 7, 0, 0, nullptr);
     shoes->id = MakeItemId(CLASS_DRESS, 5);
-    table[0] = shoes;
-    table[1] = uniform;
-    ctx->templates = table;
+    wornTable[0] = shoes;
+    wornTable[1] = uniform;
+    ctx->templates = wornTable;
     ctx->templateCount = 2;
     ctx->kindStart[CLASS_DRESS] = 0;
 

@@ -76,8 +76,8 @@ protected:
     rhmtest::RgbImage DrawBsViewOfA(const Vec3& castPoint)
     {
         renderer.Clear();
-        const Vec3 a{1000, -1000, 0};
-        const Vec3 middle{(a.x + castPoint.x) / 2, (a.y + castPoint.y) / 2, 0};
+        const Vec3 anglerA{1000, -1000, 0};
+        const Vec3 middle{(anglerA.x + castPoint.x) / 2, (anglerA.y + castPoint.y) / 2, 0};
         Matrix4x4 view;
         EXPECT_EQ(
             MatrixLookAt(view, Vec3{middle.x, middle.y - 420, 760}, Vec3{middle.x, middle.y + 40, 150}, Vec3{0, 0, 1}),

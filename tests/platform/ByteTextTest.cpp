@@ -1,7 +1,7 @@
 // The case and blank rules of code-page byte text: ASCII letters only, byte by byte.
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <cstddef>
 #include <string>
 
 #include "platform/ByteText.h"
@@ -64,40 +64,38 @@ TEST(ByteText, CompareIgnoringAsciiCase)
     }
 }
 
-TEST(ByteText, CompareFieldsIgnoringAsciiCase)
+TEST(ByteText, NulEndedTextsCompareUpToTheirEndOrTheLimit)
 {
     struct Case {
-        const char* a;
-        const char* b;
-        size_t limit;
+        const char *a, *b;
+        std::size_t n;
         bool equal;
     };
-    // Fields of four bytes that fill their size without a NUL, and shorter texts.
-    const char full[4] = {'R', 'O', 'C', 'K'};
-    const char other[4] = {'r', 'o', 'c', 'k'};
-    const char differ[4] = {'r', 'o', 'c', 'x'};
     const Case cases[] = {
-        {"", "", 4, true},
-        {"Wood", "WOOD", 4, true},
-        {"Wood", "WOOD", 16, true},
-        // Only the first `limit` bytes count.
-        {"WoodA", "woodB", 4, true},
-        {"WoodA", "woodB", 5, false},
-        // A shorter text ends at its NUL: no prefix match.
-        {"Woo", "Wood", 4, false},
-        {"Wood", "Woo", 16, false},
-        {full, other, 4, true},
-        {full, differ, 4, false},
-        {"\x83\x41", "\x83\x61", 4, true},
+        {"Wall.JPG", "wall.jpg", 50, true},
+        // Only the first n bytes count, and a limit of none finds every pair equal.
+        {"GrassLeft", "grassRIGHT", 5, true},
+        {"GrassLeft", "grassRIGHT", 6, false},
+        {"abc", "xyz", 0, true},
+        // One text ending before the limit differs from a longer one there.
+        {"grass", "grass2", 16, false},
+        {"grass", "GRASS", 16, true},
+        {"\xB0\xC1", "\xB0\xE1", 4, false},
         {"@", "`", 4, false},
-        {"a", "b", 0, true},
     };
-    // Named by their place: a field without its NUL cannot be printed.
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        EXPECT_EQ(platform::EqualsNoCaseWithin(c.a, c.b, c.limit), c.equal) << "case " << i;
-        EXPECT_EQ(platform::EqualsNoCaseWithin(c.b, c.a, c.limit), c.equal) << "case " << i;
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::EqualsNoCaseUpTo(c.a, c.b, c.n), c.equal) << c.a << " / " << c.b << " / " << c.n;
+        EXPECT_EQ(platform::EqualsNoCaseUpTo(c.b, c.a, c.n), c.equal) << c.b << " / " << c.a << " / " << c.n;
     }
+}
+
+TEST(ByteText, AMissingKeyIsNoName)
+{
+    EXPECT_TRUE(platform::IsKeyNoCase("Radius", "radius"));
+    EXPECT_FALSE(platform::IsKeyNoCase("Radius", "radius2"));
+    EXPECT_FALSE(platform::IsKeyNoCase(nullptr, "radius"));
+    EXPECT_FALSE(platform::IsKeyNoCase(nullptr, ""));
+    EXPECT_TRUE(platform::IsKeyNoCase("", ""));
 }
 
 TEST(ByteText, BlanksAreTheCLocalesWhiteSpace)

@@ -42,7 +42,7 @@ const CountCase kCounts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Members, OverlongCounts, ::testing::ValuesIn(kCounts),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST(Texts, AReceivedEmptyTextEmptiesTheMember)
 {

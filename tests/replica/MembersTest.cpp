@@ -217,7 +217,7 @@ TEST_P(EveryClass, DumpWritesOneLabelledLinePerMemberThenTheBaseLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, EveryClass, ::testing::ValuesIn(kClasses),
-                         [](const auto& info) { return std::string(info.param.className); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.className); });
 
 TEST(Texts, PlayerCastDumpShowsEachValueInItsTypesForm)
 {

@@ -284,8 +284,8 @@ const UpdateCase kUpdateCases[] = {
     {"deal item list", 1011, B().u8(7).i32(2).u32(3).u32(4).u8(10), {}, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Classes, UpdateBodies, ::testing::ValuesIn(kUpdateCases), [](const auto& info) {
-    std::string n = info.param.what;
+INSTANTIATE_TEST_SUITE_P(Classes, UpdateBodies, ::testing::ValuesIn(kUpdateCases), [](const auto& testInfo) {
+    std::string n = testInfo.param.what;
     for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return n;

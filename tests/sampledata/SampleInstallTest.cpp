@@ -22,11 +22,11 @@
 #include "SampleWorldFiles.h"
 #include "ShopSample.h"
 #include "app/PortalList.h"
-#include "app/Registry.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "objects/ItemObject.h"
 #include "platform/PathResolver.h"
+#include "platform/RegistryKey.h"
 #include "scene/ItemFiles.h"
 
 TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)

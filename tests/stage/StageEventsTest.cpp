@@ -105,10 +105,10 @@ public:
     {
         m_calls.push_back("notice " + std::to_string(kind) + " " + text);
     }
-    bool GetPortalOwner(std::string& owner) override
+    bool GetPortalOwner(std::string& ownerOut) override
     {
         m_calls.push_back("owner?");
-        owner = this->owner;
+        ownerOut = owner;
         return ownerKnown;
     }
     bool CancelDragOf(DWORD id) override { return Check("drag", dragging, id); }

@@ -10,50 +10,50 @@
 
 class RecordingEstateServices : public IEstateServices {
 public:
-    bool GetPortalPrice(const std::string& room, DWORD& result, int& p) override
+    bool GetPortalPrice(const std::string& room, DWORD& resultOut, int& p) override
     {
         Log("GetPortalPrice " + room);
-        result = this->result;
+        resultOut = result;
         p = price;
         return delivered;
     }
-    bool SellPrivRoom(const std::string& room, DWORD& result) override
+    bool SellPrivRoom(const std::string& room, DWORD& resultOut) override
     {
         Log("SellPrivRoom " + room);
-        result = this->result;
+        resultOut = result;
         return delivered;
     }
-    bool BuyPrivRoom(const std::string& building, LONG kind, DWORD& result, std::string& room) override
+    bool BuyPrivRoom(const std::string& building, LONG kind, DWORD& resultOut, std::string& room) override
     {
         Log("BuyPrivRoom " + building + " " + std::to_string(kind));
-        result = this->result;
+        resultOut = result;
         room = newRoom;
         return delivered;
     }
-    bool BorrowChattel(const std::string& building, LONG kind, DWORD& result, std::string& room) override
+    bool BorrowChattel(const std::string& building, LONG kind, DWORD& resultOut, std::string& room) override
     {
         Log("BorrowChattel " + building + " " + std::to_string(kind));
-        result = this->result;
+        resultOut = result;
         room = newRoom;
         return delivered;
     }
-    bool CheckPrivRoomPassword(const std::string& room, const std::string&, int& result) override
+    bool CheckPrivRoomPassword(const std::string& room, const std::string&, int& resultOut) override
     {
         Log("CheckPrivRoomPassword " + room);
-        result = static_cast<int>(this->result);
+        resultOut = static_cast<int>(result);
         return delivered;
     }
-    bool GetPrivRoomProfile(const std::string& room, DWORD& result, RoomProfile& p) override
+    bool GetPrivRoomProfile(const std::string& room, DWORD& resultOut, RoomProfile& p) override
     {
         Log("GetPrivRoomProfile " + room);
-        result = this->result;
+        resultOut = result;
         p = profile;
         return delivered;
     }
-    bool SetPrivRoomProfile(const RoomProfile& p, DWORD& result) override
+    bool SetPrivRoomProfile(const RoomProfile& p, DWORD& resultOut) override
     {
         Log("SetPrivRoomProfile " + p.name);
-        result = this->result;
+        resultOut = result;
         return delivered;
     }
     bool PurgePlayer(DWORD machine, bool& ok) override

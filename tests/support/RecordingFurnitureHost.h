@@ -72,7 +72,7 @@ public:
         for (const auto& t : tracks) line += " " + std::to_string(t.soundId) + ":" + t.title;
         Log(line);
     }
-    void SendEnvironmentMusic(DWORD music) override { Log("environment music " + std::to_string(music)); }
+    void SendEnvironmentMusic(DWORD musicId) override { Log("environment music " + std::to_string(musicId)); }
     bool IsRoomStaff(const char* name) const override { return name && staff.count(name) != 0; }
     LONG WorldNumber() const override { return world; }
     LONG CurrentMusicId() const override { return music; }

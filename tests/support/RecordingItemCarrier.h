@@ -22,15 +22,15 @@ public:
         items.push_back(std::move(item));
         return nullptr;
     }
-    LONG GiveAmmo(LONG amount, const char* name, LONG max) override
+    LONG GiveAmmo(LONG amount, const char* ammoName, LONG max) override
     {
-        gifts.push_back({name ? name : "", amount, max});
-        if (refuseAmmo || !name || !*name) return -1;
+        gifts.push_back({ammoName ? ammoName : "", amount, max});
+        if (refuseAmmo || !ammoName || !*ammoName) return -1;
         LONG index = 0;
         for (LONG i = 1; i < kAmmoEntries && index == 0; ++i)
-            if (ammoNames[static_cast<size_t>(i)] == name) index = i;
+            if (ammoNames[static_cast<size_t>(i)] == ammoName) index = i;
         for (LONG i = 1; i < kAmmoEntries && index == 0; ++i)
-            if (ammoNames[static_cast<size_t>(i)].empty()) ammoNames[static_cast<size_t>(i)] = name, index = i;
+            if (ammoNames[static_cast<size_t>(i)].empty()) ammoNames[static_cast<size_t>(i)] = ammoName, index = i;
         if (index == 0) return -1;
         LONG& held = ammo[static_cast<size_t>(index)];
         if (held >= max) return -1;
@@ -45,10 +45,10 @@ public:
         models.push_back(std::string(view) + "|" + weapon + "|" + prefix);
     }
     // The index the name was given, 0 for none.
-    LONG IndexOf(const std::string& name) const
+    LONG IndexOf(const std::string& ammoName) const
     {
         for (LONG i = 1; i < kAmmoEntries; ++i)
-            if (ammoNames[static_cast<size_t>(i)] == name) return i;
+            if (ammoNames[static_cast<size_t>(i)] == ammoName) return i;
         return 0;
     }
 

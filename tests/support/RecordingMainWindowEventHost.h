@@ -91,7 +91,7 @@ public:
     {
         Put("balloon " + std::to_string(kind) + " " + text + (picture ? " picture" : ""));
     }
-    void ShowLevelUpTip(int level) override { Put("level-up tip " + std::to_string(level)); }
+    void ShowLevelUpTip(int newLevel) override { Put("level-up tip " + std::to_string(newLevel)); }
     bool SendAddPlayerItem(int v1, DWORD v2, float v3, int, int, int, const _GUID&, int v7, const CString& t) override
     {
         Put("add item " + std::to_string(v1) + " " + std::to_string(v2) + " " + std::to_string(v3).substr(0, 4) + " " +

@@ -12,24 +12,24 @@
 
 class RecordingTravelServices : public ITravelServices {
 public:
-    bool GetPrivRoomCodeOfPlayer(const std::string& user, DWORD& result, std::string& code) override
+    bool GetPrivRoomCodeOfPlayer(const std::string& user, DWORD& resultOut, std::string& code) override
     {
         Log("GetPrivRoomCodeOfPlayer " + user);
-        result = this->result;
+        resultOut = result;
         code = roomCode;
         return delivered;
     }
-    bool GetPortalDensity(char zone, DWORD& result, std::vector<PortalDensityEntry>& entries) override
+    bool GetPortalDensity(char zone, DWORD& resultOut, std::vector<PortalDensityEntry>& entries) override
     {
         Log(std::string("GetPortalDensity ") + zone);
-        result = this->result;
+        resultOut = result;
         entries = density;
         return delivered;
     }
-    bool GetRoomInfosOfBuilding(const std::string& building, DWORD& result, std::vector<BuildingRoom>& list) override
+    bool GetRoomInfosOfBuilding(const std::string& building, DWORD& resultOut, std::vector<BuildingRoom>& list) override
     {
         Log("GetRoomInfosOfBuilding " + building);
-        result = this->result;
+        resultOut = result;
         list = rooms;
         return delivered;
     }

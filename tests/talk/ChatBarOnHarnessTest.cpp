@@ -71,8 +71,8 @@ protected:
     }
     Words Args(DWORD id, size_t index)
     {
-        const auto calls = h->Received(id);
-        return index < calls.size() ? calls[index].args : Words{};
+        const auto received = h->Received(id);
+        return index < received.size() ? received[index].args : Words{};
     }
     bool Say(const std::string& text) { return h->Type(bar, FXChattingTextFieldDialog::ID_LINE_SENT, text, true); }
 

@@ -293,14 +293,14 @@ TEST_F(EnterBox, TheTitleBarsCloseButtonTellsWhatItDoes)
     FXSkinDialog* boxes[] = {new FXEnterBox(&h->App(), GetUiString(1065), skin),
                              new FXWorldMoveBox(&h->App(), GetUiString(1064), skin, false, nullptr)};
     h->App().create();
-    for (FXSkinDialog* box : boxes) {
-        ASSERT_NE(box->getCloseButton(), nullptr);
-        EXPECT_EQ(box->getCloseButton()->getTipText(), GetUiString(4));
-        box->show();
+    for (FXSkinDialog* skinBox : boxes) {
+        ASSERT_NE(skinBox->getCloseButton(), nullptr);
+        EXPECT_EQ(skinBox->getCloseButton()->getTipText(), GetUiString(4));
+        skinBox->show();
         h->Pump();
-        ASSERT_TRUE(h->Click(box, FXTopWindow::ID_CLOSE));
+        ASSERT_TRUE(h->Click(skinBox, FXTopWindow::ID_CLOSE));
         h->Pump();
-        EXPECT_FALSE(box->shown());
+        EXPECT_FALSE(skinBox->shown());
     }
     EXPECT_EQ(enter->getCloseButton(), nullptr); // no close picture, no button
 }

@@ -16,6 +16,7 @@
 #include "core/RHMClient.h"
 #include "hobby/TarotBoxes.h"
 #include "hobby/TarotServerCalls.h"
+#include "platform/ByteText.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
@@ -36,7 +37,7 @@ public:
     bool AvatarOfUser(const std::string& user, TarotAvatar& a) override
     {
         for (const TarotAvatar& p : present)
-            if (strcasecmp(p.userId.c_str(), user.c_str()) == 0) {
+            if (platform::EqualsNoCase(p.userId.c_str(), user.c_str())) {
                 a = p;
                 return true;
             }

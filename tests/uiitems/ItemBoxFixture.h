@@ -264,9 +264,9 @@ public:
         poses.push_back(pose);
         return {&previewGraphic, previewTop};
     }
-    void ReleasePreviewAvatar(CYGraphicObject* avatar) override
+    void ReleasePreviewAvatar(CYGraphicObject* previewAvatar) override
     {
-        if (avatar != &previewGraphic) ADD_FAILURE() << "a preview avatar that was never made";
+        if (previewAvatar != &previewGraphic) ADD_FAILURE() << "a preview avatar that was never made";
     }
     // Every preview is this graphic, its box topped at previewTop.
     std::vector<PreviewPose> poses;

@@ -169,17 +169,17 @@ TEST_F(SkillFrameTest, TheCountsShowInsideTheirBoxes)
     for (int k = 0; k < FXSkillBox::kSkills; ++k) {
         // The count box: 16 x 11 at x 13 or 55, y 30 + 39 a row under the title band.
         const int bx = k % 2 == 0 ? 13 : 55, by = 23 + (k / 2) * 39 + 30;
-        int digits = 0, box = 0, below = 0;
+        int digits = 0, boxCells = 0, below = 0;
         for (int y = by; y < by + 11; ++y)
             for (int x = bx; x < bx + 16; ++x) {
                 digits += white(x, y) ? 1 : 0;
-                box += navy(x, y) ? 1 : 0;
+                boxCells += navy(x, y) ? 1 : 0;
             }
         if (uses[k] == 0) {
-            EXPECT_EQ(box, 0) << "skill " << k << " has no uses and shows a count box";
+            EXPECT_EQ(boxCells, 0) << "skill " << k << " has no uses and shows a count box";
             continue;
         }
-        EXPECT_GT(box, 40) << "skill " << k;
+        EXPECT_GT(boxCells, 40) << "skill " << k;
         EXPECT_GT(digits, 4) << "skill " << k;
         // Nothing of the digits in the gap under the box, where the next row begins.
         for (int y = by + 11; y < by + 14; ++y)

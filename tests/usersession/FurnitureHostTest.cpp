@@ -219,11 +219,11 @@ TEST_F(ProgramFurnitureHostTest, AClosedPortalsMessageIsOneBoxUntilAnswered)
 
 TEST_F(ProgramFurnitureHostTest, APresentBoxAsksTheServerWhatItHolds)
 {
-    CYBaseObject world("world");
+    CYBaseObject ownWorld("world");
     auto* box = new CYPresentBoxItemObject("present", -1);
     box->SetGraphic(new CYNode("box"));
     box->eoInstanceId = 0x10077;
-    world.AttachChild(box);
+    ownWorld.AttachChild(box);
     box->Notify(0);
     EXPECT_EQ(box->presentAmount, 700);
     EXPECT_EQ(h.Received(10155).size(), 1u);

@@ -156,11 +156,11 @@ TEST(SampleWorld, ShopStockUnderItsIds)
     };
     for (const auto& d : dress) {
         SCOPED_TRACE(d.key);
-        const auto* t = dynamic_cast<const CYDressItemObject*>(byId(d.id));
-        ASSERT_NE(t, nullptr);
-        EXPECT_TRUE(t->name == sampledata::SampleItemName(d.key).c_str());
-        EXPECT_EQ(t->AttachInfo().gender, d.body);
-        EXPECT_EQ(t->slot, d.slot);
+        const auto* dressItem = dynamic_cast<const CYDressItemObject*>(byId(d.id));
+        ASSERT_NE(dressItem, nullptr);
+        EXPECT_TRUE(dressItem->name == sampledata::SampleItemName(d.key).c_str());
+        EXPECT_EQ(dressItem->AttachInfo().gender, d.body);
+        EXPECT_EQ(dressItem->slot, d.slot);
     }
     // The ids between are taken by spare dress that no shop sells.
     EXPECT_EQ(byId(393928)->GetTypeCode(), CLASS_DRESS);

@@ -416,11 +416,11 @@ TEST_F(WorldSceneTest, ScaledItemAndStreetLampEmitters)
         CYBaseObject* o = world->AddObject(t->id, 50, -60, 5, 0, static_cast<DWORD>(t->id), nullptr);
         ASSERT_NE(o->firstChild, nullptr);
         auto* a = static_cast<CYParticleSystem*>(o->firstChild);
-        auto* b = static_cast<CYParticleSystem*>(a->nextSibling);
-        ASSERT_NE(b, nullptr);
+        auto* second = static_cast<CYParticleSystem*>(a->nextSibling);
+        ASSERT_NE(second, nullptr);
         EXPECT_EQ(a->id, 0x270007);
         EXPECT_EQ(a->particleCount, 35);
-        EXPECT_EQ(b->particleCount, 20);
+        EXPECT_EQ(second->particleCount, 20);
         EXPECT_FLOAT_EQ(a->emitterScale, 0.7f);
         EXPECT_EQ(a->particleAges.size(), 35u);
         EXPECT_FLOAT_EQ(a->entity->origin.z, 5 + dz);

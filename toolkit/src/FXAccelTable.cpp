@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ByteText.h"
+
 static const FXMapEntry FXAccelTableMap[] = {
     TFX_MAPFUNC(SEL_KEYPRESS, 0, FXAccelTable::onKeyPress),
     TFX_MAPFUNC(SEL_KEYRELEASE, 0, FXAccelTable::onKeyRelease),
@@ -13,8 +15,9 @@ constexpr FXuint kModMask = SHIFTMASK | CONTROLMASK | ALTMASK | METAMASK;
 
 FXuint NormaliseKey(FXuint sym)
 {
-    if (sym >= 'A' && sym <= 'Z') return sym - 'A' + 'a';
     if (sym == KEY::KP_Enter) return KEY::Return;
+    // Letters by their lower-case key: a shifted letter is the same accelerator.
+    if (sym < 0x80) return static_cast<FXuint>(platform::AsciiLower(static_cast<char>(sym)));
     return sym;
 }
 } // namespace

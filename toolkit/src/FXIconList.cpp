@@ -305,15 +305,8 @@ FXRectangle FXIconList::itemRect(FXint index) const
     if (index < 0 || index >= getNumItems()) return {};
     if (detailMode())
         return FXRectangle{0, headerHeight() + index * m_itemHeight, std::max(m_itemWidth, m_viewW), m_itemHeight};
-    FXint row = 0, col = 0;
-    if (m_options & ICONLIST_COLUMNS) {
-        row = index / std::max(1, m_ncols);
-        col = index % std::max(1, m_ncols);
-    } else {
-        col = index / std::max(1, m_nrows);
-        row = index % std::max(1, m_nrows);
-    }
-    return FXRectangle{col * m_itemWidth, row * m_itemHeight, m_itemWidth, m_itemHeight};
+    const FXGridCell cell = GridCellOf(index, (m_options & ICONLIST_COLUMNS) != 0, m_ncols, m_nrows);
+    return FXRectangle{cell.col * m_itemWidth, cell.row * m_itemHeight, m_itemWidth, m_itemHeight};
 }
 
 FXint FXIconList::getItemAt(FXint x, FXint y) const
@@ -329,7 +322,7 @@ FXint FXIconList::getItemAt(FXint x, FXint y) const
         if (x < 0 || y < 0) return -1;
         const FXint col = x / m_itemWidth, row = y / m_itemHeight;
         if (col >= m_ncols || row >= m_nrows) return -1;
-        index = (m_options & ICONLIST_COLUMNS) ? row * m_ncols + col : col * m_nrows + row;
+        index = GridIndexOf(row, col, (m_options & ICONLIST_COLUMNS) != 0, m_ncols, m_nrows);
     }
     if (index < 0 || index >= getNumItems()) return -1;
     const FXRectangle r = itemRect(index);

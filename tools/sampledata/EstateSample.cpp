@@ -13,7 +13,7 @@ namespace sampledata {
 
 namespace {
 
-struct Panel {
+struct EstatePanel {
     const char* name;
     int width, height;
     std::uint32_t fill;
@@ -28,7 +28,7 @@ constexpr std::uint32_t FromToolkit(std::uint32_t word)
     return ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
 }
 
-constexpr Panel kPanels[] = {
+constexpr EstatePanel kPanels[] = {
     // The estate box.
     {"estatebox_head1", 139, 18, 0x2c1c84, false},
     {"estatebox_head2", 139, 18, 0x1c6c84, false},
@@ -95,7 +95,7 @@ constexpr Panel kPanels[] = {
 std::vector<NamedPicture> EstatePictures()
 {
     std::vector<NamedPicture> pictures;
-    for (const Panel& p : kPanels) {
+    for (const EstatePanel& p : kPanels) {
         pictures.push_back({p.name, Framed(p.width, p.height, p.fill, Darker(p.fill))});
         // The interior's tabs show what they offer: another look of a wall set, or
         // another texture for a part; its corner closes it.

@@ -1,8 +1,8 @@
 #include "SampleFiles.h"
 
-#include <strings.h>
-
 #include <fstream>
+
+#include "platform/ByteText.h"
 
 namespace sampledata {
 
@@ -18,7 +18,7 @@ std::filesystem::path FoldExistingCase(const std::filesystem::path& folder)
         std::filesystem::path next = out / part;
         if (!out.empty() && !std::filesystem::exists(next, ec)) {
             for (const auto& entry : std::filesystem::directory_iterator(out, ec)) {
-                if (entry.is_directory(ec) && strcasecmp(entry.path().filename().c_str(), part.c_str()) == 0) {
+                if (entry.is_directory(ec) && platform::EqualsNoCase(entry.path().filename().c_str(), part.c_str())) {
                     next = entry.path();
                     break;
                 }

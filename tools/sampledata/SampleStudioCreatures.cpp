@@ -72,22 +72,22 @@ struct ModelBuilder {
         const int nf = Normal(bone, 1, 0, 0), nb = Normal(bone, -1, 0, 0);
         const int nr[4] = {Normal(bone, 0, 1, 0), Normal(bone, 0, 0, 1), Normal(bone, 0, -1, 0),
                            Normal(bone, 0, 0, -1)};
-        const int sm = tw / 2, tm = th / 2;
+        const int sMid = tw / 2, tm = th / 2;
         // Fans turn so that their triangles face outwards.
         Run(skinRef, true,
             {{front, nf, tw, tm},
-             {ring[0], nr[0], sm, 0},
-             {ring[3], nr[3], sm, tm},
-             {ring[2], nr[2], sm, th},
-             {ring[1], nr[1], sm, tm},
-             {ring[0], nr[0], sm, 0}});
+             {ring[0], nr[0], sMid, 0},
+             {ring[3], nr[3], sMid, tm},
+             {ring[2], nr[2], sMid, th},
+             {ring[1], nr[1], sMid, tm},
+             {ring[0], nr[0], sMid, 0}});
         Run(skinRef, true,
             {{back, nb, 0, tm},
-             {ring[0], nr[0], sm, 0},
-             {ring[1], nr[1], sm, tm},
-             {ring[2], nr[2], sm, th},
-             {ring[3], nr[3], sm, tm},
-             {ring[0], nr[0], sm, 0}});
+             {ring[0], nr[0], sMid, 0},
+             {ring[1], nr[1], sMid, tm},
+             {ring[2], nr[2], sMid, th},
+             {ring[3], nr[3], sMid, tm},
+             {ring[0], nr[0], sMid, 0}});
     }
 };
 

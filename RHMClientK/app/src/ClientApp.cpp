@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Registry.h"
 #include "app/ReplyTimeOut.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
@@ -11,6 +10,7 @@
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
 #include "platform/Registry.h"
+#include "platform/RegistryKey.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/ReplyTimeOut.h"
 
-#include "app/Registry.h"
+#include "platform/RegistryKey.h"
 #include "radedoziraze/RPCRuntime.h"
 
 DWORD ReplyTimeOutFrom(bool present, DWORD value) { return present && value != 0 ? value : kDefaultReplyTimeOutMs; }

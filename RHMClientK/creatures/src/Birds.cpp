@@ -8,6 +8,7 @@
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "app/Maths.h"
 #include "platform/ByteText.h"
 
 namespace {
@@ -16,9 +17,6 @@ using flyer::kStepInterval;
 constexpr float kTraceLength = 400.0f;
 constexpr float kTurnRate = 75.0f;
 
-bool KeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
-
-float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 Vec3 Along(const Vec3& from, const Vec3& direction, float distance)
 {
     return {from.x + direction.x * distance, from.y + direction.y * distance, from.z + direction.z * distance};
@@ -34,8 +32,8 @@ float TraceFraction(const Vec3& from, const Vec3& to, CYBaseObject* ignore)
 
 // ---- the bird ----
 
-CBird::CBird(const char* objectName, const char* model, const ItemAttachRecord* attach)
-    : KindOf(objectName, model, attach)
+CBird::CBird(const char* objectName, const char* model, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, attachRecord)
 {
     CBird::StartUp();
     leader = this;
@@ -129,16 +127,16 @@ void CBird::FollowerStep()
     r.angles = l.angles;
     AnglesToAxes(r.angles, r.forward, r.right, r.up);
     const Vec3 toLeader{l.origin.x - r.origin.x, l.origin.y - r.origin.y, l.origin.z - r.origin.z};
-    const float distance = Length(toLeader);
+    const float leaderDistance = Vec3Length(toLeader);
     const bool sees = CanSeeObject(*this, *leader);
-    if (sees && distance > 256.0f) targetSpeed = l.speed * 1.5f;
-    else if (!sees || distance < 100.0f) targetSpeed = l.speed * 0.5f;
+    if (sees && leaderDistance > 256.0f) targetSpeed = l.speed * 1.5f;
+    else if (!sees || leaderDistance < 100.0f) targetSpeed = l.speed * 0.5f;
     AvoidFlockMates();
     Vec3 direction = r.forward;
-    if (distance > 256.0f) {
-        direction = {direction.x + toLeader.x / distance, direction.y + toLeader.y / distance,
-                     direction.z + toLeader.z / distance};
-        const float n = Length(direction);
+    if (leaderDistance > 256.0f) {
+        direction = {direction.x + toLeader.x / leaderDistance, direction.y + toLeader.y / leaderDistance,
+                     direction.z + toLeader.z / leaderDistance};
+        const float n = Vec3Length(direction);
         if (n > 0) direction = {direction.x / n, direction.y / n, direction.z / n};
     }
     targetSpeed = std::fmin(targetSpeed, 250.0f);
@@ -193,11 +191,11 @@ void CBird::AlignWithMates()
         if (mate == this) continue;
         CYEntityRecord& m = *mate->entity;
         const Vec3 toMate{m.origin.x - r.origin.x, m.origin.y - r.origin.y, m.origin.z - r.origin.z};
-        const float d = Length(toMate), speed = Length(m.velocity);
+        const float d = Vec3Length(toMate), speed = Vec3Length(m.velocity);
         if (d > 100.0f || d == 0 || speed == 0) continue;
         Vec3 half{m.velocity.x / speed + toMate.x / d, m.velocity.y / speed + toMate.y / d,
                   m.velocity.z / speed + toMate.z / d};
-        const float n = Length(half);
+        const float n = Vec3Length(half);
         if (n == 0) continue;
         m.velocity = {half.x / n * speed, half.y / n * speed, half.z / n * speed};
     }
@@ -217,8 +215,8 @@ CBirdFlock::CBirdFlock(const CBirdFlock& source) : KindOf(source), flockSize(1),
 bool CBirdFlock::SetKeyValue(const char* key, const char* value)
 {
     const char* text = value ? value : "";
-    if (KeyIs(key, "iFlockSize")) flockSize = std::atoi(text);
-    else if (KeyIs(key, "flFlockRadius")) radius = std::strtof(text, nullptr);
+    if (platform::IsKeyNoCase(key, "iFlockSize")) flockSize = std::atoi(text);
+    else if (platform::IsKeyNoCase(key, "flFlockRadius")) radius = std::strtof(text, nullptr);
     else return CYItemObject::SetKeyValue(key, value);
     return true;
 }
@@ -226,8 +224,8 @@ bool CBirdFlock::SetKeyValue(const char* key, const char* value)
 bool CBirdFlock::GetKeyValue(const char* key, char* out)
 {
     if (!out) return CYItemObject::GetKeyValue(key, out);
-    if (KeyIs(key, "iFlockSize")) std::snprintf(out, 64, "%d", static_cast<int>(flockSize));
-    else if (KeyIs(key, "flFlockRadius")) std::snprintf(out, 64, "%.4f", static_cast<double>(radius));
+    if (platform::IsKeyNoCase(key, "iFlockSize")) std::snprintf(out, 64, "%d", static_cast<int>(flockSize));
+    else if (platform::IsKeyNoCase(key, "flFlockRadius")) std::snprintf(out, 64, "%.4f", static_cast<double>(radius));
     else return CYItemObject::GetKeyValue(key, out);
     return true;
 }

@@ -25,8 +25,8 @@ float HorizontalDistance(const Vec3& a, const Vec3& b)
 
 } // namespace
 
-CButterfly::CButterfly(const char* objectName, const char* model, const ItemAttachRecord* attach)
-    : KindOf(objectName, model, attach)
+CButterfly::CButterfly(const char* objectName, const char* model, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, attachRecord)
 {
     CButterfly::StartUp();
 }
@@ -240,8 +240,8 @@ void CButterfly::FallThink() { flyer::FallStep(*this); }
 
 // ---- locust and crab ----
 
-CLocust::CLocust(const char* objectName, const char* model, const ItemAttachRecord* attach)
-    : KindOf(objectName, model, attach)
+CLocust::CLocust(const char* objectName, const char* model, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, attachRecord)
 {
 }
 
@@ -282,8 +282,8 @@ void CLocust::HopStep()
     UpdateAttitude();
 }
 
-CCrab::CCrab(const char* objectName, const char* model, const ItemAttachRecord* attach)
-    : KindOf(objectName, model, attach)
+CCrab::CCrab(const char* objectName, const char* model, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, attachRecord)
 {
 }
 

@@ -7,6 +7,7 @@
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "app/Maths.h"
 #include "platform/ByteText.h"
 
 namespace {
@@ -19,12 +20,6 @@ constexpr LONG kMemberTemplates[8] = {
     CLASS_BIRD << 16 | 0, CLASS_BIRD << 16 | 1, CLASS_BIRD << 16 | 2, CLASS_LOCUST << 16 | 0,
     CLASS_CRAB << 16 | 0, CLASS_BIRD << 16 | 3, CLASS_BIRD << 16 | 4, CLASS_BIRD << 16 | 5,
 };
-
-float FlockDistance(const Vec3& a, const Vec3& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 } // namespace
 
@@ -77,21 +72,20 @@ void CButterflyFlock::DeleteMembers()
 }
 
 namespace {
-bool FlockKeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
 } // namespace
 
 bool CButterflyFlock::SetKeyValue(const char* key, const char* value)
 {
     const char* text = value ? value : "";
-    if (FlockKeyIs(key, "iFlockSize")) {
+    if (platform::IsKeyNoCase(key, "iFlockSize")) {
         flockSize = std::atoi(text);
         return true;
     }
-    float* field = FlockKeyIs(key, "flFlockRadius")  ? &radius
-                   : FlockKeyIs(key, "flFlockSpeed") ? &speed
-                   : FlockKeyIs(key, "flJumpSpeed")  ? &jumpSpeed
-                   : FlockKeyIs(key, "flScale")      ? &scale
-                                                     : nullptr;
+    float* field = platform::IsKeyNoCase(key, "flFlockRadius")  ? &radius
+                   : platform::IsKeyNoCase(key, "flFlockSpeed") ? &speed
+                   : platform::IsKeyNoCase(key, "flJumpSpeed")  ? &jumpSpeed
+                   : platform::IsKeyNoCase(key, "flScale")      ? &scale
+                                                                : nullptr;
     if (!field) return CYItemObject::SetKeyValue(key, value);
     *field = std::strtof(text, nullptr);
     return true;
@@ -101,15 +95,15 @@ bool CButterflyFlock::SetKeyValue(const char* key, const char* value)
 bool CButterflyFlock::GetKeyValue(const char* key, char* out)
 {
     if (!out) return CYItemObject::GetKeyValue(key, out);
-    if (FlockKeyIs(key, "iFlockSize")) {
+    if (platform::IsKeyNoCase(key, "iFlockSize")) {
         std::snprintf(out, 64, "%d", static_cast<int>(flockSize));
         return true;
     }
-    const float* field = FlockKeyIs(key, "flFlockRadius")  ? &radius
-                         : FlockKeyIs(key, "flFlockSpeed") ? &speed
-                         : FlockKeyIs(key, "flJumpSpeed")  ? &jumpSpeed
-                         : FlockKeyIs(key, "flScale")      ? &scale
-                                                           : nullptr;
+    const float* field = platform::IsKeyNoCase(key, "flFlockRadius")  ? &radius
+                         : platform::IsKeyNoCase(key, "flFlockSpeed") ? &speed
+                         : platform::IsKeyNoCase(key, "flJumpSpeed")  ? &jumpSpeed
+                         : platform::IsKeyNoCase(key, "flScale")      ? &scale
+                                                                      : nullptr;
     if (!field) return CYItemObject::GetKeyValue(key, out);
     std::snprintf(out, 64, "%.4f", static_cast<double>(*field));
     return true;
@@ -190,7 +184,7 @@ bool CButterflyFlock::IsActive() const
     ICreatureWorld& world = CreatureWorld();
     Vec3 player;
     if (!world.LocalPlayerPosition(player)) return false;
-    if (FlockDistance(GraphicPosition(*this), player) > kActiveDistance) return false;
+    if (Vec3Distance(GraphicPosition(*this), player) > kActiveDistance) return false;
     if (memberKind >= 0 && memberKind <= 4) return !world.IsNight();
     if (memberKind == 6 || memberKind == 7) {
         const LONG key = world.EnvironmentKeyIndex();
@@ -219,7 +213,7 @@ void CButterflyFlock::SoundStep()
     ICreatureWorld& world = CreatureWorld();
     Vec3 player;
     if (!world.LocalPlayerPosition(player)) return;
-    const float d = FlockDistance(GraphicPosition(*this), player);
+    const float d = Vec3Distance(GraphicPosition(*this), player);
     const float range = 2.0f * radius;
     if (d >= range || soundIndex == -1) {
         world.StopSound(soundHandle);

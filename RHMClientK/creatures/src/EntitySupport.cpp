@@ -6,6 +6,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "app/Maths.h"
 #include "objects/BaseObject.h"
 #include "objects/ObjectView.h"
 #include "platform/ByteText.h"
@@ -191,11 +192,6 @@ int y_find_entities_in_box(CYBaseObject** out, int max, const Vec3& mins, const 
 }
 
 namespace {
-float EntityDistance(const Vec3& a, const Vec3& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 } // namespace
 
 CYBaseObject* y_local_player_if_near(CYBaseObject& item)
@@ -203,7 +199,7 @@ CYBaseObject* y_local_player_if_near(CYBaseObject& item)
     ICreatureWorld& world = CreatureWorld();
     Vec3 player;
     if (!world.LocalPlayer() || !world.LocalPlayerPosition(player)) return nullptr;
-    return EntityDistance(GraphicPosition(item), player) < kNearPlayerDistance ? world.LocalPlayer() : nullptr;
+    return Vec3Distance(GraphicPosition(item), player) < kNearPlayerDistance ? world.LocalPlayer() : nullptr;
 }
 
 CYBaseObject* y_near_local_player_by_origin(const CYEntityRecord& record)
@@ -211,7 +207,7 @@ CYBaseObject* y_near_local_player_by_origin(const CYEntityRecord& record)
     ICreatureWorld& world = CreatureWorld();
     Vec3 player;
     if (!world.LocalPlayer() || !world.LocalPlayerPosition(player)) return nullptr;
-    return EntityDistance(record.origin, player) < kNearPlayerDistance ? world.LocalPlayer() : nullptr;
+    return Vec3Distance(record.origin, player) < kNearPlayerDistance ? world.LocalPlayer() : nullptr;
 }
 
 float y_find_water_level(const Vec3& point, float low, float high)

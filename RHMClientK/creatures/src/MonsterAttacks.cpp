@@ -57,8 +57,8 @@ void CBaseMonster::DamageInRadius(const Vector& source, CYBaseObject* inflictor,
         const Vec3 aim = o->GetAimPoint();
         TraceSegment(ToVec3(source), aim, 1, inflictor, trace);
         if (trace.hitObject && trace.hitObject != o) continue;
-        const float distance = (ToVector(aim) - source).Length();
-        const float amount = std::max(0.0f, damage - distance * falloff);
+        const float aimDistance = (ToVector(aim) - source).Length();
+        const float amount = std::max(0.0f, damage - aimDistance * falloff);
         if (trace.hitObject == o) {
             // A direct hit goes through the object's reaction to hits, which gathers
             // nothing for a creature, and the accumulator.
@@ -70,7 +70,7 @@ void CBaseMonster::DamageInRadius(const Vector& source, CYBaseObject* inflictor,
 }
 
 void CBaseMonster::ShootBullets(int count, const Vector& source, const Vector& direction, const Vector& spread,
-                                float distance, int, float, CYBaseObject* attacker)
+                                float range, int, float, CYBaseObject* attacker)
 {
     ClearAccumulatedDamage();
     Vec3 f, side, up;
@@ -83,7 +83,7 @@ void CBaseMonster::ShootBullets(int count, const Vector& source, const Vector& d
         } while (x * x + y * y > 1);
         const Vector aim = direction + ToVector(side) * (x * spread.x) + ToVector(up) * (y * spread.y);
         TraceQuery trace;
-        TraceSegment(ToVec3(source), ToVec3(source + aim * distance), 1, this, trace);
+        TraceSegment(ToVec3(source), ToVec3(source + aim * range), 1, this, trace);
         if (!trace.hitObject) continue;
         // The hit object's reaction (kinds 0x1002 below 17 damage, else 0x2002) gathers
         // nothing for the client's objects; the surface sound and decal hooks are empty.
@@ -108,13 +108,13 @@ int CBaseMonster::BleedAlongTrace(int count, float spread, const TraceQuery& tra
     return hits;
 }
 
-CYBaseObject* CBaseMonster::HullAttack(float distance, float damage, DWORD kinds)
+CYBaseObject* CBaseMonster::HullAttack(float reach, float damage, DWORD kinds)
 {
     const Vector forward = Forward();
     const Vec3 start{entity->origin.x, entity->origin.y, entity->origin.z + entity->size.z * 0.5f};
     TraceQuery trace;
     InitTraceResult(trace);
-    y_null_hook2(start, {start.x + forward.x * distance, start.y + forward.y * distance, start.z}, 0, 1, this, trace);
+    y_null_hook2(start, {start.x + forward.x * reach, start.y + forward.y * reach, start.z}, 0, 1, this, trace);
     CBaseMonster* victim = trace.hitObject ? trace.hitObject->AsCreature() : nullptr;
     if (victim) victim->ApplyDamage(this, this, damage, kinds);
     return trace.hitObject;

@@ -285,10 +285,10 @@ void CBaseMonster::FadeThink()
     ScheduleRemoval(0.2f);
 }
 
-void CBaseMonster::ScheduleRemoval(float delay)
+void CBaseMonster::ScheduleRemoval(float removalDelay)
 {
     thinkCallback = CreatureThink(&CBaseMonster::RemoveSelfThink);
-    nextThinkTime = GetGameTime() + delay;
+    nextThinkTime = GetGameTime() + removalDelay;
 }
 
 void CBaseMonster::RemoveSelfThink()

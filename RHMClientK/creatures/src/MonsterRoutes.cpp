@@ -41,35 +41,35 @@ Vector CBaseMonster::Side() const
 
 // ---- goals ----
 
-bool CBaseMonster::GoToEnemy(LONG activity, float wait)
+bool CBaseMonster::GoToEnemy(LONG moveAct, float waitTime)
 {
-    moveActivity = activity;
-    moveWaitTime = wait;
+    moveActivity = moveAct;
+    moveWaitTime = waitTime;
     moveGoalKind = ROUTE_ENEMY;
     return RebuildRoute();
 }
 
-bool CBaseMonster::GoToTarget(LONG activity, float wait)
+bool CBaseMonster::GoToTarget(LONG moveAct, float waitTime)
 {
-    moveActivity = activity;
-    moveWaitTime = wait;
+    moveActivity = moveAct;
+    moveWaitTime = waitTime;
     moveGoalKind = ROUTE_TARGET;
     return RebuildRoute();
 }
 
-bool CBaseMonster::GoToPosition(LONG activity, float wait, const Vector& position)
+bool CBaseMonster::GoToPosition(LONG moveAct, float waitTime, const Vector& position)
 {
-    moveActivity = activity;
-    moveWaitTime = wait;
+    moveActivity = moveAct;
+    moveWaitTime = waitTime;
     moveGoalKind = ROUTE_LOCATION;
     moveGoalPosition = position;
     return RebuildRoute();
 }
 
-bool CBaseMonster::GoToNode(LONG activity, float wait, const Vector& position)
+bool CBaseMonster::GoToNode(LONG moveAct, float waitTime, const Vector& position)
 {
-    moveActivity = activity;
-    moveWaitTime = wait;
+    moveActivity = moveAct;
+    moveWaitTime = waitTime;
     moveGoalKind = ROUTE_NODE;
     moveGoalPosition = position;
     return RebuildRoute();
@@ -115,11 +115,11 @@ bool CBaseMonster::PlanRoute(const Vector& goal, DWORD kind, CYBaseObject* goalT
                                      : (kind & ROUTE_LOCATION)    ? ROUTE_LOCATION
                                                                   : 0u);
     route[0] = {goal, kind | ROUTE_GOAL};
-    float distance = 0;
-    const LONG result = TestLocalMove(Origin(), goal, goalTarget, &distance);
+    float moveDistance = 0;
+    const LONG result = TestLocalMove(Origin(), goal, goalTarget, &moveDistance);
     if (result == 2) return true;
     Vector detour;
-    if (result != 1 && FindDetour(Origin(), goal, distance, goalTarget, detour)) {
+    if (result != 1 && FindDetour(Origin(), goal, moveDistance, goalTarget, detour)) {
         route[0] = {detour, kind | ROUTE_DETOUR};
         route[1] = {goal, kind | ROUTE_GOAL};
         route[2].kind = 0;
@@ -230,14 +230,14 @@ void CBaseMonster::SimplifyRoute(CYBaseObject* goalTarget)
     routeIndex = 0;
 }
 
-void CBaseMonster::AdvanceWaypoint(float distance)
+void CBaseMonster::AdvanceWaypoint(float remaining)
 {
     if (routeIndex >= 7) {
         RebuildRoute();
         return;
     }
     if (route[routeIndex].kind & ROUTE_GOAL) {
-        if (distance < 0.2f * groundSpeed) FinishMovement();
+        if (remaining < 0.2f * groundSpeed) FinishMovement();
         return;
     }
     // After a path corner the next corner is the one its target names: none in the
@@ -248,13 +248,13 @@ void CBaseMonster::AdvanceWaypoint(float distance)
 
 // ---- walking ----
 
-LONG CBaseMonster::TestLocalMove(const Vector& start, const Vector& end, CYBaseObject* moveTarget, float* distance)
+LONG CBaseMonster::TestLocalMove(const Vector& start, const Vector& end, CYBaseObject* moveTarget, float* moveDistance)
 {
     const Vec3 saved = entity->origin;
     entity->origin = ToVec3(start);
     LONG result = 2;
     if (Distance2D(start, end) > 0) {
-        if (distance) *distance = 0;
+        if (moveDistance) *moveDistance = 0;
         // There is no walk in the client: only a move onto the object the last trace
         // hit counts as clear.
         if (!moveTarget || moveTarget != LastTraceHitObject()) result = 0;
@@ -267,7 +267,7 @@ LONG CBaseMonster::TestLocalMove(const Vector& start, const Vector& end, CYBaseO
     return result;
 }
 
-bool CBaseMonster::FindDetour(const Vector& start, const Vector& end, float distance, CYBaseObject* moveTarget,
+bool CBaseMonster::FindDetour(const Vector& start, const Vector& end, float moveDistance, CYBaseObject* moveTarget,
                               Vector& point)
 {
     const float width = std::clamp(entity->size.x, 24.0f, 48.0f);
@@ -275,11 +275,11 @@ bool CBaseMonster::FindDetour(const Vector& start, const Vector& end, float dist
     const Vector d = Normalised(end - start, {0, 0, 1});
     const Vector r{d.y, -d.x, 0};
     const Vector o = Origin();
-    Vector right = o + d * (width + distance) + r * (3 * width);
-    Vector left = o + d * (width + distance) - r * (3 * width);
+    Vector right = o + d * (width + moveDistance) + r * (3 * width);
+    Vector left = o + d * (width + moveDistance) - r * (3 * width);
     const bool flies = entity->moveType == 5;
-    Vector up = o + d * distance + Vector(0, 0, 3 * height);
-    Vector down = o + d * distance - Vector(0, 0, 3 * height);
+    Vector up = o + d * moveDistance + Vector(0, 0, 3 * height);
+    Vector down = o + d * moveDistance - Vector(0, 0, 3 * height);
     const Vector waypoint = (routeIndex >= 0 && routeIndex < 8) ? route[routeIndex].position : end;
     auto takes = [&](const Vector& candidate) {
         return TestLocalMove(o, candidate, moveTarget, nullptr) == 2 &&
@@ -383,10 +383,10 @@ float CBaseMonster::YawToward(const Vector& direction) const
 
 void CBaseMonster::FaceTowards(const Vector& point)
 {
-    Vector target = point;
-    if (moveActivity == ACT_STRAFE_LEFT) target = {-point.y, point.x, point.z};
-    if (moveActivity == ACT_STRAFE_RIGHT) target = {point.y, point.x, point.z};
-    idealYaw = YawToward({target.x - entity->origin.x, target.y - entity->origin.y, 0});
+    Vector facing = point;
+    if (moveActivity == ACT_STRAFE_LEFT) facing = {-point.y, point.x, point.z};
+    if (moveActivity == ACT_STRAFE_RIGHT) facing = {point.y, point.x, point.z};
+    idealYaw = YawToward({facing.x - entity->origin.x, facing.y - entity->origin.y, 0});
 }
 
 float CBaseMonster::YawDifference() const

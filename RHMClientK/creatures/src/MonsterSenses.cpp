@@ -60,7 +60,7 @@ bool CBaseMonster::IsPointInSight(const Vector& point)
 
 bool CBaseMonster::IsObjectInSight(CYBaseObject* object) { return object && IsPointInSight(OriginOf(*object)); }
 
-void CBaseMonster::SurveyCreatures(float distance)
+void CBaseMonster::SurveyCreatures(float range)
 {
     seenCount = 0;
     conditionBits &=
@@ -68,8 +68,8 @@ void CBaseMonster::SurveyCreatures(float distance)
     if (spawnFlags & 0x10) return;
     CYBaseObject* found[kMaxSeen] = {};
     const Vec3& o = entity->origin;
-    const int count = y_find_entities_in_box(found, kMaxSeen, {o.x - distance, o.y - distance, o.z - distance},
-                                             {o.x + distance, o.y + distance, o.z + distance});
+    const int count = y_find_entities_in_box(found, kMaxSeen, {o.x - range, o.y - range, o.z - range},
+                                             {o.x + range, o.y + range, o.z + range});
     DWORD collected = 0;
     for (int i = 0; i < count; ++i) {
         CYBaseObject* other = found[i];
@@ -213,23 +213,23 @@ bool CBaseMonster::UpdateEnemyState(CYBaseObject* currentEnemy)
     return updated;
 }
 
-void CBaseMonster::CheckAttacks(CYBaseObject* target, float distance)
+void CBaseMonster::CheckAttacks(CYBaseObject* victim, float range)
 {
-    const float dot = Dot(Flat(Origin(), OriginOf(*target)), Forward());
+    const float dot = Dot(Flat(Origin(), OriginOf(*victim)), Forward());
     conditionBits &= ~(COND_CAN_FAR_A | COND_CAN_NEAR_A | COND_CAN_FAR_B | COND_CAN_NEAR_B);
-    if ((capabilityBits & CAP_FAR_A) && CanAttackFarA(dot, distance)) conditionBits |= COND_CAN_FAR_A;
-    if ((capabilityBits & CAP_FAR_B) && CanAttackFarB(dot, distance)) conditionBits |= COND_CAN_FAR_B;
-    if ((capabilityBits & CAP_NEAR_A) && CanAttackNearA(dot, distance)) conditionBits |= COND_CAN_NEAR_A;
-    if ((capabilityBits & CAP_NEAR_B) && CanAttackNearB(dot, distance)) conditionBits |= COND_CAN_NEAR_B;
+    if ((capabilityBits & CAP_FAR_A) && CanAttackFarA(dot, range)) conditionBits |= COND_CAN_FAR_A;
+    if ((capabilityBits & CAP_FAR_B) && CanAttackFarB(dot, range)) conditionBits |= COND_CAN_FAR_B;
+    if ((capabilityBits & CAP_NEAR_A) && CanAttackNearA(dot, range)) conditionBits |= COND_CAN_NEAR_A;
+    if ((capabilityBits & CAP_NEAR_B) && CanAttackNearB(dot, range)) conditionBits |= COND_CAN_NEAR_B;
 }
 
-bool CBaseMonster::CanAttackFarA(float dot, float distance) { return distance > 64 && distance <= 784 && dot >= 0.5f; }
-bool CBaseMonster::CanAttackFarB(float dot, float distance) { return distance > 64 && distance <= 512 && dot >= 0.5f; }
-bool CBaseMonster::CanAttackNearA(float dot, float distance)
+bool CBaseMonster::CanAttackFarA(float dot, float range) { return range > 64 && range <= 784 && dot >= 0.5f; }
+bool CBaseMonster::CanAttackFarB(float dot, float range) { return range > 64 && range <= 512 && dot >= 0.5f; }
+bool CBaseMonster::CanAttackNearA(float dot, float range)
 {
-    return distance <= 64 && dot >= 0.7f && enemy && enemy->entity && (enemy->entity->entityFlags & kOnGround);
+    return range <= 64 && dot >= 0.7f && enemy && enemy->entity && (enemy->entity->entityFlags & kOnGround);
 }
-bool CBaseMonster::CanAttackNearB(float dot, float distance) { return distance <= 64 && dot >= 0.7f; }
+bool CBaseMonster::CanAttackNearB(float dot, float range) { return range <= 64 && dot >= 0.7f; }
 
 CYBaseObject* CBaseMonster::PickVisibleEnemy()
 {

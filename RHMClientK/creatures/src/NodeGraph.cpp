@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/GameRandom.h"
+#include "app/Maths.h"
 #include "creatures/EntitySupport.h"
 
 namespace {
@@ -32,12 +33,6 @@ const char kDashes[] = "--------------------------------------------------------
 
 int HullBit(int hull) { return hull >= 0 && hull < kGraphHulls ? 1 << hull : 0; }
 int ClassOf(LONG capabilities) { return (capabilities & kClassCapabilities) ? 1 : 0; }
-
-float NodeDistance(const Vec3& a, const Vec3& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 float Axis(const Vec3& v, int a) { return a == 0 ? v.x : a == 1 ? v.y : v.z; }
 
@@ -250,7 +245,7 @@ bool CNodeGraph::Build(std::vector<GraphLink> input, std::string* report)
         n.firstLink = static_cast<LONG>(links.size());
         n.linkCount = static_cast<LONG>(perNode[static_cast<size_t>(i)].size());
         for (GraphLink l : perNode[static_cast<size_t>(i)]) {
-            l.length = NodeDistance(n.origin, nodes[static_cast<size_t>(l.destination)].origin);
+            l.length = Vec3Distance(n.origin, nodes[static_cast<size_t>(l.destination)].origin);
             links.push_back(l);
         }
     }
@@ -678,7 +673,7 @@ LONG CNodeGraph::NearestNode(const Vec3& position, LONG kindMask)
         if (!(n.kind & kindMask)) return;
         for (int a = 0; a < 3; ++a)
             if (n.region[a] < lo[a] || n.region[a] > hi[a]) return;
-        const float d = NodeDistance(position, n.origin);
+        const float d = Vec3Distance(position, n.origin);
         if (d >= best || !clear(position, n.origin)) return;
         best = d;
         bestNode = i;

@@ -86,14 +86,14 @@ std::vector<BYTE> CNodeGraph::GraphFileBytes() const
     return out;
 }
 
-int CNodeGraph::WriteGraph(const std::string& mapName) const
+int CNodeGraph::WriteGraph(const std::string& graphMapName) const
 {
-    if (!present || !linked || !IsSafeMapName(mapName)) return 0;
+    if (!present || !linked || !IsSafeMapName(graphMapName)) return 0;
     const std::filesystem::path folder = platform::DataFolder() / "maps" / "graphs";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::vector<BYTE> bytes = GraphFileBytes();
-    return platform::WriteFileAtomically(folder / (mapName + ".nod"), bytes.data(), bytes.size(), 0600) ? 1 : 0;
+    return platform::WriteFileAtomically(folder / (graphMapName + ".nod"), bytes.data(), bytes.size(), 0600) ? 1 : 0;
 }
 
 int CNodeGraph::NameGraphFile(const std::string& mapName, std::string* graphPath)

@@ -117,10 +117,10 @@ void CBasePlayerItem::ItemContact(CYBaseObject* other)
     ActivateTargets(other, 3, 0);
 }
 
-void CBasePlayerItem::ScheduleRemoval(float delay)
+void CBasePlayerItem::ScheduleRemoval(float removalDelay)
 {
     thinkCallback = static_cast<ThinkFn>(&CBasePlayerItem::RemoveSelfThink);
-    nextThinkTime = GetGameTime() + delay;
+    nextThinkTime = GetGameTime() + removalDelay;
 }
 
 void CBasePlayerItem::AttachToCarrier(CYBaseObject&) {} // a plain item only changes hands
@@ -129,8 +129,8 @@ bool CBasePlayerItem::GetWeaponInfo(WeaponInfo&) const { return false; }
 
 // ---- ammunition ----------------------------------------------------------------------------
 
-CBasePlayerAmmo::CBasePlayerAmmo(const char* objectName, const char* name, LONG count, LONG most)
-    : CBasePlayerItem(objectName), ammoName(name ? name : ""), amount(count), max(most)
+CBasePlayerAmmo::CBasePlayerAmmo(const char* objectName, const char* ammoKind, LONG count, LONG most)
+    : CBasePlayerItem(objectName), ammoName(ammoKind ? ammoKind : ""), amount(count), max(most)
 {
 }
 

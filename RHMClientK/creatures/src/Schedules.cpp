@@ -624,11 +624,11 @@ const Schedule* CBaseMonster::BaseChooseSchedule()
     }
 }
 
-const Schedule* CBaseMonster::LookupScheduleName(const char* name)
+const Schedule* CBaseMonster::LookupScheduleName(const char* scheduleName)
 {
-    if (!name) return nullptr;
+    if (!scheduleName) return nullptr;
     for (int i = 0; i < kScheduleCount; ++i)
-        if (platform::EqualsNoCase(ScheduleAt(i)->name, name)) return ScheduleAt(i);
+        if (platform::EqualsNoCase(ScheduleAt(i)->name, scheduleName)) return ScheduleAt(i);
     return nullptr;
 }
 

@@ -255,21 +255,22 @@ void CScriptedSequence::CancelNamedScripts()
         creature->scriptPhase = 2;
         creature->CancelScript();
     };
-    const char* name = EntityString(entity->targetName);
-    if (!name[0]) {
+    const char* targetText = EntityString(entity->targetName);
+    if (!targetText[0]) {
         cancel(this);
         return;
     }
     IScriptLookup& lookup = ScriptLookup();
-    for (CYBaseObject* o = lookup.ByTargetName(nullptr, name); o; o = lookup.ByTargetName(o, name)) cancel(AsScript(o));
+    for (CYBaseObject* o = lookup.ByTargetName(nullptr, targetText); o; o = lookup.ByTargetName(o, targetText))
+        cancel(AsScript(o));
 }
 
 void CScriptedSequence::HoldNamedScripts(bool add)
 {
-    const char* name = EntityString(entity->targetName);
-    if (!name[0]) return;
+    const char* targetText = EntityString(entity->targetName);
+    if (!targetText[0]) return;
     IScriptLookup& lookup = ScriptLookup();
-    for (CYBaseObject* o = lookup.ByTargetName(nullptr, name); o; o = lookup.ByTargetName(o, name)) {
+    for (CYBaseObject* o = lookup.ByTargetName(nullptr, targetText); o; o = lookup.ByTargetName(o, targetText)) {
         CScriptedSequence* s = AsScript(o);
         if (!s) continue;
         if (add) {

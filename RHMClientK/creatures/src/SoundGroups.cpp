@@ -152,7 +152,7 @@ int FindSoundName(const char* text, char* out)
     const LONG count =
         t.lineNameCount < 0 ? 0 : (t.lineNameCount > kSoundLineNameCapacity ? kSoundLineNameCapacity : t.lineNameCount);
     for (LONG i = 0; i < count; ++i) {
-        if (platform::EqualsNoCaseWithin(t.lineNames[i], text + 1, 16)) {
+        if (platform::EqualsNoCaseUpTo(t.lineNames[i], text + 1, 16)) {
             if (out) std::snprintf(out, 16, "!%d", static_cast<int>(i));
             return static_cast<int>(i);
         }
@@ -182,7 +182,7 @@ char SurfaceKindOfTexture(const char* textureName)
     if (!textureName) return 'C';
     const LONG count = t.surfaceCount < 0 ? 0 : (t.surfaceCount > kSurfaceCapacity ? kSurfaceCapacity : t.surfaceCount);
     for (LONG i = 0; i < count; ++i)
-        if (platform::EqualsNoCaseWithin(t.surfaceNames[i], textureName, 12)) return t.surfaceLetters[i];
+        if (platform::EqualsNoCaseUpTo(t.surfaceNames[i], textureName, 12)) return t.surfaceLetters[i];
     return 'C';
 }
 

@@ -105,30 +105,30 @@ bool CBasePlayerWeapon::WeaponAddToPlayer(CYBaseObject& carrierObject)
     return WeaponAddPrimaryAmmo(defaultAmmo, info.primaryAmmo.c_str(), info.maxClip, info.primaryMax);
 }
 
-bool CBasePlayerWeapon::WeaponAddPrimaryAmmo(LONG count, const char* name, LONG maxClip, LONG maxCarry)
+bool CBasePlayerWeapon::WeaponAddPrimaryAmmo(LONG count, const char* ammoName, LONG maxClip, LONG maxCarry)
 {
     IItemCarrier* carrier = CarrierOf(ownerObject);
     if (!carrier || count < 0) return false;
     LONG index = -1;
     if (maxClip < 1) {
         clip = -1;
-        index = carrier->GiveAmmo(count, name, maxCarry);
+        index = carrier->GiveAmmo(count, ammoName, maxCarry);
     } else if (clip == 0) {
         const LONG into = std::min(maxClip, count);
         clip = into;
-        index = carrier->GiveAmmo(count - into, name, maxCarry);
+        index = carrier->GiveAmmo(count - into, ammoName, maxCarry);
     } else {
-        index = carrier->GiveAmmo(count, name, maxCarry);
+        index = carrier->GiveAmmo(count, ammoName, maxCarry);
     }
     if (index > 0) primaryAmmoIndex = index;
     return index > 0;
 }
 
-bool CBasePlayerWeapon::WeaponAddSecondaryAmmo(LONG count, const char* name, LONG maxCarry)
+bool CBasePlayerWeapon::WeaponAddSecondaryAmmo(LONG count, const char* ammoName, LONG maxCarry)
 {
     IItemCarrier* carrier = CarrierOf(ownerObject);
     if (!carrier || count < 0) return false;
-    const LONG index = carrier->GiveAmmo(count, name, maxCarry);
+    const LONG index = carrier->GiveAmmo(count, ammoName, maxCarry);
     if (index > 0) secondaryAmmoIndex = index;
     return index > 0;
 }
@@ -157,7 +157,7 @@ bool CBasePlayerWeapon::WeaponDeploy(const char* view, const char* weapon, LONG 
     return true;
 }
 
-bool CBasePlayerWeapon::WeaponReload(LONG clipSize, LONG animation, float delay)
+bool CBasePlayerWeapon::WeaponReload(LONG clipSize, LONG animation, float reloadDelay)
 {
     IItemCarrier* carrier = CarrierOf(ownerObject);
     if (!carrier || primaryAmmoIndex < 0 || primaryAmmoIndex >= kAmmoEntries || clip < 0) return false;
@@ -169,7 +169,7 @@ bool CBasePlayerWeapon::WeaponReload(LONG clipSize, LONG animation, float delay)
     WeaponSendAnimation(animation);
     inReload = true;
     const float now = GetGameTime();
-    nextPrimaryAttack = nextSecondaryAttack = now + delay;
+    nextPrimaryAttack = nextSecondaryAttack = now + reloadDelay;
     idleTime = now + 3.0f;
     return true;
 }
@@ -291,24 +291,24 @@ bool CWeaponBox::WeaponBoxPackWeapon(std::unique_ptr<CBasePlayerWeapon> weapon)
     return true;
 }
 
-bool CWeaponBox::WeaponBoxPackAmmo(const char* name, LONG count)
+bool CWeaponBox::WeaponBoxPackAmmo(const char* ammoName, LONG count)
 {
-    if (!name || !*name) return false;
-    return WeaponBoxGiveAmmo(count, name, MaxCarryOf(name, count)) >= 0;
+    if (!ammoName || !*ammoName) return false;
+    return WeaponBoxGiveAmmo(count, ammoName, MaxCarryOf(ammoName, count)) >= 0;
 }
 
-LONG CWeaponBox::WeaponBoxGiveAmmo(LONG count, const char* name, LONG max)
+LONG CWeaponBox::WeaponBoxGiveAmmo(LONG count, const char* ammoName, LONG max)
 {
-    if (!name || !*name) return -1;
+    if (!ammoName || !*ammoName) return -1;
     for (int i = 1; i < kAmmoKinds; ++i)
-        if (platform::EqualsNoCase(ammoNames[static_cast<size_t>(i)].c_str(), name)) {
+        if (platform::EqualsNoCase(ammoNames[static_cast<size_t>(i)].c_str(), ammoName)) {
             LONG& held = ammoCounts[static_cast<size_t>(i)];
             held = std::min(held + count, max);
             return i;
         }
     for (int i = 1; i < kAmmoKinds; ++i)
         if (ammoNames[static_cast<size_t>(i)].empty()) {
-            ammoNames[static_cast<size_t>(i)] = name;
+            ammoNames[static_cast<size_t>(i)] = ammoName;
             ammoCounts[static_cast<size_t>(i)] = std::min(count, max);
             return i;
         }

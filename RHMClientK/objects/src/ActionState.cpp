@@ -111,7 +111,8 @@ bool CYActionState::MoveCharacter(CYCharacter& c, DWORD input)
         c.speed += c.speed > 0 ? -T[2 + t] : T[2 + t];
     }
 
-    c.SetNextAction(c.posture == kPostureStanding ? 0 : (c.posture == kPostureSitting ? 4 : 11));
+    c.SetNextAction(c.posture == kPostureStanding ? kStandAction
+                                                  : (c.posture == kPostureSitting ? kSitAction : kLieAction));
     if (c.speed > T[4 + t] * 0.5f || std::fabs(c.turnRate) > T[8] * 0.5f) c.SetNextAction(kWalkAction);
     if (c.speed < -(T[4 + t] * 0.5f)) c.SetNextAction(kWalkBackAction);
     if (c.speed > T[4 + t] + (T[6 + t] - T[4 + t]) * 0.5f) c.SetNextAction(kRunAction);
@@ -249,9 +250,9 @@ void CYCharacter::SteerTowardIdealPosition()
     const float* m = Movement(*this);
     const Vec3 slide{(idealPosition.x - position.x) * 10.0f, (idealPosition.y - position.y) * 10.0f,
                      (idealPosition.z - position.z) * 10.0f};
-    const float length = std::sqrt(slide.x * slide.x + slide.y * slide.y + slide.z * slide.z);
+    const float length = Vec3Length(slide);
     float wanted = length;
-    if (nextAction == kStandAction || nextAction == kWalkAction || nextAction == 12) wanted = 1.5f * m[4];
+    if (nextAction == kStandAction || nextAction == kWalkAction || nextAction == kWalkPaceAction) wanted = 1.5f * m[4];
     else if (nextAction == kRunAction) wanted = 1.2f * m[6];
     // Nothing to rescale at the ideal position: there the slide simply stops.
     const float scale = length > 0 ? wanted / length : 0.0f;

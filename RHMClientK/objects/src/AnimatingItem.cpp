@@ -26,8 +26,9 @@ constexpr float kLongestStep = 0.1f;
 
 } // namespace
 
-CYAnimatingItemObject::CYAnimatingItemObject(const char* objectName, const char* model, const ItemAttachRecord* attach)
-    : KindOf(objectName, attach), modelName(model ? model : "")
+CYAnimatingItemObject::CYAnimatingItemObject(const char* objectName, const char* model,
+                                             const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, attachRecord), modelName(model ? model : "")
 {
     LoadModel(modelName.c_str());
     UpdateBounds(nullptr);

@@ -28,8 +28,8 @@ bool IsKey(const char* key, const char* name) { return key && CString(key).Compa
 // ---- the jukebox ----
 
 CYAudioFurnitureItemObject::CYAudioFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                       const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                       const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     SetInterfaceKind(kJukeboxKind);
     useCallback = static_cast<UseFn>(&CYAudioFurnitureItemObject::OnOpenJukebox);
@@ -103,8 +103,8 @@ bool CYAudioFurnitureItemObject::GetKeyValue(const char* key, char* text)
 // ---- the lamp ----
 
 CYStandFurnitureItemObject::CYStandFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                       const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                       const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     useCallback = static_cast<UseFn>(&CYStandFurnitureItemObject::OnToggleLight);
 }
@@ -258,8 +258,8 @@ bool CYStandFurnitureItemObject::DrawSelf(IObjectView& view)
 // ---- the wind wing ----
 
 CYWindWingFurnitureItemObject::CYWindWingFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                             const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                             const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     flags &= ~0x8u;
 }

@@ -8,10 +8,12 @@
 
 #include "app/AvatarActions.h"
 #include "app/GameContext.h"
+#include "app/Maths.h"
 #include "objects/ActionTable.h"
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 #include "platform/Seam.h"
 #include "world/AnimationPack.h"
 #include "world/Animator.h"
@@ -27,12 +29,6 @@ constexpr DWORD kLabelFlags = kCharShowLabel | kCharLabelBlue | kCharLabelOutlin
 int BoneCount(const CYGraphicObject* g)
 {
     return g && g->IsKindOf(kGraphicModelNode) ? static_cast<int>(static_cast<const CYModelNode*>(g)->boneCount) : 0;
-}
-
-float Distance(const Vec3& a, const Vec3& b)
-{
-    const float x = a.x - b.x, y = a.y - b.y, z = a.z - b.z;
-    return std::sqrt(x * x + y * y + z * z);
 }
 
 CYNode* Root(CYGraphicObject* g) { return AsNode(g); }
@@ -144,7 +140,7 @@ bool CYCharacter::LoadBaseModel(const char* folder, CRenderView& rv)
     return true;
 }
 
-void CYCharacter::SetLabelName(const char* text) { CopyText(labelText + 50, 50, text); }
+void CYCharacter::SetLabelName(const char* text) { platform::CopyText(labelText + 50, 50, text); }
 
 // ---- actions ----
 
@@ -200,7 +196,7 @@ LONG CYCharacter::MapAction(LONG w) const
 LONG CYCharacter::SetNextAction(LONG action)
 {
     nextAction = MapAction(action);
-    if (posture == kPostureLying && nextAction == 19) CYItemActionState::GetUp(*this, 2);
+    if (posture == kPostureLying && nextAction == kGetUpAction) CYItemActionState::GetUp(*this, 2);
     return nextAction;
 }
 
@@ -530,7 +526,7 @@ void CYCharacter::HandleCollisionEvents()
             const CYNode* a = Root(bumpedObject->graphic);
             const CYNode* b = Root(interactTarget->graphic);
             if (number >= 89 && number <= 94 && a && b) {
-                near = Distance(a->transform.position, b->transform.position) < 100;
+                near = Vec3Distance(a->transform.position, b->transform.position) < 100;
             }
         }
         if ((flags & kCharWalkToUse) && interactTarget && (bumpedObject == interactTarget || near)) interact();
@@ -544,7 +540,7 @@ void CYCharacter::HandleCollisionEvents()
     if ((flags & kCharWalkToUse) && interactTarget) {
         const CYNode* t = Root(interactTarget->graphic);
         if (t) {
-            if (Distance(t->transform.position, position) < 50) {
+            if (Vec3Distance(t->transform.position, position) < 50) {
                 flags &= ~static_cast<DWORD>(kCharWalkToUse | kCharWalkToTarget | kCharRunToTarget);
                 interact();
                 interactTarget = nullptr;

@@ -49,7 +49,7 @@ void SetBalloonCanvas(IBalloonCanvas* canvas) { g_canvas = canvas; }
 
 // ---- chat balloons --------------------------------------------------------------------
 
-CYChatBalloonItemObject::CYChatBalloonItemObject(const char* name) : KindOf(name) {}
+CYChatBalloonItemObject::CYChatBalloonItemObject(const char* objectName) : KindOf(objectName) {}
 
 CYChatBalloonItemObject::~CYChatBalloonItemObject()
 {
@@ -240,7 +240,7 @@ void ForgetBalloonOwner(const CYBaseObject* owner) { g_avatarBalloons.erase(owne
 
 // ---- present balloons -----------------------------------------------------------------
 
-SvBalloonItemObject::SvBalloonItemObject(const char* name) : KindOf(name) {}
+SvBalloonItemObject::SvBalloonItemObject(const char* objectName) : KindOf(objectName) {}
 
 SvBalloonItemObject::~SvBalloonItemObject() = default;
 

@@ -66,7 +66,7 @@ CYDressItemObject::CYDressItemObject(const char* objectName, LONG dressSlot, LON
 void CYDressItemObject::SetPartName(int part, const char* partName)
 {
     if (part >= 0 && static_cast<size_t>(part) < parts.size())
-        CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
+        platform::CopyText(parts[static_cast<size_t>(part)].name, kPartNameBytes, partName);
 }
 
 void CYDressItemObject::SetPartTexture(int part, int skinType, LONG texture)

@@ -247,11 +247,11 @@ CYFishRodItemObject::CYFishRodItemObject(const char* objectName, LONG straightSl
     ResetFishing();
     ClearCatch();
     for (int i = 0; i < 5; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "sripple_ani%d", i);
-        rippleIcons[static_cast<size_t>(i)] = LoadInterfaceIcon(name, true);
-        std::snprintf(name, sizeof name, "bripple_ani%d", i);
-        rippleIcons[static_cast<size_t>(5 + i)] = LoadInterfaceIcon(name, true);
+        char iconName[32];
+        std::snprintf(iconName, sizeof iconName, "sripple_ani%d", i);
+        rippleIcons[static_cast<size_t>(i)] = LoadInterfaceIcon(iconName, true);
+        std::snprintf(iconName, sizeof iconName, "bripple_ani%d", i);
+        rippleIcons[static_cast<size_t>(5 + i)] = LoadInterfaceIcon(iconName, true);
     }
     showStraight = 1;
 }

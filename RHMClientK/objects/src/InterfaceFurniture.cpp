@@ -8,6 +8,7 @@
 #include "objects/FurnitureHost.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ObjectReplicas.h"
+#include "platform/ByteText.h"
 #include "replica/Furniture.h"
 #include "world/GraphicObject.h"
 
@@ -54,8 +55,8 @@ void PutCharacterAt(CYCharacter& character, const Vec3& at, float azimuth)
 // ---- interface furniture ----
 
 CYInterfaceFurnitureItemObject::CYInterfaceFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                               const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                               const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     useCallback = static_cast<UseFn>(&CYInterfaceFurnitureItemObject::OnInterfaceUse);
 }
@@ -173,8 +174,8 @@ void ReleaseStorageBoxes(CYBaseObject* root)
 // ---- instruments ----
 
 CYInstrumentFurnitureItemObject::CYInstrumentFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                                 const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                                 const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     SetInterfaceKind(37);
     flags &= ~0x8u;
@@ -213,8 +214,8 @@ void CYInstrumentFurnitureItemObject::PlayInstrument(CYBaseObject* user)
 // ---- menus ----
 
 CYMenuFurnitureItemObject::CYMenuFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                     const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                     const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     SetInterfaceKind(8);
     thinkCallback = static_cast<ThinkFn>(&CYMenuFurnitureItemObject::CycleMenu);
@@ -241,15 +242,15 @@ void CYMenuFurnitureItemObject::CycleMenu()
 // ---- links ----
 
 CYURLFurnitureItemObject::CYURLFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                   const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                   const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     useCallback = static_cast<UseFn>(&CYURLFurnitureItemObject::OnOpenLink);
 }
 
 CYURLFurnitureItemObject::CYURLFurnitureItemObject(const CYURLFurnitureItemObject& source) : KindOf(source)
 {
-    CopyText(url, sizeof url, source.url);
+    platform::CopyText(url, sizeof url, source.url);
     useCallback = static_cast<UseFn>(&CYURLFurnitureItemObject::OnOpenLink);
 }
 
@@ -261,13 +262,13 @@ void CYURLFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
         ShowErrorBox("EOGetObject ::  CYURLFurnitureItemObject::SetEOInstanceID has problem");
         return;
     }
-    CopyText(url, sizeof url, f->GetURLLink().c_str());
+    platform::CopyText(url, sizeof url, f->GetURLLink().c_str());
 }
 
 bool CYURLFurnitureItemObject::SetKeyValue(const char* key, const char* text)
 {
     if (!key || CString(key).CompareNoCase("URL") != 0) return KindOf::SetKeyValue(key, text);
-    CopyText(url, sizeof url, text ? text : "");
+    platform::CopyText(url, sizeof url, text ? text : "");
     return true;
 }
 

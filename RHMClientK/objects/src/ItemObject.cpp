@@ -1,18 +1,7 @@
 #include "objects/ItemObject.h"
 
-#include <cstring>
-
 #include "objects/FurnitureObject.h"
-
-void CopyText(char* dest, size_t capacity, const char* text)
-{
-    if (capacity == 0) return;
-    size_t n = 0;
-    if (text)
-        while (n + 1 < capacity && text[n] != '\0') ++n;
-    if (n) std::memcpy(dest, text, n);
-    dest[n] = '\0';
-}
+#include "platform/ByteText.h"
 
 CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attachRecord) : KindOf(objectName)
 {
@@ -20,7 +9,7 @@ CYItemObject::CYItemObject(const char* objectName, const ItemAttachRecord* attac
     flags = kItemFlagDefault;
 }
 
-void CYItemObject::SetUserText(const char* text) { CopyText(userText, sizeof userText, text); }
+void CYItemObject::SetUserText(const char* text) { platform::CopyText(userText, sizeof userText, text); }
 
 CYBodyExpressionItemObject::CYBodyExpressionItemObject(const char* objectName, const char* second, LONG rowCount,
                                                        LONG columnCount, const ItemAttachRecord* a)

@@ -12,6 +12,7 @@
 #include "objects/CharacterScene.h"
 #include "objects/ItemObject.h"
 #include "objects/PlaceScene.h"
+#include "platform/ByteText.h"
 #include "world/GraphicObject.h"
 
 float CYLocalCharacter::s_fallRemaining = 0;
@@ -84,7 +85,7 @@ bool Outdoors() { return CharacterScene().WorldNumber() < 9999; }
 
 CYLocalCharacter::CYLocalCharacter(const CYCharacter& base, bool keepName) : KindOf(base, keepName)
 {
-    CopyText(labelText, 50, PlaceScene().UserId().c_str());
+    platform::CopyText(labelText, 50, PlaceScene().UserId().c_str());
 }
 
 float CYLocalCharacter::TickSeconds()

@@ -7,6 +7,7 @@
 #include "app/AvatarActions.h"
 #include "app/GameContext.h"
 #include "app/GameWindow.h"
+#include "app/Maths.h"
 #include "app/UiFormat.h"
 #include "objects/Camera.h"
 #include "objects/CharacterScene.h"
@@ -30,11 +31,10 @@ constexpr LONG kFishKind = 0x2b0000;
 constexpr const char* kNoSign = "No PublicInfo";
 bool g_firstAnnouncement = true;
 
-float Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 Vec3 Scaled(const Vec3& v, float k) { return {v.x * k, v.y * k, v.z * k}; }
 Vec3 CutTo(const Vec3& v, float limit)
 {
-    const float l = Length(v);
+    const float l = Vec3Length(v);
     return l > limit && l > 0 ? Scaled(v, limit / l) : v;
 }
 Vec3 ToVec(const C3DVector& v) { return {v.x, v.y, v.z}; }
@@ -201,7 +201,7 @@ void Steer(CYRemoteCharacter& ch, float dt)
 {
     const Vec3 gap{ch.idealPosition.x - ch.position.x, ch.idealPosition.y - ch.position.y,
                    ch.idealPosition.z - ch.position.z};
-    const float d = Length(gap);
+    const float d = Vec3Length(gap);
     auto snap = [&ch] {
         ch.position = ch.idealPosition;
         ch.slideVelocity = ch.reportedVelocity;
@@ -218,18 +218,18 @@ void Steer(CYRemoteCharacter& ch, float dt)
     if (d > 500) {
         snap();
     } else if (d > 30) {
-        delta = CutTo(delta, Length(ch.reportedVelocity) >= 90 ? 100.0f : 40.0f);
+        delta = CutTo(delta, Vec3Length(ch.reportedVelocity) >= 90 ? 100.0f : 40.0f);
         ch.slideVelocity = {old.x + delta.x, old.y + delta.y, old.z + delta.z};
-        const float ln = Length(need), lo = Length(old);
+        const float ln = Vec3Length(need), lo = Vec3Length(old);
         const float cosine = ln > 0 && lo > 0 ? (need.x * old.x + need.y * old.y + need.z * old.z) / (ln * lo) : -2.0f;
-        if (cosine < 0.2f && Length(ch.slideVelocity) > 100) ch.slideVelocity = CutTo(ch.slideVelocity, 100);
+        if (cosine < 0.2f && Vec3Length(ch.slideVelocity) > 100) ch.slideVelocity = CutTo(ch.slideVelocity, 100);
     } else if (d > 10) {
-        const float ln = Length(need);
+        const float ln = Vec3Length(need);
         ch.slideVelocity = ln > 0 ? Scaled(need, 100 / ln) : Vec3{};
     } else {
         ch.slideVelocity = need;
     }
-    const float ln = Length(need), lo = Length(old);
+    const float ln = Vec3Length(need), lo = Vec3Length(old);
     if (ln < lo && lo > 0) ch.slideVelocity = Scaled(ch.slideVelocity, ln / lo);
     ch.slideVelocity = CutTo(ch.slideVelocity, 200);
     const float along = std::atan2(ch.slideVelocity.y, ch.slideVelocity.x);
@@ -269,7 +269,7 @@ void ReplayAction(CYRemoteCharacter& ch, const PlayerCast& cast)
     }
     if (wanted < kFishReadyAction || wanted > kFishPullAction) {
         LONG action = wanted;
-        if ((wanted == kStandAction || wanted == kSitAction) && Length(ch.slideVelocity) > 40)
+        if ((wanted == kStandAction || wanted == kSitAction) && Vec3Length(ch.slideVelocity) > 40)
             action = kWalkAction; // moving
         ch.ApplyAction(action, wanted == kPlayInstrumentAction);
         return;

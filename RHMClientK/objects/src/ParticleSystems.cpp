@@ -9,6 +9,7 @@
 
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
+#include "app/Maths.h"
 #include "objects/PlaceScene.h"
 #include "platform/ByteText.h"
 #include "world/GraphicObject.h"
@@ -17,19 +18,11 @@ namespace {
 
 constexpr float kFullTurn = 6.2831855f;
 
-bool KeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
-
-float ParticleDistance(const Vec3& a, const Vec3& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // The local avatar's distance; beyond every range when there is none.
 float LocalDistance(const Vec3& p)
 {
     IPlaceScene& scene = PlaceScene();
-    return scene.HasLocalCharacter() ? ParticleDistance(p, scene.LocalPosition()) : 1e30f;
+    return scene.HasLocalCharacter() ? Vec3Distance(p, scene.LocalPosition()) : 1e30f;
 }
 
 LONG ParticleIconTexture(const FXIcon* icon) { return icon ? icon->getTexture() : -1; }
@@ -84,7 +77,7 @@ void CYParticleSystem::RespawnAll()
 
 bool CYParticleSystem::SetKeyValue(const char* key, const char* value)
 {
-    if (!KeyIs(key, "ParticleNumber")) return CYItemObject::SetKeyValue(key, value);
+    if (!platform::IsKeyNoCase(key, "ParticleNumber")) return CYItemObject::SetKeyValue(key, value);
     // A count from a place file that is negative or beyond any effect is refused.
     if (!SetParticleCount(std::atoi(value ? value : "0"))) return false;
     RespawnAll();
@@ -93,7 +86,7 @@ bool CYParticleSystem::SetKeyValue(const char* key, const char* value)
 
 bool CYParticleSystem::GetKeyValue(const char* key, char* out)
 {
-    if (!KeyIs(key, "ParticleNumber")) return CYItemObject::GetKeyValue(key, out);
+    if (!platform::IsKeyNoCase(key, "ParticleNumber")) return CYItemObject::GetKeyValue(key, out);
     std::sprintf(out, "%d", static_cast<int>(particleCount));
     return true;
 }
@@ -262,12 +255,12 @@ bool CYSmoke::DrawSelf(IObjectView& view)
 
 bool CYSmoke::SetKeyValue(const char* key, const char* value)
 {
-    float* field = KeyIs(key, "Scale")         ? &emitterScale
-                   : KeyIs(key, "Distortion")  ? &distortion
-                   : KeyIs(key, "EnergySpeed") ? &energySpeed
-                   : KeyIs(key, "TotalEnergy") ? &totalEnergy
-                   : KeyIs(key, "Radius")      ? &radius
-                                               : nullptr;
+    float* field = platform::IsKeyNoCase(key, "Scale")         ? &emitterScale
+                   : platform::IsKeyNoCase(key, "Distortion")  ? &distortion
+                   : platform::IsKeyNoCase(key, "EnergySpeed") ? &energySpeed
+                   : platform::IsKeyNoCase(key, "TotalEnergy") ? &totalEnergy
+                   : platform::IsKeyNoCase(key, "Radius")      ? &radius
+                                                               : nullptr;
     if (!field) return CYParticleSystem::SetKeyValue(key, value);
     *field = static_cast<float>(std::atof(value ? value : "0"));
     RespawnAll();
@@ -276,12 +269,12 @@ bool CYSmoke::SetKeyValue(const char* key, const char* value)
 
 bool CYSmoke::GetKeyValue(const char* key, char* out)
 {
-    const float* field = KeyIs(key, "Scale")         ? &emitterScale
-                         : KeyIs(key, "Distortion")  ? &distortion
-                         : KeyIs(key, "EnergySpeed") ? &energySpeed
-                         : KeyIs(key, "TotalEnergy") ? &totalEnergy
-                         : KeyIs(key, "Radius")      ? &radius
-                                                     : nullptr;
+    const float* field = platform::IsKeyNoCase(key, "Scale")         ? &emitterScale
+                         : platform::IsKeyNoCase(key, "Distortion")  ? &distortion
+                         : platform::IsKeyNoCase(key, "EnergySpeed") ? &energySpeed
+                         : platform::IsKeyNoCase(key, "TotalEnergy") ? &totalEnergy
+                         : platform::IsKeyNoCase(key, "Radius")      ? &radius
+                                                                     : nullptr;
     if (!field) return CYParticleSystem::GetKeyValue(key, out);
     std::sprintf(out, "%.4f", static_cast<double>(*field));
     return true;
@@ -315,7 +308,7 @@ void CYBubbles::Update()
         p.previousPosition = p.position;
         p.position = {p.position.x + dt * p.velocity.x, p.position.y + dt * p.velocity.y,
                       p.position.z + dt * p.velocity.z};
-        if (ParticleDistance(p.position, home) > params.radius)
+        if (Vec3Distance(p.position, home) > params.radius)
             p.energy = static_cast<LONG>(static_cast<float>(p.energy) - 2 * dt);
         worldBox.min = {std::min(worldBox.min.x, p.position.x), std::min(worldBox.min.y, p.position.y),
                         std::min(worldBox.min.z, p.position.z)};

@@ -12,6 +12,7 @@
 #include "objects/ChatBalloon.h"
 #include "objects/FurnitureHost.h"
 #include "objects/ItemObject.h"
+#include "platform/ByteText.h"
 #include "tarvofox/FXObject.h"
 #include "world/GraphicObject.h"
 
@@ -69,8 +70,8 @@ Vec3 NodeOrOrigin(const CYBaseObject& o)
 
 // ---- portals ----
 
-CYPortalItemObject::CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attach)
-    : KindOf(objectName, attach), modelSlot(model)
+CYPortalItemObject::CYPortalItemObject(const char* objectName, LONG model, const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, attachRecord), modelSlot(model)
 {
     LoadZMesh(model);
     azimuth = 0;
@@ -87,7 +88,7 @@ CYPortalItemObject::CYPortalItemObject(const CYPortalItemObject& source)
       portalType(source.portalType), cameraPosition(source.cameraPosition), cameraTarget(source.cameraTarget),
       enableEnter(source.enableEnter), information(source.information), targetAzimuth(source.targetAzimuth)
 {
-    CopyText(portalName, sizeof portalName, source.portalName);
+    platform::CopyText(portalName, sizeof portalName, source.portalName);
     azimuth = 0;
     flags = (flags & ~kItemFlagDefault) | 0x8u;
     SetDisplayName(FurnitureHost().UserName().c_str());
@@ -95,7 +96,10 @@ CYPortalItemObject::CYPortalItemObject(const CYPortalItemObject& source)
     notifyCallback = static_cast<NotifyFn>(&CYPortalItemObject::OnPortalNotify);
 }
 
-void CYPortalItemObject::SetPortalName(const char* text) { CopyText(portalName, sizeof portalName, text ? text : ""); }
+void CYPortalItemObject::SetPortalName(const char* text)
+{
+    platform::CopyText(portalName, sizeof portalName, text ? text : "");
+}
 
 bool CYPortalItemObject::SetKeyValue(const char* key, const char* text)
 {

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool SceneryKeyIs(const char* key, const char* name) { return key && platform::EqualsNoCase(key, name); }
-
 CYASEGraphicObject* FindMesh(CYGraphicObject* g)
 {
     for (; g; g = g->next) {
@@ -93,14 +91,14 @@ void CYZMeshItemObject::SetZMeshIndex(LONG n)
 
 bool CYZMeshItemObject::SetKeyValue(const char* key, const char* value)
 {
-    if (!SceneryKeyIs(key, "ZMeshIndex")) return CYItemObject::SetKeyValue(key, value);
+    if (!platform::IsKeyNoCase(key, "ZMeshIndex")) return CYItemObject::SetKeyValue(key, value);
     SetZMeshIndex(std::atoi(value ? value : "0"));
     return true;
 }
 
 bool CYZMeshItemObject::GetKeyValue(const char* key, char* out)
 {
-    if (!SceneryKeyIs(key, "ZMeshIndex")) return CYItemObject::GetKeyValue(key, out);
+    if (!platform::IsKeyNoCase(key, "ZMeshIndex")) return CYItemObject::GetKeyValue(key, out);
     std::sprintf(out, "%d", static_cast<int>(ZMeshIndex()));
     return true;
 }
@@ -145,7 +143,7 @@ LONG CY2DSpriteItemObject::Image() const
 
 bool CY2DSpriteItemObject::SetKeyValue(const char* key, const char* value)
 {
-    if (!SceneryKeyIs(key, "PicIndex")) return CYItemObject::SetKeyValue(key, value);
+    if (!platform::IsKeyNoCase(key, "PicIndex")) return CYItemObject::SetKeyValue(key, value);
     const LONG v = std::atoi(value ? value : "0");
     SetImage((v < 3400 ? v : v - 3401) + kSpritePictureBase);
     return true;
@@ -153,7 +151,7 @@ bool CY2DSpriteItemObject::SetKeyValue(const char* key, const char* value)
 
 bool CY2DSpriteItemObject::GetKeyValue(const char* key, char* out)
 {
-    if (!SceneryKeyIs(key, "PicIndex")) return CYItemObject::GetKeyValue(key, out);
+    if (!platform::IsKeyNoCase(key, "PicIndex")) return CYItemObject::GetKeyValue(key, out);
     std::sprintf(out, "%d", static_cast<int>(Image() - kSpritePictureBase));
     return true;
 }
@@ -292,14 +290,14 @@ void CYTreeItemObject::TraceTest(TraceQuery& trace, IObjectView& view)
 
 bool CYTreeItemObject::SetKeyValue(const char* key, const char* value)
 {
-    if (!SceneryKeyIs(key, "TreeAge")) return CYZMeshItemObject::SetKeyValue(key, value);
+    if (!platform::IsKeyNoCase(key, "TreeAge")) return CYZMeshItemObject::SetKeyValue(key, value);
     SetAge(std::atoi(value ? value : "0"));
     return true;
 }
 
 bool CYTreeItemObject::GetKeyValue(const char* key, char* out)
 {
-    if (!SceneryKeyIs(key, "TreeAge")) return CYZMeshItemObject::GetKeyValue(key, out);
+    if (!platform::IsKeyNoCase(key, "TreeAge")) return CYZMeshItemObject::GetKeyValue(key, out);
     std::sprintf(out, "%d", static_cast<int>(treeAge));
     return true;
 }

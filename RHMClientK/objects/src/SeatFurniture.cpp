@@ -21,8 +21,8 @@ constexpr const char* kBedLookupFailed = "EOGetObject ::  CYBedFurnitureItemObje
 // ---- chairs ----
 
 CYChairFurnitureItemObject::CYChairFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                       const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                       const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     interactCallback = static_cast<UseFn>(&CYChairFurnitureItemObject::OnInteract);
 }
@@ -59,8 +59,8 @@ bool CYChairFurnitureItemObject::SitDown(CYBaseObject* user)
 }
 
 CYInterfaceChairFurnitureItemObject::CYInterfaceChairFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                                         const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                                         const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     interactCallback = static_cast<UseFn>(&CYInterfaceChairFurnitureItemObject::OnSitAndOpen);
 }
@@ -89,8 +89,8 @@ void CYInterfaceChairFurnitureItemObject::SitAndOpen(CYBaseObject* user)
 // ---- beds ----
 
 CYBedFurnitureItemObject::CYBedFurnitureItemObject(const char* objectName, LONG model, LONG count,
-                                                   const ItemAttachRecord* attach)
-    : KindOf(objectName, model, count, attach)
+                                                   const ItemAttachRecord* attachRecord)
+    : KindOf(objectName, model, count, attachRecord)
 {
     AddPlace(0, 0, 50.0f);
     interactCallback = static_cast<UseFn>(&CYBedFurnitureItemObject::OnLieDown);

@@ -32,12 +32,12 @@ CYSoundItemObject::~CYSoundItemObject()
     if (playingHandle) PlaceScene().StopSound(playingHandle, IsMusic(soundId));
 }
 
-void CYSoundItemObject::SetSoundKey(const char* name)
+void CYSoundItemObject::SetSoundKey(const char* keyName)
 {
-    if (!name || std::strlen(name) >= kNameBytes) return;
-    CYFurnitureItemObject::SetSoundKey(name);
-    std::snprintf(soundName, sizeof soundName, "%s", name);
-    soundId = PlaceScene().SoundIdByName(name);
+    if (!keyName || std::strlen(keyName) >= kNameBytes) return;
+    CYFurnitureItemObject::SetSoundKey(keyName);
+    std::snprintf(soundName, sizeof soundName, "%s", keyName);
+    soundId = PlaceScene().SoundIdByName(keyName);
 }
 
 void CYSoundItemObject::SetSoundMessage(const char* text)

@@ -90,12 +90,12 @@ void CYWallSetFurnitureItemObject::SetVariantCount(LONG n)
     variantPrices.assign(count, 0);
 }
 
-void CYWallSetFurnitureItemObject::SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT price)
+void CYWallSetFurnitureItemObject::SetVariant(int index, const CYFurnitureItemObject* furniture, SHORT variantPrice)
 {
     if (index < 0 || static_cast<size_t>(index) >= variants.size() || index == currentVariant) return;
     variants[static_cast<size_t>(index)].reset(furniture ? static_cast<CYFurnitureItemObject*>(furniture->Clone())
                                                          : nullptr);
-    variantPrices[static_cast<size_t>(index)] = price;
+    variantPrices[static_cast<size_t>(index)] = variantPrice;
 }
 
 const CYFurnitureItemObject* CYWallSetFurnitureItemObject::Variant(LONG index) const

@@ -135,11 +135,11 @@ public:
         char* p = GetGameContext()->texturePrefix;
         saved_ = p;
         const std::string value = extend ? saved_ + prefix : prefix;
-        CopyText(p, sizeof GetGameContext()->texturePrefix, value.c_str());
+        platform::CopyText(p, sizeof GetGameContext()->texturePrefix, value.c_str());
     }
     ~PrefixScope()
     {
-        CopyText(GetGameContext()->texturePrefix, sizeof GetGameContext()->texturePrefix, saved_.c_str());
+        platform::CopyText(GetGameContext()->texturePrefix, sizeof GetGameContext()->texturePrefix, saved_.c_str());
         res_.UnlockTexturePrefix();
     }
     PrefixScope(const PrefixScope&) = delete;

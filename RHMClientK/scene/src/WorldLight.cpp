@@ -95,16 +95,16 @@ void CYWorld::LightingStep()
     }
 }
 
-void CYWorld::SetWeather(LONG flags)
+void CYWorld::SetWeather(LONG weather)
 {
-    weatherFlags = flags;
-    weatherFlags16 = static_cast<SHORT>(flags);
+    weatherFlags = weather;
+    weatherFlags16 = static_cast<SHORT>(weather);
     rainCount = 0;
     snowCount = 0;
-    if (flags & 1) rainCount = 40;
-    if (flags & 2) rainCount = 99;
-    if (flags & 4) snowCount = 20;
-    if (flags & 8) snowCount = 70;
+    if (weather & 1) rainCount = 40;
+    if (weather & 2) rainCount = 99;
+    if (weather & 4) snowCount = 20;
+    if (weather & 8) snowCount = 70;
 }
 
 // ---- music --------------------------------------------------------------------------

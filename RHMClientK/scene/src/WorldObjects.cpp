@@ -180,8 +180,8 @@ bool CYWorld::LoadFiles()
     char path[64];
     std::snprintf(path, sizeof path, "World_Common\\world%d.yb", static_cast<int>(n));
     ReadWorldObjects(path, n, GetGameContext()->debugLevel, *this);
-    for (const char* name : {"world_static_m.yb", "world_static_b.yb"}) {
-        std::snprintf(path, sizeof path, "World%d\\%s", static_cast<int>(n), name);
+    for (const char* fileName : {"world_static_m.yb", "world_static_b.yb"}) {
+        std::snprintf(path, sizeof path, "World%d\\%s", static_cast<int>(n), fileName);
         ReadWorldScenery(path, *this);
     }
     currentLight = {};
@@ -199,11 +199,11 @@ LONG CYWorld::GetWorldSize(bool isWidth, int index) const
     return isWidth ? worldList.worldWidths[index] : worldList.worldHeights[index];
 }
 
-LONG CYWorld::FindItemIdByName(const char* name) { return ::FindItemIdByName(name); }
+LONG CYWorld::FindItemIdByName(const char* itemName) { return ::FindItemIdByName(itemName); }
 
-void CYWorld::AddWorldObject(LONG id, const WorldFileEntry& e)
+void CYWorld::AddWorldObject(LONG itemId, const WorldFileEntry& e)
 {
-    CYItemObject* o = CloneOrReport(id);
+    CYItemObject* o = CloneOrReport(itemId);
     if (!o) return;
     if (o->GetTypeCode() != CLASS_TWINKLE) SetNodeScale(*o, 1, 1, 1);
     o->flags |= kObjectsFlagPlaced;
@@ -211,7 +211,7 @@ void CYWorld::AddWorldObject(LONG id, const WorldFileEntry& e)
     PlaceObjectNode(*o, {e.x, e.y, e.z}, e.angle);
     if (o->GetTypeCode() == CLASS_TWINKLE) {
         auto* ps = static_cast<CYParticleSystem*>(o);
-        ps->SetParticleCount(FileTwinkleCount(id));
+        ps->SetParticleCount(FileTwinkleCount(itemId));
         ps->Restart();
     } else if (o->GetTypeCode() == CLASS_SMOKE) {
         static_cast<CYParticleSystem*>(o)->Restart();
@@ -231,9 +231,9 @@ void CYWorld::SetWorldModel(const char* modelName)
     SetGraphic(node);
 }
 
-void CYWorld::AddSceneryObject(LONG id, const WorldFileEntry& e)
+void CYWorld::AddSceneryObject(LONG itemId, const WorldFileEntry& e)
 {
-    CYItemObject* o = CloneOrReport(id);
+    CYItemObject* o = CloneOrReport(itemId);
     if (!o) return;
     for (const auto& [key, value] : e.properties) o->SetKeyValue(key.c_str(), value.c_str());
     SetNodeScale(*o, e.scale[0], e.scale[1], e.scale[2]);

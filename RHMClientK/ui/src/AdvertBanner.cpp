@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "app/GameContext.h"
-#include "app/Registry.h"
 #include "app/Strings.h"
 #include "app/WebPages.h"
+#include "platform/RegistryKey.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 

@@ -85,7 +85,7 @@ FXDialogSkin Skin(const char* header)
 bool FindAvatarByName(const std::string& name, DWORD& machine)
 {
     for (const auto& [id, character] : g_playerCharacters)
-        if (character && platform::EqualsNoCaseWithin(character->labelText, name.c_str(), 50)) {
+        if (character && platform::EqualsNoCaseUpTo(character->labelText, name.c_str(), 50)) {
             machine = id;
             return true;
         }

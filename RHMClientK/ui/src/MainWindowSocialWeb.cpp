@@ -1,8 +1,8 @@
 // The social dialogs' web pages and the block-report page's setting, apart from the
 // client connection's headers (whose text list is another type).
-#include "app/Registry.h"
 #include "app/Strings.h"
 #include "app/WebPages.h"
+#include "platform/RegistryKey.h"
 #include "ui/MainWindowSocial.h"
 
 void CProgramSocialHost::LaunchWebPanel(int page, const std::vector<std::string>& texts)

@@ -5,7 +5,8 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/ByteText.h"
 
 CYStream g_dataStream;
 CItemDatabase ItemDatabase;
@@ -18,13 +19,6 @@ constexpr LONG kSetDressKind = 92;
 constexpr LONG kSmallestRecord = 1 + 5 * 4 + 2 + 1;
 
 DataTableWarningSink g_warningSink = nullptr;
-
-void CopyText(char* dest, size_t capacity, const char* text)
-{
-    const size_t n = std::min(std::strlen(text), capacity - 1);
-    std::memcpy(dest, text, n);
-    dest[n] = '\0';
-}
 
 LONG Int32At(const std::vector<BYTE>& v, size_t at)
 {
@@ -78,8 +72,8 @@ const char* ReadRecord(CYStream& s, ItemDbRecord& r)
     r.durability = s.ReadInt();
     r.price = static_cast<float>(s.ReadInt());
     r.level = s.ReadInt();
-    CopyText(r.name, sizeof r.name, s.ReadString());
-    CopyText(r.icon, sizeof r.icon, s.ReadString());
+    platform::CopyText(r.name, sizeof r.name, s.ReadString());
+    platform::CopyText(r.icon, sizeof r.icon, s.ReadString());
     if (s.IsOverrun()) return "the file ends inside the record";
     for (;;) {
         const LONG t = s.NextToken();

@@ -327,9 +327,9 @@ int CCModel::SetBodyGroup(int group, int value)
     const LONG body = state != nullptr ? state->body : 0;
     const int current = BodyValueModel(body, part);
     if (value < 0 || value >= part.modelCount) return current;
-    const std::int64_t next = std::int64_t(body) + std::int64_t(part.base) * (value - current);
-    if (next < std::numeric_limits<LONG>::min() || next > std::numeric_limits<LONG>::max()) return current;
-    if (state != nullptr) state->body = static_cast<LONG>(next);
+    const std::int64_t bodyValue = std::int64_t(body) + std::int64_t(part.base) * (value - current);
+    if (bodyValue < std::numeric_limits<LONG>::min() || bodyValue > std::numeric_limits<LONG>::max()) return current;
+    if (state != nullptr) state->body = static_cast<LONG>(bodyValue);
     return value;
 }
 

@@ -39,8 +39,6 @@ OrientedBox HullBox(const ZHull& hull, const Matrix3x4& m)
 
 } // namespace
 
-float Vec3LengthSquared(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
-
 CYASEGraphicObject::CYASEGraphicObject(const char* text, int meshSlot) : CYGraphicObject(text)
 {
     slot = static_cast<SHORT>(meshSlot >= 0 && meshSlot < kZModelSlotCount ? meshSlot : -1);

@@ -26,8 +26,17 @@ void MakeAsciiLower(std::string& text);
 // whole byte strings: a NUL byte is compared like any other.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
-// Two texts that each end at a NUL or after `limit` bytes, whichever comes first,
-// equal but for the case of ASCII letters: a fixed-size name field need not hold its NUL.
-bool EqualsNoCaseWithin(const char* a, const char* b, size_t limit);
+// The same equality for NUL-ended texts compared on at most n bytes: a and b agree,
+// ASCII case aside, up to the end of both or n bytes, whichever comes first. Neither
+// may be null.
+bool EqualsNoCaseUpTo(const char* a, const char* b, std::size_t n);
+// Whether a key as the data gives it, null where the data has none, is `name`
+// ignoring the case of ASCII letters.
+inline bool IsKeyNoCase(const char* key, std::string_view name) { return key != nullptr && EqualsNoCase(key, name); }
+
+// Copies text into the field dest of capacity bytes: at most capacity - 1 bytes, and
+// always ends the copy with a NUL. Null text copies as empty; a field of no bytes is
+// left alone.
+void CopyText(char* dest, std::size_t capacity, const char* text);
 
 } // namespace platform

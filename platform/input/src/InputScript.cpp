@@ -146,9 +146,9 @@ bool InputScript::Poll()
         return true;
     }
     if (line.compare(0, 5, "wait ") == 0 && m_waitRequest) {
-        char* end = nullptr;
-        const long frames = std::strtol(line.c_str() + 5, &end, 10);
-        if (end && *end == '\0' && frames >= 1 && frames <= kMaxWaitFrames) {
+        char* after = nullptr;
+        const long frames = std::strtol(line.c_str() + 5, &after, 10);
+        if (after && *after == '\0' && frames >= 1 && frames <= kMaxWaitFrames) {
             m_holding = true;
             m_waitRequest(static_cast<int>(frames));
             return true;

@@ -5,6 +5,7 @@
 // meta-class of their own: nothing is ever made or looked up by their names.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,22 @@ inline constexpr FXuint LIST_SINGLESELECT = 0x100000;
 inline constexpr FXuint LIST_BROWSESELECT = 0x200000;
 inline constexpr FXuint LIST_MULTIPLESELECT = 0x300000;
 inline constexpr FXuint LIST_SELECTMASK = 0x300000;
+
+// The cells of an icon-mode list's grid: `byRows` fills each row across before the next
+// (the lists' COLUMNS option), otherwise each column down before the next.
+struct FXGridCell {
+    FXint row = 0, col = 0;
+};
+inline FXGridCell GridCellOf(FXint index, bool byRows, FXint ncols, FXint nrows)
+{
+    if (byRows) return FXGridCell{index / std::max(1, ncols), index % std::max(1, ncols)};
+    return FXGridCell{index % std::max(1, nrows), index / std::max(1, nrows)};
+}
+// The item in a cell, as GridCellOf places them.
+inline FXint GridIndexOf(FXint row, FXint col, bool byRows, FXint ncols, FXint nrows)
+{
+    return byRows ? row * ncols + col : col * nrows + row;
+}
 
 // The text, data and state every row of an item list keeps.
 class FXItemBase : public FXObject {

@@ -26,11 +26,15 @@ inline constexpr LONG kTiredRunAction = 8;
 inline constexpr LONG kTiredSitAction = 9;
 inline constexpr LONG kJumpAction = 10;
 inline constexpr LONG kLieAction = 11;
+// A one-shot action that the steering toward the ideal position paces like walking.
+inline constexpr LONG kWalkPaceAction = 12;
 inline constexpr LONG kSwimAction = 13;
 // The collapse of an exhausted avatar (conditions below 20); a standing one plays it
 // as 16.
 inline constexpr LONG kCollapseAction = 15;
 inline constexpr LONG kStandingCollapseAction = 16;
+// Made the next action of a lying avatar, it gets the avatar up at once.
+inline constexpr LONG kGetUpAction = 19;
 inline constexpr LONG kSmileAction = 31;
 // The gesture that goes with a spoken line: a non-player character's greeting.
 inline constexpr LONG kTalkAction = 39;

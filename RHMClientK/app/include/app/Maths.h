@@ -43,6 +43,10 @@ inline constexpr float kInv360 = 0.0027777778f;
 
 // ---- vectors ----
 float Vec3Length(const Vec3& v);
+// The distance between two points: the length of their difference.
+float Vec3Distance(const Vec3& a, const Vec3& b);
+// The square of the length, where a comparison needs no root.
+inline float Vec3LengthSquared(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 bool Vec3Equal(const Vec3& a, const Vec3& b); // each component within 0.001
 double RoundToNearest(float x);
 void VectorScaleAdd(const Vec3& a, double s, const Vec3& b, Vec3& out);

@@ -71,7 +71,7 @@ public:
     virtual void AdjustYawSpeed() {}
     virtual LONG RestActivity() { return ACT_IDLE; }
     // The model has a sequence for the activity.
-    bool HasActivity(LONG activity) const { return PickSequenceForActivity(activity) >= 0; }
+    bool HasActivity(LONG wantedActivity) const { return PickSequenceForActivity(wantedActivity) >= 0; }
 
     // ---- thinking cycle and state (MonsterThink.cpp) ----
     virtual void InitCreature();
@@ -178,7 +178,7 @@ public:
                             Vector& point);
     virtual void FollowRoute(float interval);
     virtual void ExecuteStep(CYBaseObject* target, const Vector& direction, float interval);
-    virtual bool WaypointReached(float distance) { return distance <= 8.0f; }
+    virtual bool WaypointReached(float remaining) { return remaining <= 8.0f; }
     virtual void Halt() { idealActivity = RestActivity(); }
     void FaceTowards(const Vector& point);
     float YawToward(const Vector& direction) const;

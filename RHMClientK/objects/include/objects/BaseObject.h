@@ -84,7 +84,7 @@ public:
     virtual LONG Interact(LONG a, LONG b, LONG c, LONG d);
     virtual void Notify(LONG value);
     virtual void NotifyOther(LONG value);
-    virtual void SetEOInstanceID(DWORD id) { eoInstanceId = id; }
+    virtual void SetEOInstanceID(DWORD instanceId) { eoInstanceId = instanceId; }
     // Draws this object, then (unless flag 0x40) its first child and its next
     // siblings. Returns 0.
     int Draw(IObjectView& view);

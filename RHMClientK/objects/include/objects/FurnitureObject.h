@@ -332,8 +332,9 @@ private:
 class CYWallFurnitureItemObject : public KindOf<CYFurnitureItemObject, CLASS_WALL> {
     RHM_ITEM_CLONE(CYWallFurnitureItemObject)
 public:
-    CYWallFurnitureItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach = nullptr)
-        : KindOf(objectName, model, count, attach)
+    CYWallFurnitureItemObject(const char* objectName, LONG model, LONG count,
+                              const ItemAttachRecord* attachRecord = nullptr)
+        : KindOf(objectName, model, count, attachRecord)
     {
         flags &= ~kItemFlagDefault;
     }
@@ -463,8 +464,8 @@ class CYSoundItemObject : public KindOf<CYFurnitureItemObject, CLASS_SOUND> {
 public:
     static constexpr int kNameBytes = 30;
 
-    CYSoundItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attach, LONG extra)
-        : KindOf(objectName, model, count, attach), extraValue(extra)
+    CYSoundItemObject(const char* objectName, LONG model, LONG count, const ItemAttachRecord* attachRecord, LONG extra)
+        : KindOf(objectName, model, count, attachRecord), extraValue(extra)
     {
     }
     // The range, volume, sound and a copy of the message; nothing playing, no balloon.

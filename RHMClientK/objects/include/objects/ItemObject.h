@@ -158,9 +158,6 @@ extern ItemEffectIcons g_itemEffectIcons;
 // drawn at full brightness) and the dress sets' members.
 void LoadItemEffects(CRenderView* rv);
 
-// Copies at most capacity - 1 bytes and ends the copy.
-void CopyText(char* dest, size_t capacity, const char* text);
-
 class CYCharacter;
 
 // A dress item: body parts of the wearer's own model it shows, with a texture per
@@ -408,8 +405,8 @@ void PresentArrived(CYBaseObject* worldRoot, DWORD objectId);
 class CYFoodItemObject : public KindOf<CYItemObject, CLASS_FOOD> {
     RHM_ITEM_CLONE(CYFoodItemObject)
 public:
-    CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attach)
-        : KindOf(objectName, attach), foodKind(kind), modelSlot(model)
+    CYFoodItemObject(LONG kind, const char* objectName, LONG model, const ItemAttachRecord* attachRecord)
+        : KindOf(objectName, attachRecord), foodKind(kind), modelSlot(model)
     {
     }
     // Nothing is hung on a player's avatar (true); anything else holds it as an item.

@@ -194,7 +194,7 @@ public:
 
     // ---- world files ----
     bool LoadFiles();
-    int FindWorldIndex(LONG id) const { return worldList.FindWorldIndex(id); }
+    int FindWorldIndex(LONG worldId) const { return worldList.FindWorldIndex(worldId); }
     LONG GetWorldSize(bool isWidth, int index) const;
     LONG GetCellSize() const { return 32; }
     bool SaveWorldFiles() { return true; }

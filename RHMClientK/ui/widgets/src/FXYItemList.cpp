@@ -218,15 +218,8 @@ FXRectangle FXYItemList::itemRect(FXint index) const
         const FXint w = m_items[static_cast<std::size_t>(index)]->getWidth(this);
         return FXRectangle{flowRowX(index), lineOf(index) * m_itemHeight, w, m_itemHeight};
     }
-    FXint row = 0, col = 0;
-    if (m_options & YLIST_COLUMNS) {
-        row = index / std::max(1, m_ncols);
-        col = index % std::max(1, m_ncols);
-    } else {
-        col = index / std::max(1, m_nrows);
-        row = index % std::max(1, m_nrows);
-    }
-    return FXRectangle{col * m_cellWidth, row * m_itemHeight, m_cellWidth, m_itemHeight};
+    const FXGridCell cell = GridCellOf(index, (m_options & YLIST_COLUMNS) != 0, m_ncols, m_nrows);
+    return FXRectangle{cell.col * m_cellWidth, cell.row * m_itemHeight, m_cellWidth, m_itemHeight};
 }
 
 FXint FXYItemList::getItemAt(FXint x, FXint y) const
@@ -256,7 +249,7 @@ FXint FXYItemList::getItemAt(FXint x, FXint y) const
         } else {
             const FXint col = x / m_cellWidth;
             if (col >= m_ncols) return -1;
-            index = (m_options & YLIST_COLUMNS) ? col + line * m_ncols : line + m_nrows * col;
+            index = GridIndexOf(line, col, (m_options & YLIST_COLUMNS) != 0, m_ncols, m_nrows);
         }
     }
     if (index < 0 || index >= getNumItems()) return -1;

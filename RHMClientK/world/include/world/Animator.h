@@ -151,4 +151,3 @@ private:
 
 // Vector operations of the drawing code.
 void Vec3Divide(Vec3& out, const Vec3& v, float s);
-float Vec3LengthSquared(const Vec3& v);

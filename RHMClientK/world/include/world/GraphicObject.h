@@ -99,7 +99,7 @@ static_assert(sizeof(NodeTransform) == 40);
 class CYNode : public CYGraphicObject {
 public:
     CYNode() = default;
-    explicit CYNode(const char* name) : CYGraphicObject(name) {}
+    explicit CYNode(const char* nodeName) : CYGraphicObject(nodeName) {}
 
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
@@ -140,7 +140,7 @@ private:
 class CYModelNode : public CYNode {
 public:
     CYModelNode() = default;
-    explicit CYModelNode(const char* name) : CYNode(name) {}
+    explicit CYModelNode(const char* nodeName) : CYNode(nodeName) {}
     CYGraphicObject* Clone() const override;
     bool IsKindOf(int kind) const override { return kind == kGraphicModelNode || kind == kGraphicAny; }
 
@@ -172,7 +172,7 @@ struct SMDNormal {
 class CYSMDMesh : public CYGraphicObject {
 public:
     CYSMDMesh() = default;
-    explicit CYSMDMesh(const char* name) : CYGraphicObject(name) {}
+    explicit CYSMDMesh(const char* nodeName) : CYGraphicObject(nodeName) {}
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
     bool Pick(TraceQuery& query) override
@@ -202,7 +202,7 @@ public:
     };
 
     CYMesh() = default;
-    explicit CYMesh(const char* name) : CYGraphicObject(name) {}
+    explicit CYMesh(const char* nodeName) : CYGraphicObject(nodeName) {}
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
     bool Pick(TraceQuery& query) override;

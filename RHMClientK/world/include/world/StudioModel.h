@@ -111,7 +111,7 @@ public:
     static constexpr int kPathBytes = 200;
 
     CCModel() = default;
-    explicit CCModel(const char* name) : CYGraphicObject(name) {}
+    explicit CCModel(const char* modelName) : CYGraphicObject(modelName) {}
 
     // Reads the model, its texture companion and group files (messages through the
     // error box); false leaves the model empty. Textures go through sink, by default

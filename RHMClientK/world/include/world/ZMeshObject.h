@@ -47,5 +47,3 @@ public:
 private:
     bool TestMeshAgainstVolume(TraceQuery& query, const Matrix3x4& m);
 };
-
-float Vec3LengthSquared(const Vec3& v);

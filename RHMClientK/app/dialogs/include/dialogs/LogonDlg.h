@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/LogonProcedure.h"
-#include "app/Registry.h"
 #include "dialogs/DialogCanvas.h"
 #include "dialogs/PlainDialog.h"
+#include "platform/RegistryKey.h"
 
 class FXApp;
 class FXDCWindow;

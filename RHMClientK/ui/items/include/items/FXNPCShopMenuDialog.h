@@ -30,8 +30,8 @@ std::string CutBasketName(const std::string& name, const FXFont& font);
 class FXListShopItem : public FXListItem {
     TFX_DECLARE(FXListShopItem)
 public:
-    FXListShopItem(const std::string& text, FXIcon* icon, CYItemObject* good, int count, int price)
-        : FXListItem(text, icon, good), count(count), price(price)
+    FXListShopItem(const std::string& text, FXIcon* icon, CYItemObject* good, int itemCount, int itemPrice)
+        : FXListItem(text, icon, good), count(itemCount), price(itemPrice)
     {
     }
     ~FXListShopItem() override = default;

@@ -1,6 +1,6 @@
 // One open settings key and the outcome of the last operation on it. The start-up
-// reads the installation values through it and the log-on dialog the saved log-on
-// values. Operations return 1 on success and 0 on failure with the result code in
+// reads the installation values through it, the log-on dialog the saved log-on values
+// and the launcher its own. Operations return 1 on success and 0 on failure with the result code in
 // `status`; a failed read leaves the caller's variable unchanged.
 #pragma once
 

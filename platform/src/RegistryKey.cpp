@@ -1,4 +1,4 @@
-#include "app/Registry.h"
+#include "platform/RegistryKey.h"
 
 #include <cstring>
 

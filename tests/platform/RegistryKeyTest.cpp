@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "app/Registry.h"
 #include "platform/AppFolders.h"
+#include "platform/RegistryKey.h"
 
 namespace fs = std::filesystem;
 
