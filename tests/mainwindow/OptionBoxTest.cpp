@@ -157,11 +157,11 @@ TEST_F(OptionBox, SoundSwitchMutesAndUnmutesTheMusic)
     FXButtonEx* toggle = box->GetSoundToggle();
     // Off silences the world's loop and a music track the server started; on brings
     // the loop back, and the track stays stopped until the server asks for one again.
-    for (const auto& [on, calls] : {std::pair{false, Log{"mute", "stop 65536"}}, {true, Log{"unmute"}}}) {
+    for (const auto& [on, expected] : {std::pair{false, Log{"mute", "stop 65536"}}, {true, Log{"unmute"}}}) {
         game.log.clear();
         fx.Click(toggle->getRootX() + 4, toggle->getRootY() + 4);
         EXPECT_EQ(box->IsSoundOn(), on);
-        EXPECT_EQ(game.log, calls);
+        EXPECT_EQ(game.log, expected);
     }
 }
 
