@@ -1,5 +1,6 @@
 // The log-on dialog's own behaviour: hover order, press actions, boxes, keys, the
 // saved values and the tips.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -196,12 +197,20 @@ TEST_F(LogonDialog, AQuitSignalCancelsTheDialog)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The child ends by _exit, past the fixture's destructor: it removes the
+            // folders its own start made first.
+            const auto leave = [&](int code) {
+                std::error_code ec;
+                std::filesystem::remove_all(folders.Root(), ec);
+                std::filesystem::remove_all(install.Root(), ec);
+                _exit(code);
+            };
             platform::QuitSignalWatcher watcher([] {});
             Open();
-            if (!dlg.Pump()) _exit(10);
+            if (!dlg.Pump()) leave(10);
             ::raise(SIGTERM);
             const bool closed = testwait::Until([&] { return !dlg.Pump(); }, std::chrono::milliseconds(5));
-            _exit(closed && dlg.Result() == IDCANCEL && link.connects.empty() ? 0 : 11);
+            leave(closed && dlg.Result() == IDCANCEL && link.connects.empty() ? 0 : 11);
         },
         ::testing::ExitedWithCode(0), "");
 }
