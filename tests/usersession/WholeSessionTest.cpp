@@ -192,7 +192,7 @@ TEST_F(WholeSession, StartWarpThenTravelMapMoveEnterThePlaces)
     const Words queued = PendingBridgeCommands();
     ASSERT_GE(queued.size(), 6u);
     EXPECT_EQ(Words(queued.end() - 6, queued.end()),
-              (Words{"WarpIntoOutside", "1010100002", "40.000000", "-60.000000", "0.000000", "90.000000"}));
+              (Words{"WarpIntoOutside", "1010100002", "2988.000000", "-5340.000000", "71.000000", "215.000000"}));
 
     const size_t before = PlaceCalls(*h).size();
     ASSERT_TRUE(ExecuteBridgeCommands(bridge));
@@ -200,8 +200,8 @@ TEST_F(WholeSession, StartWarpThenTravelMapMoveEnterThePlaces)
     EXPECT_EQ(Words(calls.begin() + static_cast<long>(before), calls.end()), kMoveCalls);
     EXPECT_FALSE(HasBridgeCommand());
     EXPECT_TRUE(PlaceScene().ViewStarted());
-    EXPECT_FLOAT_EQ(Standing().x, 40.0f);
-    EXPECT_FLOAT_EQ(Standing().y, -60.0f);
+    EXPECT_FLOAT_EQ(Standing().x, 2988.0f);
+    EXPECT_FLOAT_EQ(Standing().y, -5340.0f);
     for (const auto& n : h->Notices().notices) ADD_FAILURE() << "notice: " << n.text;
 }
 

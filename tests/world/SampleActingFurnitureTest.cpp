@@ -74,7 +74,7 @@ std::filesystem::path SampleActingFurniture::root;
 // The studio's portals are its only template.
 class PortalSink : public RecordingWorldFileSink {
 public:
-    PortalSink() { ids = {{"gate", 20 << 16}}; }
+    PortalSink() { ids = {{"door", 20 << 16}}; }
 };
 
 } // namespace

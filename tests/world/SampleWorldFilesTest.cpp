@@ -44,14 +44,16 @@ TEST_F(SampleWorldFilesTest, WorldListNamesTheOutdoorWorldsAndRooms)
 {
     WorldList list;
     ASSERT_TRUE(LoadWorldList(list));
-    ASSERT_EQ(list.worldCount, 4);
-    for (int i = 0; i < 4; ++i) {
+    const int count = static_cast<int>(std::size(sampledata::kSampleWorldList));
+    ASSERT_EQ(list.worldCount, count);
+    for (int i = 0; i < count; ++i) {
         EXPECT_STREQ(list.worldNames[i], sampledata::kSampleWorldList[i].name);
         EXPECT_EQ(list.worldIds[i], sampledata::kSampleWorldList[i].id);
         EXPECT_EQ(list.worldWidths[i], sampledata::kSampleWorldList[i].width);
         EXPECT_EQ(list.worldHeights[i], sampledata::kSampleWorldList[i].height);
     }
     EXPECT_EQ(list.FindWorldIndex(10002), 3);
+    EXPECT_EQ(list.FindWorldIndex(sampledata::kSampleShopWorld), 4);
 }
 
 TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
