@@ -56,7 +56,9 @@ keep_box "$work/open.png" || bad "no frame of the open box"
 # The coat's row (the list's first), the sell button, then Yes in the question box.
 say "click 688 126"
 say "click 773 347"
-say "click 96 77"
+# Yes: the question box's first button, where the client says it stands.
+wait_until 60 grep -aq 'a message box says "Sell it' "$work/a.out" || bad "no question before the sale"
+say "click $(grep -a 'a message box says "Sell it' "$work/a.out" | tail -1 | sed -n 's/.*its first button at \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 # The sale is done once the server's replication has reached the box.
 sold=0
 for _ in $(seq 150); do
