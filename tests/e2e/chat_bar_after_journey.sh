@@ -60,7 +60,7 @@ mode_click chat
 say "key Return" "text /taxi" "key Return"
 wait_until 60 on_page t0 || bad "/taxi did not open the town's page: $(travel)"
 say "click $(travel_at 'Pier')" "click $(travel_at 'its move button')"
-seen "the avatar stands at 40 -60 " || bad "the taxi did not take the user to the Pier"
+seen "the avatar stands at 2988 -5340 " || bad "the taxi did not take the user to the Pier"
 keep pier-with-box
 
 when="after the journey"

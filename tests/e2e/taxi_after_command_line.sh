@@ -75,7 +75,7 @@ lines 1 "no building entrance box is shown" || bad "the entrance box did not clo
 say "text /taxi" "key Return"
 lines 2 "the travel box shows page t0 " || bad "/taxi did not open the town's page again: $(travel)"
 say "click $(travel_at 'Pier')" "click $(travel_at 'its move button')"
-seen "the avatar stands at 40 -60 " || bad "the taxi did not take the user to the Pier"
+seen "the avatar stands at 2988 -5340 " || bad "the taxi did not take the user to the Pier"
 keep pier
 
 leave_by_close_button || bad "the client did not end by its exit question"
