@@ -123,13 +123,18 @@ void FirstPlay(benchmark::State& state, const char* name)
         return b;
     });
     _YSOUNDDEVICE* device = _YSOUNDDEVICE::Instance(nullptr, nullptr);
-    const std::string path = TheFiles().Path(name);
+    // The device takes sound names of up to 52 bytes relative to the installation, its
+    // working folder: the benchmark's folder stands in for it, whatever the length of
+    // the temporary folder's path.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(TheFiles().dir);
     for (auto _ : state) {
-        device->AssignSound(path.c_str(), 0, 1.0f, 2); // forgets the loaded sound
+        device->AssignSound(name, 0, 1.0f, 2); // forgets the loaded sound
         const DWORD id = device->PlaySoundA(0, 1.0f, false);
         if (id != 0) state.SkipWithError("the sound did not play");
         benchmark::DoNotOptimize(id);
     }
+    std::filesystem::current_path(before);
     state.SetItemsProcessed(state.iterations() * kRate);
     _YSOUNDDEVICE::Release();
     _YSOUNDDEVICE::SetBackendFactory({});
