@@ -50,6 +50,22 @@ endif()
 # but the named ones (sources or data of the folder itself), in the order of their
 # names. A folder without its CMakeLists.txt stops the configuration: nothing below
 # is left out quietly.
+# rhm_collect_targets(PROPERTY TARGET): one target that builds every target named in the
+# global PROPERTY, and TARGET.txt in the build folder listing them a line each, for the
+# test command's runs of every benchmark and every fuzz target.
+function(rhm_collect_targets property name)
+  get_property(_targets GLOBAL PROPERTY ${property})
+  add_custom_target(${name})
+  if(_targets)
+    add_dependencies(${name} ${_targets})
+  endif()
+  list(JOIN _targets "\n" _lines)
+  if(_targets)
+    string(APPEND _lines "\n")
+  endif()
+  file(WRITE ${CMAKE_BINARY_DIR}/${name}.txt "${_lines}")
+endfunction()
+
 function(rhm_add_every_folder)
   cmake_parse_arguments(F "" "" "EXCEPT" ${ARGN})
   file(GLOB _folders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
