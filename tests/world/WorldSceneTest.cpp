@@ -490,12 +490,12 @@ Bytes FileMagic()
 
 // An entry: tag 14, kind byte, name, x y z angle, three scales, properties, tag 15.
 void Entry(Bytes& b, signed char kind, const char* name, float x, float y, float scale,
-           std::vector<std::pair<const char*, const char*>> props = {})
+           std::vector<std::pair<const char*, const char*>> props = {}, float angle = 0.25f)
 {
     b.push_back(0x0E);
     b.push_back(static_cast<unsigned char>(kind));
     Str(b, name);
-    for (float f : {x, y, 4.0f, 0.25f, scale, scale, scale}) F32(b, f);
+    for (float f : {x, y, 4.0f, angle, scale, scale, scale}) F32(b, f);
     for (auto [k, v] : props) {
         b.push_back(0x01);
         Str(b, k);
@@ -568,6 +568,56 @@ TEST_F(WorldSceneTest, FilesFillChildrenTreeAndKeys)
     EXPECT_EQ(names, std::vector<std::string>{"Gate"});
     EXPECT_EQ(world->root->objectCount, 0);
     EXPECT_EQ(world->lightKeys[0].fogStart, 947); // no lighting file: the built-in keys
+}
+
+// A door the file turns a quarter is picked where it is drawn, along the wall it
+// was turned to, and no longer across the place it would stand unturned: the world
+// box the trace looks at first and the node's own box both follow the turn.
+TEST_F(WorldSceneTest, ADoorTurnedByItsFileIsPickedWhereItIsDrawn)
+{
+    auto* door = static_cast<CYNode*>(portal->graphic);
+    door->boundsMin = {-100, -5, 0}; // a wide, thin arch
+    door->boundsMax = {100, 5, 200};
+    Bytes objects = FileMagic();
+    Group(objects, "", 1);
+    Entry(objects, -1, "Gate", 300, -300, 1, {}, 1.5707964f);
+    objects.push_back(0xFF);
+    install.Write("World_Common/world10001.yb", objects);
+    world->ChangeWorld(10001, 0);
+    CYBaseObject* gate = world->firstChild;
+    ASSERT_NE(gate, nullptr);
+    EXPECT_NEAR(gate->worldBox.max.x - gate->worldBox.min.x, 10, 1e-2);
+    EXPECT_NEAR(gate->worldBox.max.y - gate->worldBox.min.y, 200, 1e-2);
+
+    const struct {
+        float x, y;
+        bool picked;
+    } kClicks[] = {
+        {300, -380, true},  // the drawn arch's far end
+        {302, -220, true},  // its near end
+        {380, -300, false}, // where its end would stand unturned
+        {220, -302, false},
+    };
+    for (const auto& c : kClicks) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        TraceQuery down;
+        InitTraceResult(down);
+        down.queryType = TraceQuery::segment;
+        down.start = {c.x, c.y, 100};
+        down.end = {c.x, c.y, -50};
+        RecordingObjectView view;
+        view.visibleFromX = -1e9f;
+        world->TraceTest(down, view);
+        EXPECT_EQ(view.picks, c.picked ? std::vector<std::string>{"Gate"} : std::vector<std::string>{});
+
+        TraceQuery node;
+        InitTraceResult(node);
+        node.queryType = TraceQuery::segment;
+        node.start = down.start;
+        node.end = down.end;
+        gate->graphic->Pick(node);
+        EXPECT_EQ(node.hitNode == gate->graphic, c.picked);
+    }
 }
 
 } // namespace

@@ -65,6 +65,12 @@ void PlaceObjectNode(CYBaseObject& object, const Vec3& p, float angle)
         object.entity->angles.y = angle * kDegreesPerRadian;
     }
     object.azimuth = angle;
+    // Picks find an object by its world box and the node's matrices: both follow the
+    // turn the drawing uses, not the unturned place the object was attached at.
+    if (object.graphic) {
+        const Matrix4x4 identity = Matrix4x4::Identity();
+        object.UpdateBounds(&identity);
+    }
 }
 
 CYWorld::CYWorld(IWorldHost& host) : KindOf("World"), m_host(&host)
@@ -139,8 +145,6 @@ void CYWorld::AddToTree(CYBaseObject* object, Vec3& p, float angle)
 {
     if (!object) return;
     PlaceObjectNode(*object, p, angle);
-    const Matrix4x4 identity = Matrix4x4::Identity();
-    object->UpdateBounds(&identity);
     p = Vec3Min(Vec3Max(p, root->regionMin), root->regionMax);
     QuadtreeCell* leaf = &cells[LeafIndexOf(p)];
     if (!leaf->firstObject) leaf->firstObject = object;

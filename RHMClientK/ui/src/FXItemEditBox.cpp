@@ -140,7 +140,12 @@ void FXItemEditBox::Apply(const Place& p)
 {
     if (!m_object) return;
     PlaceObjectNode(*m_object, Vec3{p.x, p.y, p.z}, p.azimuth);
-    if (CYNode* node = NodeOf(m_object)) node->SetScale(p.scale[0], p.scale[1], p.scale[2]);
+    if (CYNode* node = NodeOf(m_object)) {
+        node->SetScale(p.scale[0], p.scale[1], p.scale[2]);
+        // The world box it is picked by takes the new size as its drawing does.
+        const Matrix4x4 identity = Matrix4x4::Identity();
+        m_object->UpdateBounds(&identity);
+    }
     m_host->InvalidateBackground();
 }
 

@@ -272,7 +272,8 @@ private:
 
 // The two emitters of a street lamp item, when it has no child yet.
 void AttachLampEmitters(CYItemObject& lamp);
-// Sets the placement position, heading and entity yaw of an object's node.
+// Sets the placement position, heading and entity yaw of an object's node, and the
+// world box it is picked by.
 void PlaceObjectNode(CYBaseObject& object, const Vec3& p, float angle);
 
 // ---- the precipitation around the camera (one shared table each) ----
