@@ -55,7 +55,7 @@ TEST(SampleInstall, TheClientReadsWhatTheWriterWrote)
     EXPECT_EQ(std::string(GetUiString(452)), sampledata::SampleUiString(452));
 
     ReadStartupPortalList("interface\\portal_list.yb");
-    ASSERT_EQ(StartupPortalList.size(), 37u);
+    ASSERT_EQ(StartupPortalList.size(), 38u);
     EXPECT_EQ(StartupPortalList[10]->placeCode, "1010100002");
     EXPECT_FLOAT_EQ(StartupPortalList[10]->angle, 215.0f);
     EXPECT_TRUE(notices.notices.empty());
@@ -126,6 +126,64 @@ TEST(SampleInstall, TheRoomsDoorPagesLeadOutToTownSquare)
     platform::SetInstallationRoot({});
     std::filesystem::remove_all(root);
     EXPECT_NE(sampledata::TravelServerConfig().find("place 1010100001\n"), std::string::npos);
+}
+
+// Where the user is, on a town's map: the box opens Harbour Town's page (t0) from world
+// 0's bus stop, so its red mark stands at the stop's place on the map (the box draws
+// the map at 13, 24 and shows a town's 256 cells of 32 units in its 256 pixels), seen:
+// no other button of the page covers it. A room's page marks the room's building
+// where the town's page has its button.
+TEST(SampleInstall, TravelPagesMarkWhereTheUserIs)
+{
+    const auto root = std::filesystem::temp_directory_path() / ("rhm-sample-here-" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteInstallation(root, {"127.0.0.9", 7123}, &error)) << error;
+    platform::SetInstallationRoot(root);
+    PortalList list;
+    ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, false));
+    // A size of 0 is the picture's: the sample's buildings are drawn 28 pixels a side.
+    const auto covers = [](const PortalInfo& p, int x, int y) {
+        const int w = p.width ? p.width : 28, h = p.height ? p.height : 28;
+        return x >= p.x && x < p.x + w && y >= p.y && y < p.y + h;
+    };
+    const auto here = [&](const std::string& page) -> const PortalInfo* {
+        for (const auto& p : list)
+            if (PortalKeyField(p->key, 0) == page && !p->hidden && p->title == "You are here") return p.get();
+        return nullptr;
+    };
+    const auto button = [&](const std::string& key) { return FindPortalByKey(list, key); };
+
+    const int cellUnits = 32, mapCells = sampledata::kSampleWorldList[0].width;
+    ASSERT_EQ(mapCells, 256);
+    const int stopX = 13 + static_cast<int>(sampledata::kTownSquareBusStop[0]) / cellUnits,
+              stopY = 24 - static_cast<int>(sampledata::kTownSquareBusStop[1]) / cellUnits;
+    const PortalInfo* town = here("t0");
+    ASSERT_NE(town, nullptr) << "Harbour Town's page does not mark where the user is";
+    EXPECT_TRUE(town->buttonDisabled);
+    EXPECT_TRUE(covers(*town, stopX, stopY)) << "the mark is not at the bus stop " << stopX << ", " << stopY;
+    for (const auto& p : list) {
+        if (p.get() == town || PortalKeyField(p->key, 0) != "t0" || p->hidden) continue;
+        EXPECT_FALSE(covers(*p, stopX, stopY)) << p->title << " hides the mark";
+    }
+
+    // The rooms' pages: the mark on the building the room is in.
+    const struct {
+        int world;
+        const char* building;
+    } kRooms[] = {{sampledata::kSampleRoomWorld, "t0_flats"},
+                  {sampledata::kSampleStudioWorld, "t0_flats"},
+                  {sampledata::kSampleShopWorld, "t0_arcade"}};
+    for (const auto& room : kRooms) {
+        const std::string page = "t" + std::to_string(room.world);
+        SCOPED_TRACE(page);
+        const PortalInfo* mark = here(page);
+        const PortalInfo* building = button(room.building);
+        ASSERT_NE(mark, nullptr);
+        ASSERT_NE(building, nullptr);
+        EXPECT_TRUE(covers(*building, mark->x + 12, mark->y + 12)) << "the mark stands off " << building->title;
+    }
+    platform::SetInstallationRoot({});
+    std::filesystem::remove_all(root);
 }
 
 // The merchants of a place stand apart: each greets whoever comes near, and their

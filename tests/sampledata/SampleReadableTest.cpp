@@ -98,7 +98,7 @@ TEST(SampleReadable, TheLegendMarkHasAChipForEachLine)
     EXPECT_EQ(At(mark, 0, 0), kKey);
 }
 
-// Harbour Town's map names its places under their buttons (Town Square's at 120, 130,
+// Harbour Town's map names its places under their buttons (Town Square's at 131, 104,
 // 24 pixels a side, on the map drawn from 13, 24): dark letters there, none on the
 // open map far from any place.
 TEST(SampleReadable, TheTownMapNamesItsPlaces)
@@ -114,7 +114,7 @@ TEST(SampleReadable, TheTownMapNamesItsPlaces)
             }
         return n;
     };
-    const int x = 120 - 13 + 12, y = 130 - 24 + 24;
+    const int x = 131 - 13 + 12, y = 104 - 24 + 24;
     EXPECT_GT(letters(x - 30, y + 2, x + 30, y + 14), 20) << "Town Square's name";
     EXPECT_EQ(letters(20, 2, 60, 20), 0);
 }

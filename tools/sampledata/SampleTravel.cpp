@@ -3,6 +3,7 @@
 #include "InterfaceArt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,11 @@ constexpr std::uint32_t kTravelKey = 0xFF00FF; // the renderer's see-through col
 constexpr std::uint32_t kZoneLand[] = {0x9ccf8a, 0xc8b88a, 0x8ab8cf};
 
 } // namespace
+
+TravelMapPoint TownMapPoint(float x, float y)
+{
+    return {13 + static_cast<int>(std::lround(x / 32)), 24 + static_cast<int>(std::lround(-y / 32))};
+}
 
 RgbImage TravelLegendMark()
 {
@@ -222,10 +228,24 @@ std::vector<TravelPicture> Pictures()
     return out;
 }
 
-// The map's own pages: three zones, five towns, their places and buildings.
-std::string MapPagesText()
+// A town page's red mark of where the user is: the box opens a town's page from the
+// bus stop of its world, so the mark stands where that stop stands on the town's map,
+// below the place it serves. It cannot be pressed, and its name says what stands there.
+std::string TownHere(int town, const float (&stop)[2], const std::string& name)
 {
-    return "// sample travel map: three zones, five towns\n"
+    const TravelMapPoint at = TownMapPoint(stop[0], stop[1]);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "t%d_here [ \"You are here\" \"The bus stops here.\" %d %d 24 24 movebox_here.gif NULL "
+                  "movebox_here.gif \"\" button disable name \"%s\" ]\n",
+                  town, at.x - 12, at.y - 10, name.c_str());
+    return line;
+}
+
+// The world, zone and town pages' buttons.
+std::string WorldPages()
+{
+    return ""
            // The world page: one button per zone.
            "w0_z0 [ \"Green Zone\" \"Meadows and a harbour.\" 40 60 120 90 movebox_zone0.gif movebox_zone0_.gif NULL "
            "\"\" ]\n"
@@ -249,7 +269,7 @@ std::string MapPagesText()
            "\"1030600000\" show hide ]\n"
            // Harbour Town: outdoor places, a building of each type band, a closed place
            // and a place without moves.
-           "t0_square [ \"Town Square\" \"Where everybody meets.\" 120 130 24 24 movebox_place.gif movebox_place_.gif "
+           "t0_square [ \"Town Square\" \"Where everybody meets.\" 131 104 24 24 movebox_place.gif movebox_place_.gif "
            "NULL \"1010100001\" pos 4096 -3750 80 270 ]\n"
            "t0_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_park.gif movebox_park_.gif NULL "
            "\"1010100002\" pos 2988 -5340 71 215 ]\n"
@@ -277,6 +297,14 @@ std::string MapPagesText()
            "\"1030500001\" pos -20 30 0 270 ]\n";
 }
 
+// The map's own pages: three zones, five towns, their places and buildings, and the
+// mark of where the user is on the town with a bus stop.
+std::string MapPagesText()
+{
+    return "// sample travel map: three zones, five towns\n" + WorldPages() +
+           TownHere(0, kTownSquareBusStop, "Bus stop");
+}
+
 // The page a room's door or bus stop opens is named by the room's world (t10001, ...):
 // the box has town maps only for the towns, so such a page shows its map as its first
 // button, a picture that cannot be pressed, with a red mark where the room is and the
@@ -288,9 +316,9 @@ std::string RoomStopPage(int world, const std::string& name, const std::string& 
     return "z0_" + page + " [ \"" + name + "\" \"" + about + "\" " + here +
            " 48 24 movebox_town.gif movebox_town_.gif NULL " + "\"1010110000\" show hide ]\n" + page + "_map [ \"" +
            name + "\" \"" + about + "\" 13 24 256 256 " + map + " NULL " + map + " \"\" button disable ]\n" + page +
-           "_here [ \"You are here\" \"" + about + "\" 200 80 24 24 movebox_here.gif NULL movebox_here.gif \"\" " +
-           "button disable name \"" + name + "\" ]\n" + page +
-           "_square [ \"Town Square\" \"Out to where everybody meets.\" 120 130 24 24 movebox_place.gif "
+           "_here [ \"You are here\" \"" + about + "\" " + here +
+           " 24 24 movebox_here.gif NULL movebox_here.gif \"\" " + "button disable name \"" + name + "\" ]\n" + page +
+           "_square [ \"Town Square\" \"Out to where everybody meets.\" 131 104 24 24 movebox_place.gif "
            "movebox_place_.gif NULL \"1010100001\" pos 4096 -3750 80 270 ]\n" +
            page +
            "_pier [ \"Pier\" \"Fishing off the pier.\" 60 230 24 24 movebox_park.gif movebox_park_.gif NULL "

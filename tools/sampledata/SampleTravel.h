@@ -24,6 +24,12 @@ bool WriteTravelSkins(const std::filesystem::path& folder, std::string* error);
 // The legend's mark ("movebox_mark"): a chip beside each of the six lines the box
 // writes under it, see-through (the key colour) between them.
 RgbImage TravelLegendMark();
+// Where a point of a town's ground lies in the travel box: the town maps show the
+// 8192 units of a town's side in their 256 pixels, from (13, 24).
+struct TravelMapPoint {
+    int x, y;
+};
+TravelMapPoint TownMapPoint(float x, float y);
 // The map of a zone page ("z0".."z8", 256 x 248) or a town page ("t0".."t4", 256 x
 // 256), with the names of the page's towns or places under their buttons.
 RgbImage TravelMapPicture(const std::string& page);

@@ -36,6 +36,9 @@ inline constexpr SampleFlock kSampleFlocks[] = {
     {"crabs", 4720, -3860, 58, 4, 40, 20, 2},
     {"fireflies", 4850, -3720, 115, 6, 70, 50, 2},
 };
+// World 0's bus stop, on Town Square's plaza: the travel map marks where the user is
+// at its place.
+inline constexpr float kTownSquareBusStop[2] = {4160, -4160};
 // World 0's lighting key k, word w (0..11); the spare float is k / 12.
 int SampleLightWord(int k, int w);
 
