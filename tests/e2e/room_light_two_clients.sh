@@ -4,9 +4,9 @@
 # start warp (kind 1). The visitor (demo2) keeps a frame first. The owner (player)
 # puts its tips away, opens the environment box with the bar's room-light button,
 # closes it and opens it again (the first close after the start sends nothing), raises
-# the light two steps and closes the box: the environment goes to the server, which
+# the light one step and closes the box: the environment goes to the server, which
 # announces it to the room. The visitor keeps frames until its scene report shows the
-# new light factor (172 of 255 for level 2; the room starts at 100 for level 0); that
+# new light factor (245 of 255 for level 4; the room starts at 208 for level 3); that
 # frame must be brighter than the first one where the room's light shows. The server's state holds the new
 # level; both clients quit through the exit box.
 set -u
@@ -62,7 +62,7 @@ close_tips "$work/a.out" "$work/a.in" || bad "the owner could not close its tips
 say b frame
 until_seen 60 test -s "$work/b.report.1" || bad "the visitor kept no first frame"
 before=$(light_in "$work/b.report.1")
-[ "$before" = 100 ] || bad "the visitor's room starts at light ${before:-none}, not 100"
+[ "$before" = 208 ] || bad "the visitor's room starts at light ${before:-none}, not 208"
 
 bar=$(where "$work/a.out" "the bar's room-light button" 1) || { bad "the owner has no room-light button"; exit 1; }
 say a "click $bar"
@@ -71,11 +71,10 @@ say a "click $bar"
 say a "click $bar"
 light=$(where "$work/a.out" "the environment box's light button" 2) || { bad "the environment box did not open again"; exit 1; }
 say a "click $light"
-say a "click $light"
 say a "click $bar"
 say a frame
 until_seen 60 test -s "$work/a.report.1" || bad "the owner kept no frame"
-[ "$(light_in "$work/a.report.1")" = 172 ] || bad "the owner's own light is $(light_in "$work/a.report.1"), not 172"
+[ "$(light_in "$work/a.report.1")" = 245 ] || bad "the owner's own light is $(light_in "$work/a.report.1"), not 245"
 
 # The visitor keeps frames until the announced light shows, for up to 60 s.
 n=1 seen=
@@ -83,7 +82,7 @@ for _ in $(seq 120); do
   n=$((n + 1))
   say b frame
   until_seen 30 test -s "$work/b.report.$n" || break
-  [ "$(light_in "$work/b.report.$n")" = 172 ] && { seen=$n; break; }
+  [ "$(light_in "$work/b.report.$n")" = 245 ] && { seen=$n; break; }
   sleep 0.4
 done
 [ -n "$seen" ] || bad "the visitor never saw the owner's light (last report: $(cat "$work/b.report.$n" 2>/dev/null))"
@@ -113,7 +112,7 @@ db = sqlite3.connect(sys.argv[1])
 print(db.execute("SELECT env_kind FROM places WHERE code = '1010110001'").fetchone())
 PY
 )
-[ "$stored" = "(2,)" ] || bad "the server keeps the room's light as $stored"
+[ "$stored" = "(4,)" ] || bad "the server keeps the room's light as $stored"
 
 quit_clients a b || bad "exit codes (a the owner, b the visitor): $exit_codes"
 [ -n "${KEEP_FRAMES:-}" ] && cp "$work"/[ab].* "$KEEP_FRAMES"/

@@ -13,14 +13,17 @@
 #include <fstream>
 #include <iterator>
 
+#include "EstateSample.h"
 #include "FakeItemResources.h"
 #include "RecordingNotices.h"
 #include "SampleActingFurniture.h"
+#include "SampleFishing.h"
 #include "SampleInstall.h"
 #include "SampleRoom.h"
 #include "SampleTravel.h"
 #include "SampleWorldFiles.h"
 #include "ShopSample.h"
+#include "SocialSample.h"
 #include "app/PortalList.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
@@ -184,6 +187,36 @@ TEST(SampleInstall, TravelPagesMarkWhereTheUserIs)
     }
     platform::SetInstallationRoot({});
     std::filesystem::remove_all(root);
+}
+
+// Every room of the sample has light to see by: rooms have no time of day, so the
+// server's environment line is all their light. Its level (taken modulo the five
+// steps) is at least 3 of 0..4, and its tint sliders (colour byte / 8 - 16) stand at
+// their middle; a missing word would leave level 0 and every channel darkened most.
+TEST(SampleInstall, EveryRoomHasLightToSeeBy)
+{
+    std::istringstream lines(sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() +
+                             sampledata::EstateServerConfig() + sampledata::ShopServerConfig() +
+                             sampledata::SampleFishingServerConfig() + sampledata::SocialServerConfig());
+    int rooms = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("environment ", 0) != 0) continue;
+        std::istringstream words(line.substr(12));
+        std::string place, word;
+        words >> place;
+        long world = 0, kind = 0, colour = 0;
+        while (words >> word) {
+            if (word.rfind("world=", 0) == 0) world = std::stol(word.substr(6));
+            if (word.rfind("kind=", 0) == 0) kind = std::stol(word.substr(5));
+            if (word.rfind("colour=", 0) == 0) colour = std::stol(word.substr(7), nullptr, 0);
+        }
+        if (world < 9999) continue; // outdoors the time of day lights the place
+        SCOPED_TRACE(place);
+        ++rooms;
+        EXPECT_GE(kind % 5, 3);
+        for (int shift : {0, 8, 16}) EXPECT_EQ(((colour >> shift) & 0xFF) / 8 - 16, 0) << "channel at bit " << shift;
+    }
+    EXPECT_GE(rooms, 3) << "the player's room, the studio and the shops";
 }
 
 // The merchants of a place stand apart: each greets whoever comes near, and their

@@ -194,7 +194,7 @@ std::string SampleStudioServerConfig()
     };
     std::string out = "# the studio: one furniture of each kind that acts\n";
     out += std::string("environment ") + kSampleStudioCode + " world=" + std::to_string(kSampleStudioWorld) +
-           " title=Studio owner=player floor=" + kSampleRoomFloor + "\n";
+           " title=Studio owner=player floor=" + kSampleRoomFloor + kSampleRoomLight + "\n";
     for (const auto& f : kStanding) {
         char line[200];
         std::snprintf(line, sizeof line, "furniture %s 0x%X at=%d,%d,0 owner=player%s\n", kSampleStudioCode, f.type,

@@ -32,8 +32,8 @@ std::string SampleRoomServerConfig()
            "environment 1010100001 world=0 title=Town_Square\n"
            "environment " +
            kSampleRoomCode + " world=" + std::to_string(kSampleRoomWorld) +
-           " title=Sea_view owner=player floor=" + kSampleRoomFloor + "\n" + furniture + "resident anna " +
-           kSampleRoomCode + "\n" + SampleStudioServerConfig();
+           " title=Sea_view owner=player floor=" + kSampleRoomFloor + kSampleRoomLight + "\n" + furniture +
+           "resident anna " + kSampleRoomCode + "\n" + SampleStudioServerConfig();
 }
 
 } // namespace sampledata

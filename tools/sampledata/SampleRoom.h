@@ -13,6 +13,12 @@ inline constexpr int kSampleRoomWorld = 10001;
 inline constexpr unsigned kSampleSofaTemplate = 0xC0000;
 inline constexpr unsigned kSampleLampTemplate = 0xC0003;
 
+// The light of every sample room, as the environment line's words: rooms have no time
+// of day, so their own light is all a player sees by. Level 3 of the five (208 of 255;
+// level 0 is 100), which the owner can still raise, and the tint sliders at their
+// middle (each colour byte 128), where 0 would darken every channel by the most.
+inline constexpr const char* kSampleRoomLight = " kind=3 colour=0x808080";
+
 std::string SampleRoomServerConfig();
 
 } // namespace sampledata

@@ -380,12 +380,24 @@ std::string TravelServerConfig()
            // rooms, whose door opens the arcade's page; the pier is on Harbour Town's
            // ground (world 0), at the lake.
            "environment 1010100002 world=0 title=Pier\n"
-           "environment 1010110003 world=10001 title=Club\n"
-           "environment 1010120001 world=10003 title=Harbour_Bakery\n"
-           "environment 1010120002 world=10003 title=Corner_Cafe\n"
-           "environment 1010120003 world=10003 title=Odds_and_ends\n"
-           "environment 1010220001 world=10003 title=Fair_Market\n"
-           "environment 1010130001 world=10001 title=Top_floor\n"
+           "environment 1010110003 world=10001 title=Club" +
+           std::string(kSampleRoomLight) +
+           "\n"
+           "environment 1010120001 world=10003 title=Harbour_Bakery" +
+           std::string(kSampleRoomLight) +
+           "\n"
+           "environment 1010120002 world=10003 title=Corner_Cafe" +
+           std::string(kSampleRoomLight) +
+           "\n"
+           "environment 1010120003 world=10003 title=Odds_and_ends" +
+           std::string(kSampleRoomLight) +
+           "\n"
+           "environment 1010220001 world=10003 title=Fair_Market" +
+           std::string(kSampleRoomLight) +
+           "\n"
+           "environment 1010130001 world=10001 title=Top_floor" +
+           std::string(kSampleRoomLight) +
+           "\n"
            // The tower's upper floor; the guild hall has no rooms yet.
            "room 1010100012 1 1010130001 number=201 lock=1 visitors=1 capacity=8 name=Top_floor second=Upper_rooms about=Stairs_up\n"
            "place 1010130001\n"
