@@ -87,17 +87,17 @@ for _ in $(seq 120); do
 done
 [ -n "$seen" ] || bad "the visitor never saw the owner's light (last report: $(cat "$work/b.report.$n" 2>/dev/null))"
 
-# Brighter: the room's floor takes its light from the room itself and the avatars are
-# drawn at no less than 0.9, but the small objects standing among the avatars (both
-# clients enter on one spot with the entry portal's camera) follow the room's light.
-# The nearer one's part of the view must be at least a tenth brighter.
+# Brighter: the room's walls follow the room's light (the avatars are drawn at no less
+# than 0.9, and the merchants' greeting balloons may stand over the middle of the
+# view). A patch of the east wall, above everything that moves, must be at least a
+# tenth brighter.
 mean() {
   python3 - "$1" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 magic, size, depth, pixels = data.split(b"\n", 3)
 w = int(size.split()[0])
-total = sum(sum(pixels[(y * w + 328) * 3:(y * w + 342) * 3]) for y in range(306, 326))
+total = sum(sum(pixels[(y * w + 600) * 3:(y * w + 614) * 3]) for y in range(60, 80))
 print(total * 10 // (14 * 20 * 3))
 PY
 }
