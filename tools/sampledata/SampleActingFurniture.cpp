@@ -214,11 +214,12 @@ bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* er
 {
     // A bus stop, a building door of each kind and the room's exit, apart from each
     // other. The user arrives under the bus stop's arch in the free front corner, which
-    // the camera looks at over the room.
+    // the camera looks at over the room. The exit is turned a quarter to stand along the
+    // west wall inside the room, its opening to the room, clear of the wind wing's sweep.
     const Bytes objects = StudioObjects({{495, -430, 3.1416f, "0", "0", "Bus stop", "256 -760 560", "300 -260 20"},
                                          {130, -25, 0.0f, "30000", "1020304", "Shops"},
                                          {390, -25, 0.0f, "40000", "1010110", "Upper floor"},
-                                         {-120, -470, 0.0f, "10000", "0", "Exit"}});
+                                         {20, -190, 1.5708f, "10000", "0", "Exit"}});
     return WriteBytes(folder / "World_Common" / "world10002.yb", objects, error);
 }
 
