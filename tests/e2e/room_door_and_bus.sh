@@ -3,7 +3,8 @@
 # the sample user enters their room by the start warp and finds Anna there. A double
 # click on her opens her profile box, which its close button closes. The room's door (a double
 # click on its arch) opens the travel box on the flats' own page, with Town Square on
-# it and the mark of where the user is; Zoom out goes up to the zone's page, from which Harbour Town's page is reached.
+# it and the mark of where the user is; Zoom out goes up to the zone's page, from which Harbour Town's page is reached,
+# with its own mark at Town Square's bus stop.
 # The bus refuses to go to a building there ("The bus does not stop at buildings."), as
 # it does after a start from the front window. Then the door again, Town Square and
 # Move: the user walks out of the room into Town Square.
@@ -55,6 +56,7 @@ keep zone-page
 # Harbour Town's page by its button and Move, then the bus to a building.
 say "click $(travel_at 'Harbour Town')" "click $(travel_at 'its move button')"
 wait_until 60 on_page t0 || bad "Harbour Town's page did not open: $(travel)"
+[ -n "$(travel_at 'You are here')" ] || bad "Harbour Town's page does not mark where the user is"
 say "click $(travel_at 'Guild Hall')" "click $(travel_at 'its move button')"
 seen 'a message box says "The bus does not stop at buildings."' || bad "the bus went to a building without a word"
 keep bus-refuses
