@@ -32,6 +32,10 @@ protected:
         device = _YSOUNDDEVICE::Instance(nullptr, nullptr);
         ASSERT_NE(device, nullptr);
         device->SetBaseDirectory(dir.path().string());
+        // The installation names its sounds relative to its folder, and the device
+        // keeps at most 51 bytes of a name: an absolute name under a long temporary
+        // folder would not fit.
+        EnterDir();
     }
     void TearDown() override
     {
@@ -40,16 +44,16 @@ protected:
         if (!oldCwd.empty()) std::filesystem::current_path(oldCwd);
     }
 
-    // 16-bit mono PCM at 8000 samples a second: 16000 bytes a second.
+    // 16-bit mono PCM at 8000 samples a second: 16000 bytes a second. The name given
+    // back is relative to the test's folder, which is the working folder.
     std::string WriteSound(const std::string& name, double seconds = 1.0)
     {
-        const auto path = dir.path() / name;
-        WriteFile(path, Pcm16Wave(1, 8000, Ramp(static_cast<size_t>(seconds * 16000))));
-        return path.string();
+        WriteFile(dir.path() / name, Pcm16Wave(1, 8000, Ramp(static_cast<size_t>(seconds * 16000))));
+        return name;
     }
     void EnterDir()
     {
-        oldCwd = std::filesystem::current_path();
+        if (oldCwd.empty()) oldCwd = std::filesystem::current_path();
         std::filesystem::current_path(dir.path());
     }
 

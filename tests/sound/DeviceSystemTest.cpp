@@ -32,7 +32,14 @@ TEST(DeviceOnSystemBackends, PlaysEffectsAndRepeatsMusic)
     std::atomic<int> wakeups{0};
     _YSOUNDDEVICE::SetMidiNoticeWakeup([&] { ++wakeups; });
 
-    device->AssignSound((dir.path() / "wav" / "bell.wav").c_str(), 0, 1.0f, 2);
+    // Named as the installation names it, relative to its folder: the device keeps at
+    // most 51 bytes of a name, which a long temporary folder's path would pass.
+    struct BackToFolder {
+        std::filesystem::path folder;
+        ~BackToFolder() { std::filesystem::current_path(folder); }
+    } back{std::filesystem::current_path()};
+    std::filesystem::current_path(dir.path());
+    device->AssignSound("wav\\bell.wav", 0, 1.0f, 2);
     EXPECT_EQ(device->PlaySoundA(0, 0.8f, false), 0u);
     EXPECT_EQ(device->PlaySoundA(0, 0.8f, true), 1u);
     EXPECT_TRUE(device->IsSoundPlaying(0));
