@@ -102,8 +102,11 @@ protected:
 
 TEST(HandPhoneConfig, BadLinesAreRefused)
 {
-    for (const char* line : {"friend a", "friend a g b extra", "article x 2026-01-01 t b", "article 1 2026-13-01 t b",
-                             "article 1 2026-01-01 t", "article -1 2026-01-01 t b"}) {
+    for (const char* line :
+         {"friend a", "friend a g b extra", "article x 2026-01-01 t b", "article 1 2026-13-01 t b",
+          "article 1 2026-01-01 t", "article -1 2026-01-01 t b", "article 1 2026-01-01T10:00 t b",
+          "message b a 2026-01-01", "message b a 2026-01-01 hi extra", "message b a 2026-02-30 hi",
+          "message b a 2026-01-01x hi", "message b a 2026-01-01T25:00 hi", "message b a 2026-01-01T10 hi"}) {
         gameserver::Options o;
         std::string error;
         EXPECT_FALSE(gameserver::ReadConfigLine(line, o, error)) << line;
@@ -279,6 +282,40 @@ TEST_F(DeskTest, LeftMessagesAreStoredListedMarkedAndDeleted)
     old2.clear();
     gameserver::MessagesOf(state, "b", fresh2, old2);
     EXPECT_TRUE(old2.empty());
+}
+
+// Messages the configuration leaves are on the receiver's phone from the first start,
+// unread, with their day and time, and stay single however often the server starts.
+TEST(HandPhoneConfig, ConfiguredMessagesAreStoredOnceAndUnread)
+{
+    statetest::TempFolder folder;
+    const gameserver::Options o = statetest::OptionsFromLines("account a pw\n"
+                                                              "account b pw\n"
+                                                              "message b a 2026-05-06T09:30 See_you_at_the_Pier!\n"
+                                                              "message b a 2026-05-01 Welcome\n");
+    {
+        GameState state(folder / "state.db", o);
+        std::vector<CPhoneMessage> fresh, old;
+        gameserver::MessagesOf(state, "b", fresh, old);
+        ASSERT_EQ(fresh.size(), 2u);
+        EXPECT_TRUE(old.empty());
+        EXPECT_EQ(fresh[0].sender, "a");
+        EXPECT_EQ(fresh[0].text, "See you at the Pier!");
+        EXPECT_EQ(static_cast<double>(fresh[0].sentAt), static_cast<double>(COleDateTime(2026, 5, 6, 9, 30, 0)));
+        EXPECT_EQ(static_cast<double>(fresh[1].sentAt), static_cast<double>(COleDateTime(2026, 5, 1, 0, 0, 0)));
+        std::vector<CPhoneMessage> none, noneOld;
+        gameserver::MessagesOf(state, "a", none, noneOld);
+        EXPECT_TRUE(none.empty() && noneOld.empty());
+        gameserver::MarkMessageRead(state, "b", fresh[0].messageId);
+    }
+    // The second start keeps the one read as read and adds no copy of either.
+    GameState state(folder / "state.db", o);
+    std::vector<CPhoneMessage> fresh, old;
+    gameserver::MessagesOf(state, "b", fresh, old);
+    ASSERT_EQ(fresh.size(), 1u);
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(fresh[0].text, "Welcome");
+    EXPECT_EQ(old[0].text, "See you at the Pier!");
 }
 
 TEST_F(DeskTest, ArticlesAreFoundByNumber)

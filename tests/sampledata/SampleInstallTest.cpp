@@ -220,29 +220,38 @@ TEST(SampleInstall, EveryRoomHasLightToSeeBy)
 }
 
 // The merchants of a place stand apart: each greets whoever comes near, and their
-// balloons are read one beside the other, not over each other.
-TEST(SampleInstall, MerchantsOfAPlaceStandApart)
+// balloons are read one beside the other, not over each other. They look apart too:
+// the client dresses every shop merchant alike and every fishing merchant (type 100)
+// alike, so two of one kind in one place would be twins; the sample shows both kinds.
+TEST(SampleInstall, MerchantsOfAPlaceStandApartAndLookApart)
 {
     struct Standing {
         std::string place;
+        bool fishing;
         float x, y;
     };
     std::vector<Standing> merchants;
-    std::istringstream lines(sampledata::ShopServerConfig());
+    std::istringstream lines(sampledata::ShopServerConfig() + sampledata::SampleFishingServerConfig());
     for (std::string line; std::getline(lines, line);) {
         char place[32] = {};
         int type = 0;
         float x = 0, y = 0;
         if (std::sscanf(line.c_str(), "merchant %31s %d at=%f,%f", place, &type, &x, &y) == 4)
-            merchants.push_back({place, x, y});
+            merchants.push_back({place, type == 100, x, y});
     }
     ASSERT_GE(merchants.size(), 2u);
-    for (size_t i = 0; i < merchants.size(); ++i)
+    std::set<bool> kinds;
+    for (size_t i = 0; i < merchants.size(); ++i) {
+        kinds.insert(merchants[i].fishing);
         for (size_t j = i + 1; j < merchants.size(); ++j) {
             if (merchants[i].place != merchants[j].place) continue;
+            SCOPED_TRACE("merchants " + std::to_string(i) + " and " + std::to_string(j) + " in " + merchants[i].place);
             const float apart = std::hypot(merchants[i].x - merchants[j].x, merchants[i].y - merchants[j].y);
-            EXPECT_GE(apart, 200.0f) << "merchants " << i << " and " << j << " in " << merchants[i].place;
+            EXPECT_GE(apart, 200.0f);
+            EXPECT_NE(merchants[i].fishing, merchants[j].fishing) << "two of one kind look the same";
         }
+    }
+    EXPECT_EQ(kinds.size(), 2u) << "the sample shows a shop merchant and a fishing merchant";
 }
 
 TEST(SampleInstall, EveryStringNumberIsGivenOnce)

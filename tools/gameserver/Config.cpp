@@ -49,6 +49,8 @@
 //   knock <account> <visitor> [after=<call id>]   (a knock at the account's door after
 //      the server answered that call of it; GetOptionSound, 10009, unless told)
 //   friend <account> <group> [<friend account>]   (a friend group, with a friend in it)
+//   message <receiver> <sender> <yyyy-mm-dd>[Thh:mm] <text>   (a message left on the
+//      receiver's hand phone, unread until opened; '_' is a blank)
 //   article <number> <yyyy-mm-dd> <title> <body>   (the official board; '_' is a blank)
 //   change <account> after=<call id> present <n> [kind=N] | durability <template> <value> |
 //      money <amount> | owner <n> <name> | furniture-durability <n> <value>

@@ -26,7 +26,11 @@ std::string SampleFishingServerConfig()
            rod +
            " 100 30\n"
            "price " +
-           carp + " 40 3\n";
+           carp +
+           " 40 3\n"
+           // The fishing merchant at the Pier, beside the path from the arrival to the
+           // water: a man in work clothes, where the shop's merchant is a woman in green.
+           "merchant 1010100002 100 at=3077,-5363,71 text=Fishing_merchant\n";
 }
 
 } // namespace sampledata

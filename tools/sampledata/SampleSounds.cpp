@@ -302,9 +302,10 @@ std::vector<std::int16_t> Synthesize(const Effect& e)
 }
 
 // The seven music tracks: a tempo, an instrument, a channel volume and a short phrase
-// each; the program repeats a track until it is stopped. The sustained strings sound
-// about four times as loud as the plucked and blown ones at the same volume: their
-// volume is half (the synthesizer's volume curve goes with its square).
+// each; the program repeats a track until it is stopped. The instruments sound louder
+// or softer at one volume (the sustained strings four times the organ), so each
+// track's volume levels it with the others, as heard from the running client; the
+// synthesizer's loudness goes with the square of the volume.
 struct Track {
     std::uint32_t microsPerBeat;
     std::uint8_t program, volume;
@@ -314,13 +315,13 @@ struct Track {
 std::vector<Track> Tracks()
 {
     return {
-        {500000, 19, 100, {{60, 96}, {64, 96}, {67, 96}, {72, 192}, {67, 96}, {64, 96}, {60, 192}}}, // organ
-        {600000, 24, 100, {{57, 96}, {60, 96}, {64, 96}, {69, 192}, {64, 96}, {60, 192}}},           // guitar
-        {450000, 73, 100, {{72, 48}, {74, 48}, {76, 96}, {79, 96}, {76, 48}, {74, 48}, {72, 192}}},  // flute
-        {550000, 11, 100, {{67, 96}, {71, 96}, {74, 96}, {79, 96}, {74, 96}, {71, 192}}},            // vibraphone
-        {700000, 48, 50, {{55, 192}, {59, 192}, {62, 192}, {67, 384}}},                              // strings
-        {400000, 4, 100, {{64, 48}, {67, 48}, {71, 48}, {76, 96}, {71, 48}, {67, 48}, {64, 192}}},   // electric piano
-        {520000, 56, 100, {{60, 96}, {65, 96}, {69, 96}, {72, 192}, {69, 96}, {65, 192}}},           // trumpet
+        {500000, 19, 119, {{60, 96}, {64, 96}, {67, 96}, {72, 192}, {67, 96}, {64, 96}, {60, 192}}}, // organ
+        {600000, 24, 114, {{57, 96}, {60, 96}, {64, 96}, {69, 192}, {64, 96}, {60, 192}}},           // guitar
+        {450000, 73, 90, {{72, 48}, {74, 48}, {76, 96}, {79, 96}, {76, 48}, {74, 48}, {72, 192}}},   // flute
+        {550000, 11, 94, {{67, 96}, {71, 96}, {74, 96}, {79, 96}, {74, 96}, {71, 192}}},             // vibraphone
+        {700000, 48, 48, {{55, 192}, {59, 192}, {62, 192}, {67, 384}}},                              // strings
+        {400000, 4, 89, {{64, 48}, {67, 48}, {71, 48}, {76, 96}, {71, 48}, {67, 48}, {64, 192}}},    // electric piano
+        {520000, 56, 114, {{60, 96}, {65, 96}, {69, 96}, {72, 192}, {69, 96}, {65, 192}}},           // trumpet
     };
 }
 

@@ -126,10 +126,10 @@ std::span<const SampleString> ShopSampleStrings()
 
 std::string ShopServerConfig()
 {
-    // A merchant (type 1) and a hair merchant (type 2) in the player's room, one each
-    // side of the sitting corner so that their greetings are read apart; the merchant
-    // sells the dress, the sets and the flowers of the sample templates, the hair
-    // merchant the hair.
+    // One merchant in the player's room, by the sitting corner: the client dresses every
+    // shop merchant alike, so a second one there would be her twin (the sample's other
+    // merchant fishes at the Pier). She stands for the room's shop: the dress, the sets,
+    // the hair and the flowers of the sample templates.
     const std::string room = kSampleRoomCode;
     // Gifts and trades start above level 4, for both partners of a trade: demo2 and the
     // angler trade and give each other gifts, and the rod demo2 holds (a rod asks for
@@ -146,10 +146,7 @@ std::string ShopServerConfig()
                          std::to_string(kSampleRodTemplate) +
                          "\n"
                          "merchant " +
-                         room +
-                         " 1 at=110,-300,0 text=Merchant\n"
-                         "merchant " +
-                         room + " 2 at=390,-300,0 text=Hair_merchant\n";
+                         room + " 1 at=110,-300,0 text=Merchant\n";
     const std::string set = " set=" + std::to_string(SampleTemplateId("m_suit_set"));
     const std::string womensSet = " set=" + std::to_string(SampleTemplateId("f_blouse_set"));
     const std::string mensSet = " set=" + std::to_string(SampleTemplateId("m_shirt_set"));

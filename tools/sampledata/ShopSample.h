@@ -14,7 +14,7 @@ namespace sampledata {
 
 bool WriteShopSkins(const std::filesystem::path& folder, std::string* error);
 std::span<const SampleString> ShopSampleStrings();
-// Server lines: a merchant and a hair merchant in the sample room with their goods,
+// Server lines: a merchant in the sample room with the goods
 // and a second demo account.
 std::string ShopServerConfig();
 // The item id the loader gives the sample template of that key ("f_gloves"); 0 for none.

@@ -255,7 +255,7 @@ bool WriteSocialSample(const std::filesystem::path& folder, std::string* error)
 
 std::string SocialServerConfig()
 {
-    std::string lines = "# staff of ranks 1 to 5 in Town Square, two profiles and two friends\n";
+    std::string lines = "# staff of ranks 1 to 5 in Town Square, two profiles, two friends and a message\n";
     for (int rank = 1; rank <= 5; ++rank) {
         const std::string id = "staff" + std::to_string(rank);
         lines += "account " + id + " staff\nappearance " + id + " nick=Staff_" + std::to_string(rank) +
@@ -266,7 +266,9 @@ std::string SocialServerConfig()
              "houses=Sea_view/Hill_top/\n"
              "profile anna role=Gardener points=300,10,10,10 lover=70 friend=12 ratio=7.25 mate=player houses=\n"
              // The player's phone has a friend on its friends page: Anna, and she has the player.
-             "friend player Friends anna\nfriend anna Friends player\n";
+             "friend player Friends anna\nfriend anna Friends player\n"
+             // ...and a message from her on its messages page, unread until it is opened.
+             "message player anna 2026-05-06T09:30 Hello!_I_am_waiting_for_you_in_your_room.\n";
     return lines;
 }
 

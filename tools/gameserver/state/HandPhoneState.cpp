@@ -35,6 +35,14 @@ void FillHandPhone(GameState& state, const Options& config)
                 .With(f.account, f.friendId, group)
                 .Run();
     }
+    // A configured message is stored once, however often the server starts; like a
+    // configured friend, one deleted is there again after the next start.
+    for (const MessageSeed& m : config.messageSeeds)
+        state
+            .Prepare("INSERT INTO phone_messages(receiver, sender, sent_at, text) SELECT ?, ?, ?, ? WHERE NOT EXISTS"
+                     " (SELECT 1 FROM phone_messages WHERE receiver = ? AND sender = ? AND sent_at = ? AND text = ?)")
+            .With(m.receiver, m.sender, m.sentAt, m.text, m.receiver, m.sender, m.sentAt, m.text)
+            .Run();
     for (const ArticleSeed& a : config.articles)
         state.Prepare("INSERT OR IGNORE INTO board_articles(number, date, title, body) VALUES(?, ?, ?, ?)")
             .With(std::int64_t{a.number}, a.date, a.title, a.body)

@@ -182,6 +182,13 @@ struct FriendSeed {
     std::string group;
     std::string friendId;
 };
+// A message left on an account's hand phone before the server starts, kept unread
+// until the account opens it.
+struct MessageSeed {
+    std::string receiver, sender;
+    double sentAt = 0; // days since 1899-12-30
+    std::string text;
+};
 // An article of the official board.
 struct ArticleSeed {
     int number = 0;
@@ -337,6 +344,7 @@ struct Options {
     std::vector<Party> parties;
     std::vector<KnockSeed> knocks;
     std::vector<FriendSeed> friendSeeds;
+    std::vector<MessageSeed> messageSeeds;
     std::vector<ArticleSeed> articles;
     std::vector<PriceSeed> prices;
     std::vector<RecipeSeed> recipes;
