@@ -4,7 +4,7 @@
 # the bag, drags it out onto the window wall (through the window the pointer finds the
 # ground outside), and drags it from the floor past the other wall. Each time the sofa
 # stands inside the room, as the server keeps it, with no refusal shown, and can be
-# picked up again.
+# picked up again. Last the lamp goes past the wall, as near to it as its box allows.
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -21,14 +21,16 @@ bad() { echo "FAIL: $*"; fail=1; }
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
 keep() { keep_png "$1" || bad "no frame for $1"; }
 # Where the server keeps the sofa standing in the room (nothing while it is in the bag).
-sofa_row() {
+row_of() {
   state_query "SELECT f.x, f.y FROM furnishings f JOIN objects o ON o.id = f.object
-    WHERE f.type = $((0xC0000)) AND o.place = '1010110001'"
+    WHERE f.type = $1 AND o.place = '1010110001'"
 }
+sofa_row() { row_of $((0xC0000)); }
+lamp_row() { row_of $((0xC0003)); }
 # The room's walls stand from 0 to 512 eastwards and from 0 to -512 southwards.
-inside() {
+inside() { # [row]: the sofa's unless given
   local x y
-  IFS='|' read -r x y <<< "$(sofa_row)"
+  IFS='|' read -r x y <<< "${1:-$(sofa_row)}"
   [ -n "$x" ] && python3 -c "import sys; x, y = float(sys.argv[1]), float(sys.argv[2]); sys.exit(0 if 0 < x < 512 and -512 < y < 0 else 1)" "$x" "$y"
 }
 # Whether the server's sofa or the sofa on the screen has left the place given.
@@ -76,6 +78,17 @@ wait_until 30 shown_elsewhere "$1 $2" || bad "the sofa past the wall is not wher
 set -- $(at "the furniture Sofa")
 drag_to "$1" "$2" 363 20
 seen "the inventory's page shows 3 items (Green hat Dark gloves Sofa)" || bad "the sofa could not be picked up again"
+
+# A small piece goes as close to the wall as its own box allows, and the server takes
+# it there too.
+before=$(lamp_row)
+set -- $(at "the furniture Standing lamp")
+drag_to "$1" "$2" 40 470
+lamp_left() { [ "$(lamp_row)" != "$before" ]; }
+wait_until 30 lamp_left || bad "the lamp dragged past the wall did not move from $before"
+inside "$(lamp_row)" || bad "the lamp dragged past the wall stands at $(lamp_row), outside the room"
+refused && bad "the lamp's drag past the wall was refused"
+keep lamp-at-the-wall
 
 leave_game "$work/a.out" "$work/a.in" || { bad "no exit question"; kill "$client_pid"; }
 wait "$client_pid"; code=$?; client_pid=
