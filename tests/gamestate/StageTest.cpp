@@ -3,11 +3,13 @@
 // played by a real replication manager that takes in what the server sends it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "PlayerState.h"
 #include "ReplicaTestSupport.h"
 #include "StateTestSupport.h"
+#include "gameserver/ArrivalSpots.h"
 #include "gameserver/Stage.h"
 
 namespace {
@@ -160,6 +162,56 @@ TEST_F(Places, ANewcomerGetsThePlaceAndItsOwnAndTheOthersGetItsCast)
     stage.Join(kC, "c", "0000000002");
     EXPECT_EQ(CastSeen(kC, kA), nullptr);
     EXPECT_EQ(CastSeen(kA, kC), nullptr);
+}
+
+TEST(ArrivalSpots, TheAskedSpotUnlessTakenThenTheNearestFreeOneAroundIt)
+{
+    using gameserver::FreeSpotNear;
+    using gameserver::kPersonalSpace;
+    const C3DVector asked{100, -200, 10};
+    const struct {
+        const char* what;
+        std::vector<C3DVector> taken;
+        C3DVector spot;
+    } cases[] = {
+        {"nobody there", {}, asked},
+        {"somebody just out of reach", {{100 + kPersonalSpace, -200, 10}}, asked},
+        // Height does not count: an avatar above the spot still stands in the way.
+        {"somebody on the spot", {{100, -200, 50}}, {161, -200, 10}},
+        {"the east taken too", {{100, -200, 10}, {165, -200, 10}}, {130.5f, -147.17f, 10}},
+    };
+    for (const auto& c : cases) {
+        const C3DVector spot = FreeSpotNear(asked, c.taken);
+        EXPECT_NEAR(spot.x, c.spot.x, 0.01f) << c.what;
+        EXPECT_NEAR(spot.y, c.spot.y, 0.01f) << c.what;
+        EXPECT_EQ(spot.z, c.spot.z) << c.what;
+    }
+    // A crowd on every ring: the spot asked for, as good as any.
+    std::vector<C3DVector> crowd;
+    for (float x = -600; x <= 800; x += 30)
+        for (float y = -800; y <= 400; y += 30) crowd.push_back({x, y, 0});
+    EXPECT_EQ(FreeSpotNear(asked, crowd), asked);
+}
+
+// Everybody arriving at one spot stands clear of those already there and of the
+// place's merchants.
+TEST_F(Places, ArrivalsAtOneSpotDoNotStandInsideEachOther)
+{
+    const C3DVector annsSpot{100, -200, 10};
+    EXPECT_EQ(stage.ArrivalSpot(kPlace, annsSpot), annsSpot); // a place nobody entered yet
+    stage.Join(kA, "a", kPlace);
+    const C3DVector forB = stage.ArrivalSpot(kPlace, annsSpot);
+    EXPECT_GE(std::hypot(forB.x - 100, forB.y + 200), gameserver::kPersonalSpace);
+    stage.Join(kB, "b", kPlace);
+    const Bytes standThere =
+        B().u8(1).u32(CastId(kB)).u8(14).f32(forB.x).f32(forB.y).f32(forB.z).f32(0).f32(0).f32(0).u8(15).bytes;
+    stage.FromClient(kB, standThere.data(), standThere.size(), true);
+    const C3DVector forC = stage.ArrivalSpot(kPlace, annsSpot);
+    for (const C3DVector& other : {annsSpot, forB})
+        EXPECT_GE(std::hypot(forC.x - other.x, forC.y - other.y), gameserver::kPersonalSpace);
+    // The merchant's spot is taken as well.
+    const C3DVector byMerchant = stage.ArrivalSpot(kPlace, {4000, -3000, 120});
+    EXPECT_GE(std::hypot(byMerchant.x - 4000, byMerchant.y + 3000), gameserver::kPersonalSpace);
 }
 
 TEST_F(Places, UpdatesOfTheOwnCastAreAppliedAndRelayedWithTheirSendType)

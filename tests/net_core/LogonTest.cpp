@@ -1,8 +1,12 @@
 // Log-on through the log-on dialog's procedure, the client core and the stand-in
 // server: every result code the server gives and a lost answer.
+#include <cmath>
+
 #include "../support/EventWait.h"
 #include "NetCoreSupport.h"
 #include "app/Strings.h"
+#include "gameserver/ArrivalSpots.h"
+#include "gameserver/Stage.h"
 
 namespace {
 
@@ -167,6 +171,26 @@ TEST_F(LogonResults, TheSameIdLoggingOnAgainExpelsTheFirst)
     EXPECT_EQ(handlers.reasons, std::vector<DWORD>{1});
     EXPECT_FALSE(client->IsRunning());
     client->SetServerCallHandlers(nullptr);
+}
+
+// Two users whose stored place is the same spot: the one who comes second is told a
+// spot beside the first, who stands there, not the first one's own.
+TEST_F(LogonResults, AReturningUserDoesNotArriveInsideWhoeverStandsAtTheStoredPlace)
+{
+    gameserver::Options o = ServerOptions();
+    std::string error;
+    for (const char* line : {"account bob pw", "appearance alice at=4096,-3750,80", "appearance bob at=4096,-3750,80",
+                             "stored-place alice 0000000001", "stored-place bob 0000000001"})
+        ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+    gameserver::GameServer& server = AddServer(o);
+
+    server.Places().Join(static_cast<SSMACHINEID>(0x5001), "bob", "0000000001");
+    LOGONRECORD record;
+    ASSERT_EQ(DialogLogOn(server.Address().c_str(), server.Port(), record), LogonOutcome::loggedOn);
+    const C3DVector at = record.storedPosition;
+    EXPECT_GE(std::hypot(at.x - 4096, at.y + 3750), gameserver::kPersonalSpace);
+    EXPECT_LE(std::hypot(at.x - 4096, at.y + 3750), 2 * gameserver::kPersonalSpace);
+    EXPECT_EQ(at.z, 80);
 }
 
 TEST_F(LogonResults, TheRecordTravelsShiftedAndIsNeverEchoedInTheClear)

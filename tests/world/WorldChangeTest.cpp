@@ -200,6 +200,35 @@ TEST_F(WorldChangeTest, PlacementReportsToTheServer)
     delete lamp;
 }
 
+// A room from 0 to 512 eastwards and southwards; a sofa-like box 180 long and 80 deep
+// whose back reaches further from its origin than its front.
+TEST(KeepInsideRoom, MovesTheItemTheLeastSoThatItStandsWithinTheWalls)
+{
+    const BoxBounds room{{0, -512, 0}, {512, 0, 300}};
+    const BoxBounds sofa{{-90, -30, 0}, {90, 50, 80}};
+    constexpr float kQuarter = 1.5707964f;
+    const struct {
+        const char* what;
+        BoxBounds box;
+        float azimuth;
+        Vec3 asked, kept;
+    } cases[] = {
+        {"inside stays", sofa, 0, {200, -200, 7}, {200, -200, 7}},
+        {"through the west window", sofa, 0, {-153, -107, 0}, {90, -107, 0}},
+        {"past the north-east corner", sofa, 0, {700, 40, 0}, {422, -50, 0}},
+        {"against the south wall", sofa, 0, {300, -500, 0}, {300, -462, 0}},
+        {"turned a quarter: its length along the wall", sofa, kQuarter, {-10, -300, 0}, {50, -300, 0}},
+        {"turned half: the deeper side either way", sofa, 2 * kQuarter, {300, 0, 0}, {300, -50, 0}},
+        {"wider than the room: in its middle", {{-300, -10, 0}, {300, 10, 5}}, 0, {40, -40, 0}, {256, -40, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vec3 kept = KeepInsideRoom(room, c.box, c.azimuth, c.asked);
+        EXPECT_NEAR(kept.x, c.kept.x, 0.01f) << c.what;
+        EXPECT_NEAR(kept.y, c.kept.y, 0.01f) << c.what;
+        EXPECT_EQ(kept.z, c.kept.z) << c.what;
+    }
+}
+
 TEST_F(WorldChangeTest, PlacingAnObjectStillHeldElsewhereMovesIt)
 {
     world->ChangeWorld(0, 0);

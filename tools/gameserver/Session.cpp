@@ -176,7 +176,8 @@ void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD&
         StoredPlace stored;
         if (StoredPlaceOf(m_server.State(), id, stored)) {
             SetLogonText(out.storedPlaceCode, stored.code.c_str());
-            out.storedPosition = C3DVector{stored.x, stored.y, stored.z};
+            // A returning user does not come back inside whoever stands there now.
+            out.storedPosition = m_server.Places().ArrivalSpot(stored.code, C3DVector{stored.x, stored.y, stored.z});
             out.storedAzimuth = stored.angle;
         }
     } catch (const StateError& e) {

@@ -18,6 +18,7 @@
 #include "SocialState.h"
 #include "StorageState.h"
 #include "VaseState.h"
+#include "gameserver/ArrivalSpots.h"
 #include "gameserver/FurnitureUpdates.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
@@ -466,6 +467,19 @@ std::vector<SSMACHINEID> Stage::PeopleIn(const std::string& place) const
     std::lock_guard<std::mutex> guard(m_lock);
     const auto it = m_places.find(place);
     return it == m_places.end() ? std::vector<SSMACHINEID>() : it->second->people;
+}
+
+C3DVector Stage::ArrivalSpot(const std::string& place, const C3DVector& asked) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto it = m_places.find(place);
+    if (it == m_places.end()) return asked;
+    std::vector<C3DVector> taken;
+    for (SSMACHINEID who : it->second->people)
+        if (const auto p = m_players.find(who); p != m_players.end() && p->second->cast)
+            taken.push_back(p->second->cast->Position().GetPosition());
+    for (const auto& [id, merchant] : it->second->merchants) taken.push_back(merchant->m_position.value);
+    return FreeSpotNear(asked, taken);
 }
 
 void Stage::AddFurnitureLocked(Place& place, const std::string& code)

@@ -31,9 +31,10 @@ std::vector<SampleRecordBytes> ActingFurnitureRecords();
 inline constexpr const char* kSampleStudioCode = "1010110002";
 inline constexpr int kSampleStudioWorld = 10002;
 // Where furniture may stand in the sample's rooms (512 cm square from the origin
-// eastwards and southwards): the floor less a sofa's half depth from each wall, as
-// the stand-in server's floor option gives it (west, south, east, north).
-inline constexpr const char* kSampleRoomFloor = "32,-480,480,-32";
+// eastwards and southwards): within the walls, as the stand-in server's floor option
+// gives it (west, south, east, north). The client keeps each item's whole box inside
+// the walls, so whatever it puts down the server takes.
+inline constexpr const char* kSampleRoomFloor = "0,-512,512,0";
 // The item templates of the acting furniture (kind 12 ids follow the furniture file's
 // own twenty).
 inline constexpr unsigned kSampleWallSet3Template = 0xC0015;

@@ -126,9 +126,42 @@ void CYWorld::ChangeWorld(LONG n, LONG code)
 
 // ---- placement ----------------------------------------------------------------------
 
+Vec3 KeepInsideRoom(const BoxBounds& room, const BoxBounds& item, float azimuth, Vec3 p)
+{
+    // The box's reach from its origin along each floor axis once turned, whichever
+    // way the turn goes: what the box may need on either side of p.
+    const float hx = std::max(std::fabs(item.min.x), std::fabs(item.max.x));
+    const float hy = std::max(std::fabs(item.min.y), std::fabs(item.max.y));
+    const float c = std::fabs(std::cos(azimuth)), s = std::fabs(std::sin(azimuth));
+    const float reachX = c * hx + s * hy, reachY = s * hx + c * hy;
+    const auto keep = [](float v, float lo, float hi, float reach) {
+        if (hi - lo < 2 * reach) return (lo + hi) / 2;
+        return std::clamp(v, lo + reach, hi - reach);
+    };
+    p.x = keep(p.x, room.min.x, room.max.x, reachX);
+    p.y = keep(p.y, room.min.y, room.max.y, reachY);
+    return p;
+}
+
 bool CYWorld::PlaceObject(TraceQuery& query, CYItemObject* object, float angle)
 {
     if (!object) return false;
+    // A point the pointer found through a window or past a wall is outside the room:
+    // the owner's item goes to the nearest place inside, where it can be reached again.
+    if (!Outdoor(worldNumber) && graphic && object->graphic && object->entity &&
+        !(object->flags & (kFlagPlaced | kFlagLocalOnly))) {
+        BoxBounds room{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+        graphic->UpdateBounds(Matrix4x4::Identity(), room);
+        object->UpdateBounds(nullptr);
+        if (room.min.x < room.max.x && object->localBox.min.x <= object->localBox.max.x) {
+            const Vec3 inside = KeepInsideRoom(room, object->localBox, angle, query.hitPoint);
+            if (inside.x != query.hitPoint.x || inside.y != query.hitPoint.y)
+                platform::Trace("the drop at %.0f %.0f is kept inside the room at %.0f %.0f\n",
+                                static_cast<double>(query.hitPoint.x), static_cast<double>(query.hitPoint.y),
+                                static_cast<double>(inside.x), static_cast<double>(inside.y));
+            query.hitPoint = inside;
+        }
+    }
     // An object still hanging under another holder would end up in two trees.
     if (object->parent) object->Detach();
     query.hitObject = this;

@@ -275,6 +275,11 @@ void AttachLampEmitters(CYItemObject& lamp);
 // Sets the placement position, heading and entity yaw of an object's node, and the
 // world box it is picked by.
 void PlaceObjectNode(CYBaseObject& object, const Vec3& p, float angle);
+// Where an item put down at p stands wholly inside a room whose walls bound `room`:
+// p moved the least on the floor so that the item's box (its own frame, turned by
+// azimuth) stays within the walls; an item wider than the room stands in its middle.
+// The height is kept.
+Vec3 KeepInsideRoom(const BoxBounds& room, const BoxBounds& item, float azimuth, Vec3 p);
 
 // ---- the precipitation around the camera (one shared table each) ----
 void UpdateRain(int count, float step);

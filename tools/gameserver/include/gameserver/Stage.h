@@ -139,6 +139,9 @@ public:
     std::string PlaceOf(SSMACHINEID connection) const;
     // The connections in a place, in the order they came in.
     std::vector<SSMACHINEID> PeopleIn(const std::string& place) const;
+    // Where somebody arriving in the place at `asked` stands, clear of the avatars and
+    // merchants standing there (ArrivalSpots.h).
+    C3DVector ArrivalSpot(const std::string& place, const C3DVector& asked) const;
 
 private:
     struct Player;
