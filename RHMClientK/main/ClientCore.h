@@ -7,6 +7,7 @@
 
 #include "InGameWindow.h"
 #include "app/ClientApp.h"
+#include "app/FrameChange.h"
 #include "app/StartWarp.h"
 #include "core/LogonLink.h"
 #include "core/RHMClient.h"
@@ -44,7 +45,11 @@ public:
             m_passRan = true;
         }
         const int queued = m_client.GetRecvQueueAmount();
-        if (queued > 0) RefreshInGameWindow();
+        if (queued > 0) {
+            // A server call may change anything the frame shows.
+            RefreshInGameWindow();
+            MarkFrameChanged();
+        }
         for (int guard = 0; guard <= queued; ++guard) {
             try {
                 m_client.ProcessQueuedMessages(budget);

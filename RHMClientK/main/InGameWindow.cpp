@@ -175,6 +175,13 @@ void RefreshInGameWindow()
     if (g_window && g_window->app) g_window->app->refresh();
 }
 
+bool InGameWindowDue()
+{
+    if (!g_window || !g_window->app) return false;
+    const FXApp& app = *g_window->app;
+    return app.updatesDue() || app.layoutDue() || app.timerDue();
+}
+
 void FlushInGameWindow()
 {
     if (!g_window || !g_window->app) return;

@@ -19,6 +19,9 @@ void StopInGameWindow();
 void InGameWindowInput(const platform::input::InputEvent& ev);
 // The toolkit's part of a frame, before it is shown.
 void FlushInGameWindow();
+// Whether the toolkit has work due at its next flush (a time-out, an update pass, a
+// layout), so that a frame at rest is drawn all the same.
+bool InGameWindowDue();
 // The game's own state moved on (a game pass, a server call, a window message): the
 // windows' update handlers look at it again at the next flush.
 void RefreshInGameWindow();

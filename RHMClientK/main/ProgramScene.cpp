@@ -8,6 +8,7 @@
 #include "InGameWindow.h"
 #include "app/BridgeCommands.h"
 #include "app/Collision.h"
+#include "app/FrameChange.h"
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
@@ -241,6 +242,7 @@ void RunGameScenePass()
 {
     if (g_sceneReady && g_place && g_place->ViewStarted()) UpdateGameFrame();
     RefreshInGameWindow();
+    MarkFrameChanged();
 }
 
 bool DrawGameScene()

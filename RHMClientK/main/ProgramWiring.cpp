@@ -46,7 +46,7 @@ namespace {
 
 // The scene's hooks hold no state of their own: they read the game context's world,
 // and the main window's dialogs are drawn over its frame.
-CGameFrameHooks g_frameHooks{&FlushInGameWindow};
+CGameFrameHooks g_frameHooks{&FlushInGameWindow, &InGameWindowDue};
 CWorldCreatures g_creatureWorld;
 // The player's services live for the run; the main window lends them its own, and
 // without it they are those of no window.

@@ -14,6 +14,7 @@
 #include "RecordingSceneHooks.h"
 #include "SampleWorlds.h"
 #include "app/Collision.h"
+#include "app/FrameChange.h"
 #include "platform/PathResolver.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
@@ -158,7 +159,11 @@ void BM_PresentFrame(benchmark::State& state)
 {
     TheScene();
     PresentFrame(); // draws the background once
-    for (auto _ : state) PresentFrame();
+    // Each frame follows a game pass, as in the game: made (or hashed at rest), not kept.
+    for (auto _ : state) {
+        MarkFrameChanged();
+        PresentFrame();
+    }
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 

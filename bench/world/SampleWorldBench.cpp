@@ -30,6 +30,7 @@
 #include "RecordingSoundOptions.h"
 #include "RecordingWorldHost.h"
 #include "SampleInstall.h"
+#include "app/FrameChange.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
 #include "objects/BaseObject.h"
@@ -125,7 +126,7 @@ public:
     furniture_test::RecordingFurnitureHost furniture;
     RecordingPlaceScene placeScene;
     RecordingSoundOptions sound;
-    CGameFrameHooks sceneHooks{[] {}};
+    CGameFrameHooks sceneHooks{[] {}, [] { return false; }};
     std::unique_ptr<CYWorld> world;
     CWorldCreatures creatures;
 };
@@ -157,6 +158,7 @@ void ChangeAndDraw(benchmark::State& state, DWORD number, Vec3 eye, Vec3 at)
         i.rv->SetMatrix(1, view);
         for (int k = 0; k < 12; ++k) cameraTransform.m[k] = view.m[k];
         InvalidateBackground();
+        MarkFrameChanged();
         PresentFrame();
     }
 }
@@ -250,6 +252,8 @@ public:
         i.rv->SetMatrix(1, view);
         for (int k = 0; k < 12; ++k) cameraTransform.m[k] = view.m[k];
         if (redrawBackground) InvalidateBackground();
+        // As after a game pass: the frame is made, not kept.
+        MarkFrameChanged();
         PresentFrame();
         if (loaded) {
             for (int n = 0; n < 50; ++n) {

@@ -118,7 +118,14 @@ bool flEndFrameSignature(unsigned long long* hash)
     const bool complete = g_sig.active && g_sig.complete;
     if (hash != nullptr) *hash = g_sig.hash;
     if (g_sig.active && g_sig.draws) g_sig.primaryTouched = false;
+    g_sig.pixelSourcesAtEnd = g_pixelSourceGeneration.load(std::memory_order_relaxed);
     g_sig.active = false;
     g_sig.draws = true;
     return complete;
+}
+
+bool flFrameSignatureHolds()
+{
+    return !g_sig.active && !g_sig.primaryTouched && !g_sig.backTouched &&
+           g_sig.pixelSourcesAtEnd == g_pixelSourceGeneration.load(std::memory_order_relaxed);
 }

@@ -20,6 +20,7 @@ struct SignatureState {
     // the presented frame again without handing it over.
     bool changedSinceSwap = true;
     std::uint64_t hash = 0;
+    std::uint32_t pixelSourcesAtEnd = 0; // g_pixelSourceGeneration when the last signature ended
 };
 extern SignatureState g_sig;
 

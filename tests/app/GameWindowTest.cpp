@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "InstalledSeam.h"
 #include "RecordingGameWindowHooks.h"
+#include "app/FrameChange.h"
 #include "app/GameKeys.h"
 #include "app/GameWindow.h"
 #include "app/Startup.h"
@@ -175,6 +177,35 @@ TEST_F(GameLoop, BridgeCommandsRunAfterAFrame)
     RunGamePass(core, host);
     EXPECT_EQ(core.log, "DBqD");
     EXPECT_EQ(host.systemNotices, 1);
+}
+
+// A world at rest keeps its frame until something may have changed it: every tick,
+// window message, bridge run and display switch marks the frame changed; a pass with
+// none of them leaves the mark clear.
+TEST_F(GameLoop, WhatMayChangeTheFrameMarksIt)
+{
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        bool marked;
+    } passes[] = {
+        {"nothing happened", [] {}, false},
+        {"a tick", [&] { core.pending = 1; }, true},
+        {"a window message",
+         [&] {
+             host.messages = {{WM_MOUSEMOVE, 0, 0}};
+         },
+         true},
+        {"a bridge command", [&] { host.bridgePending = true; }, true},
+        {"a display switch", [] { RequestDisplaySwitch(); }, true},
+        {"nothing again", [] {}, false},
+    };
+    TakeFrameChanged();
+    for (const auto& p : passes) {
+        p.arrange();
+        EXPECT_EQ(RunGamePass(core, host), PassResult::goOn) << p.what;
+        EXPECT_EQ(TakeFrameChanged(), p.marked) << p.what;
+    }
 }
 
 TEST_F(GameLoop, InactiveModeBlocksAndDrawsEvery500ms)

@@ -159,3 +159,39 @@ TEST_F(FrameSignature, WhatTheHashCannotStandForMakesItIncomplete)
 }
 
 } // namespace
+
+// A frame kept without even hashing the next stands only while nothing it was made of
+// moved outside a signature: the primary or the back buffer drawn into, texture pixels
+// or the colour remap rewritten.
+TEST_F(FrameSignature, AKeptFrameHoldsUntilWhatItStandsOnChanges)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"the primary drawn into", [] { flDraw2DFillRectangle(0, 0, 4, 4, RGB(9, 9, 9)); }},
+        {"the back buffer drawn into",
+         [] {
+             flRenderBack();
+             flDraw2DFillRectangle(0, 0, 4, 4, RGB(9, 9, 9));
+             flRenderPrimary();
+         }},
+        {"the primary copied into the back", [] { flCopyPrimaryToBack(); }},
+        {"new texture pixels", [] { TextureOf(91); }},
+        {"texture pixels written in place", [] { flTexBuffer(kTexture)[0] = 92; }},
+        {"another colour remap", [] { flSetSaturation(2, 0, 0, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Frame(true).complete) << c.what;
+        EXPECT_TRUE(flFrameSignatureHolds()) << c.what << ": after the drawn frame";
+        ASSERT_TRUE(Frame(false).complete) << c.what;
+        EXPECT_TRUE(flFrameSignatureHolds()) << c.what << ": after a hashed one";
+        c.change();
+        EXPECT_FALSE(flFrameSignatureHolds()) << c.what;
+    }
+    flSetSaturation(0, 0, 0, 0, 0);
+    ASSERT_TRUE(Frame(true).complete);
+    flBeginFrameSignature(false);
+    EXPECT_FALSE(flFrameSignatureHolds()) << "while a signature is open";
+    flEndFrameSignature(nullptr);
+}

@@ -17,17 +17,6 @@ namespace {
 
 std::string Golden(const char* name) { return (std::filesystem::path(RHM_WORLD_GOLDEN_DIR) / name).string(); }
 
-// The client's creature world with the player standing where the start warp puts it;
-// the flocks live on the grass east of the plaza.
-class PlayerAtStart : public CWorldCreatures {
-public:
-    bool LocalPlayerPosition(Vec3& out) const override
-    {
-        out = {4096, -3750, 80}; // Town Square's plaza
-        return true;
-    }
-};
-
 class FlockSceneTest : public wtest::SampleWorldFrameTest {
 protected:
     void SetUp() override
@@ -64,7 +53,7 @@ protected:
         return nullptr;
     }
 
-    PlayerAtStart creatures;
+    wtest::PlayerAtStart creatures;
 };
 
 // Butterflies keep their height, locusts hop from the ground, crabs walk on it or lie

@@ -28,6 +28,17 @@
 
 namespace wtest {
 
+// The client's creature world with the player standing where the start warp puts it;
+// the flocks live on the grass east of the plaza.
+class PlayerAtStart : public CWorldCreatures {
+public:
+    bool LocalPlayerPosition(Vec3& out) const override
+    {
+        out = {4096, -3750, 80}; // Town Square's plaza
+        return true;
+    }
+};
+
 class SampleWorldFrameTest : public RenderTest {
 protected:
     void SetUp() override
@@ -84,7 +95,7 @@ protected:
     }
 
     RecordingWorldHost host;
-    CGameFrameHooks sceneHooks{[] {}};
+    CGameFrameHooks sceneHooks{[] {}, [] { return false; }};
     std::unique_ptr<CYWorld> world;
     CWorldCreatures worldCreatures;
 };

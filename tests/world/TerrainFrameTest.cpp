@@ -14,6 +14,7 @@
 #include "SampleInstall.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
+#include "app/FrameChange.h"
 #include "objects/ItemObject.h"
 #include "platform/AppFolders.h"
 #include "scene/ItemFiles.h"
@@ -352,8 +353,9 @@ TEST_F(TerrainFrameTest, OneRedrawPerBurstAndTheFrameOrder)
 }
 
 // Frames that come out alike are drawn once: a frame at rest is kept as it is (a mark
-// put into it behind the renderer's back stays), and the first frame after any change
-// is the frame a redraw from scratch gives.
+// put into it behind the renderer's back stays), its pass not even made again until a
+// change is marked, the background or a picture changes, or the dialogs have work due;
+// the first frame after any change is the frame a redraw from scratch gives.
 TEST_F(TerrainFrameTest, AFrameAtRestIsKeptUntilSomethingChanges)
 {
     auto* pixels = reinterpret_cast<std::uint16_t*>(flGetPrimaryBuffer());
@@ -375,25 +377,39 @@ TEST_F(TerrainFrameTest, AFrameAtRestIsKeptUntilSomethingChanges)
     ASSERT_TRUE(toRest());
     scene.calls.clear();
     PresentFrame();
+    EXPECT_EQ(scene.calls, std::vector<std::string>{"keep"}) << "nothing marked: no pass at all";
+    scene.calls.clear();
+    MarkFrameChanged();
+    PresentFrame();
     EXPECT_EQ(scene.calls, (std::vector<std::string>{"status", "world primary", "dialogs"}))
-        << "the frame is still made";
+        << "a marked frame is made (only hashed, and kept when it comes out alike)";
+    EXPECT_EQ(pixels[0], 0x1234);
     const struct {
         const char* what;
+        bool marked; // the change comes with a mark (a game tick, a message), else it is seen
         std::function<void()> change;
     } changes[] = {
-        {"a thing moved", [&] { scene.moverX += 3; }},
-        {"a dialog changed", [&] { scene.dialogColour = RGB(40, 60, 160); }},
-        {"the background redrawn",
+        {"a thing moved", true, [&] { scene.moverX += 3; }},
+        {"a dialog changed", true, [&] { scene.dialogColour = RGB(40, 60, 160); }},
+        {"a dialog's own time-out", false,
+         [&] {
+             scene.dialogColour = RGB(40, 90, 160);
+             scene.dialogsDue = true;
+         }},
+        {"the background redrawn", false,
          [&] {
              scene.lightSquare = !scene.lightSquare;
              InvalidateBackground();
          }},
-        {"a picture's pixels written", [&] { flTexBuffer(scene.picture)[0] = 250; }},
+        {"a picture's pixels written", false, [&] { flTexBuffer(scene.picture)[0] = 250; }},
     };
     for (const auto& c : changes) {
         ASSERT_TRUE(toRest()) << c.what;
         c.change();
+        if (c.marked) MarkFrameChanged();
         PresentFrame();
+        scene.dialogsDue = false;
+        EXPECT_NE(pixels[0], 0x1234) << c.what << ": the frame was made anew";
         const rhmtest::RgbImage shown = Primary(0, 0, 800, 600);
         InvalidateBackground();
         PresentFrame();

@@ -68,7 +68,7 @@ protected:
     RecordingNotices notices;
     TemplateTable templates;
     RecordingWorldHost host;
-    CGameFrameHooks sceneHooks{[] {}};
+    CGameFrameHooks sceneHooks{[] {}, [] { return false; }};
     CYItemObject* scenery = nullptr;
     CYItemObject* portal = nullptr;
     CYItemObject* stand = nullptr;

@@ -6,6 +6,7 @@
 // windows and door are the room world's own model.
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "SampleTownSquare.h"
 #include "SampleWorldFiles.h"
 #include "SampleWorldFrame.h"
+#include "app/FrameChange.h"
+#include "app/GameRandom.h"
+#include "creatures/Creatures.h"
 
 namespace {
 
@@ -156,42 +160,123 @@ rhmtest::RgbImage Presented()
     return rhmtest::FromRgb565(frame.data(), w, 0, 0, w, h);
 }
 
+// What the test's main window shows over the frame, drawn by the program's dialogs
+// hook: a chat balloon, a dialog and the cursor; and whether the toolkit has work due.
+struct Overlay {
+    int balloonX = -1;
+    bool dialog = false;
+    int cursorX = -1;
+    bool due = false;
+};
+Overlay overlay;
+
+void DrawOverlay()
+{
+    flsetClipRectangle(0, 0, 799, 599); // as the toolkit's paint leaves it
+    if (overlay.balloonX >= 0) flDraw2DFillRectangle(overlay.balloonX, 120, 140, 40, RGB(250, 250, 250));
+    if (overlay.dialog) flDraw2DFillRectangle(250, 200, 300, 200, RGB(60, 70, 120));
+    if (overlay.cursorX >= 0) flDraw2DFillRectangle(overlay.cursorX, 320, 8, 12, RGB(250, 250, 0));
+}
+bool OverlayDue() { return overlay.due; }
+
 // Standing still, once the world is seen at rest the frames are the kept one shown
-// again, not handed over; the first frame after the camera turns, however long the
-// stretch, is handed over at once and is what a redraw from scratch gives.
+// again, not handed over (nor drawn: nothing marked them changed); the first frame
+// after anything that changes the picture, however long the stretch, is handed over at
+// once and is what a redraw from scratch gives. What the game loop hears of (a tick, a
+// server call, a window message) marks the frame changed; the camera's view, the
+// background and the toolkit's due work the frame sees for itself.
 TEST_F(WorldFrameTest, AChangeAfterAStillStretchIsShownAtTheNextFrame)
 {
+    wtest::PlayerAtStart creatures;
+    SetCreatureWorld(&creatures);
+    SeedRandom(34);
+    SeedCreatureRand(34);
+    CGameFrameHooks hooks{&DrawOverlay, &OverlayDue};
+    SetSceneHooks(&hooks);
+    overlay = Overlay{};
+    overlay.cursorX = 400;
     At(7, 0);
     world->ChangeWorld(0, 0);
-    CYCamera camera({3960, -3960, 170}, {4100, -4100, 90}, {0, 0, 1});
+    // Over the grass east of the plaza, where the flocks live.
+    CYCamera camera({4500, -3780, 230}, {4770, -3780, 70}, {0, 0, 1});
     rv->SetMatrix(0, Matrix4x4::Identity());
     camera.SetAt(camera.target);
     CYGameContext* ctx = GetGameContext();
+    ctx->drawTime = ctx->prevDrawTime = 100;
     auto& presenter = rhmtest::FramePresenter();
-    const auto pass = [&] {
+    // A game tick: the objects think on the frame clock and the world updates; the
+    // loop marks the frame changed.
+    const auto tick = [&] {
         ctx->prevDrawTime = ctx->drawTime;
+        ctx->drawTime += 0.05f;
         CYBaseObject::ThinkTree(world->firstChild, ctx->drawTime);
         world->Update();
+        MarkFrameChanged();
+    };
+    // A frame between ticks: the flocks' wings, which beat with the frame clock, stand
+    // still with it, so that the world comes to rest.
+    const auto frame = [&] {
+        ctx->prevDrawTime = ctx->drawTime;
         PresentFrame();
         flSwapBuffer(nullptr);
     };
-    for (const int stretch : {40, 400}) {
-        SCOPED_TRACE(stretch);
-        for (int i = 0; i < 20; ++i) pass(); // two signed frames alike: the world is at rest
+    for (int i = 0; i < 60; ++i) { // three seconds: the flocks come out
+        tick();
+        frame();
+    }
+    const struct {
+        const char* what;
+        int stretch;
+        std::function<void()> change;
+        // A drawing again from scratch gives the same picture: not so for the crabs just
+        // set walking, whose legs move on with every drawing.
+        bool redrawAlike = true;
+    } changes[] = {
+        {"the camera turns", 40, [&] { camera.SetYaw(camera.GetYaw() + 0.3f); }},
+        {"the camera turns after a long stretch", 400, [&] { camera.SetYaw(camera.GetYaw() - 0.3f); }},
+        {"the flocks move", 40, tick, false},
+        {"the hour's light moves on", 40,
+         [&] {
+             ctx->now = ctx->now + COleDateTimeSpan(0, 0, 10, 0);
+             world->Update();
+         }},
+        {"a chat balloon shows", 40,
+         [&] {
+             overlay.balloonX = 300;
+             MarkFrameChanged(); // the server's call
+         }},
+        {"a dialog opens", 40,
+         [&] {
+             overlay.dialog = true;
+             overlay.due = true; // the toolkit's update after the click
+         }},
+        {"the cursor moves", 40,
+         [&] {
+             overlay.cursorX += 20;
+             MarkFrameChanged(); // the window's motion message
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 20; ++i) frame(); // two signed frames alike: the world is at rest
         const std::uint32_t repeats = presenter.RepeatCount();
-        for (int i = 0; i < stretch; ++i) pass();
-        EXPECT_EQ(presenter.RepeatCount() - repeats, static_cast<std::uint32_t>(stretch));
+        for (int i = 0; i < c.stretch; ++i) frame();
+        EXPECT_EQ(presenter.RepeatCount() - repeats, static_cast<std::uint32_t>(c.stretch));
         const rhmtest::RgbImage still = Presented();
-        camera.SetYaw(camera.GetYaw() + 0.3f);
+        c.change();
         const std::uint32_t before = presenter.RepeatCount();
-        pass();
-        EXPECT_EQ(presenter.RepeatCount(), before);
+        frame();
+        overlay.due = false;
+        EXPECT_EQ(presenter.RepeatCount(), before) << "handed over";
         const rhmtest::RgbImage changed = Presented();
         EXPECT_NE(changed.rgb, still.rgb);
+        if (!c.redrawAlike) continue;
         InvalidateBackground();
         PresentFrame();
         EXPECT_TRUE(rhmtest::MatchesImage(Primary(), changed, "world0_changed_after_still"));
     }
+    SetSceneHooks(&sceneHooks);
+    SetCreatureWorld(&worldCreatures);
     ctx->prevDrawTime = ctx->drawTime = 0;
 }
 

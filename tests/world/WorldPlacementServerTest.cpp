@@ -54,7 +54,7 @@ TEST_F(WorldPlacementServer, PlaceAndTakeBackAreKeptByTheServer)
     worldtest::TemplateTable templates;
     auto* lamp = templates.Add(new CYStandFurnitureItemObject("Lamp", -1, 0), 3);
     ConnectedHost host(*client);
-    CGameFrameHooks sceneHooks{[] {}};
+    CGameFrameHooks sceneHooks{[] {}, [] { return false; }};
     const rhmtest::InstalledSeam<ISceneHooks> installed(&SetSceneHooks, &sceneHooks);
     CYWorld world(host);
     world.ChangeWorld(0, 0);

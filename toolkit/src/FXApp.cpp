@@ -212,6 +212,14 @@ int FXApp::runTimers()
     return fired;
 }
 
+bool FXApp::timerDue() const
+{
+    const FXuint now = platform::Clock().NowMs();
+    for (const TimerRec& t : m_timers)
+        if (Due(now, t.due)) return true;
+    return false;
+}
+
 // Modal windows.
 
 void FXApp::runModalFor(FXWindow* window)

@@ -91,6 +91,8 @@ public:
     void SwitchLamps(bool, const std::function<void(const Vec3&)>&) override {}
     void DrawStatusLine(int, int) override {} // the viewer shows no statistics
     void FlushToolkitAndOverlay() override {} // and no dialogs
+    // The walkers move with every frame: no frame is kept.
+    bool KeepFrame() override { return false; }
     // The walkers are the moving objects: drawn into the primary buffer only.
     void RefreshSceneTree() override
     {

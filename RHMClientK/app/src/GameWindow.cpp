@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/FrameChange.h"
 #include "app/SharedChannels.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
@@ -20,6 +21,8 @@ constexpr int kLaterBridgeFailure = 452; // language string shown when a later b
 bool RunTicks(IGameCore& core, IGameHost& host, bool checkRunning)
 {
     return RunPendingTicks(core, [&](bool last) {
+        // A tick moves the game on: whatever it moved shows in the next frame.
+        MarkFrameChanged();
         if (last) host.UpdateGameFrame();
         return !checkRunning || core.IsRunning();
     });
@@ -31,6 +34,8 @@ bool PumpMessages(IGameHost& host)
     WindowMessage msg;
     while (host.PeekMessage(msg)) {
         if (msg.message == WM_QUIT) return false;
+        // Input and the window's own messages may open, move or repaint anything.
+        MarkFrameChanged();
         host.DispatchMessage(msg);
     }
     return true;
@@ -44,6 +49,7 @@ PassResult RunGamePass(IGameCore& core, IGameHost& host)
     if (host.HasBridgeCommand()) {
         if (g_gameWindow.gameActive) host.DrawFrame();
         if (!host.ExecuteBridgeCommands()) host.ShowSystemNotice(GetUiString(kLaterBridgeFailure));
+        MarkFrameChanged();
     }
 
     if (g_gameWindow.gameActive) {
@@ -54,6 +60,7 @@ PassResult RunGamePass(IGameCore& core, IGameHost& host)
         if (g_gameWindow.displaySwitchRequested) {
             g_gameWindow.displaySwitchRequested = false;
             host.SwitchDisplay();
+            MarkFrameChanged();
             StartupSettings.windowedMode = StartupSettings.windowedMode == 1 ? 0 : 1;
         }
         CheckConnection(core, host);

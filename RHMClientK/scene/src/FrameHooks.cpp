@@ -31,3 +31,11 @@ void CGameFrameHooks::RefreshSceneTree()
 // Nothing here: the statistics line (and the frame rate it stores) is drawn at the end
 // of DrawDynamicObjects, over the avatars, in RefreshSceneTree's frame pass.
 void CGameFrameHooks::DrawStatusLine(int, int) {}
+
+bool CGameFrameHooks::KeepFrame()
+{
+    if (m_dialogsDue()) return false;
+    // The game's update reads the draw time: a kept frame moves it on as a drawn one.
+    StepFrameClock();
+    return true;
+}

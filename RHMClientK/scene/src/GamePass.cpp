@@ -402,18 +402,25 @@ void UpdateCharacters(ReplicatedPlayers& players)
     }
 }
 
-void DrawDynamicObjects(IObjectView& view)
+bool StepFrameClock()
 {
-    if (!g_sceneReady) return;
+    if (!g_sceneReady) return false;
     IPlaceScene& scene = PlaceScene();
     scene.SetFramesPerSecond(static_cast<float>(ComputeFramesPerSecond()));
-    if (!scene.ViewStarted()) return;
+    if (!scene.ViewStarted()) return false;
     CYGameContext& ctx = *GetGameContext();
     const float now = Now();
     ctx.prevDrawTime = ctx.drawTime;
     ctx.drawTime = now;
     // A long stall never becomes one huge tick.
     if (ctx.prevGameTime == 0 || now - ctx.prevDrawTime > 2.0f) ctx.prevGameTime = ctx.prevDrawTime = now;
+    return true;
+}
+
+void DrawDynamicObjects(IObjectView& view)
+{
+    if (!StepFrameClock()) return;
+    CYGameContext& ctx = *GetGameContext();
     if (g_localCharacter) g_localCharacter->Draw(view);
     for (auto& [id, merchant] : g_merchantCharacters) merchant->Draw(view);
     CYCharacter* selected = nullptr;

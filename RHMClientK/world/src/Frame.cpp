@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "app/FrameChange.h"
 #include "app/GameContext.h"
 #include "platform/AppFolders.h"
 #include "world/Materials.h"
@@ -98,8 +99,10 @@ namespace {
 // was drawn under one. A world at rest (nothing moving, no window changing) makes the
 // same frame again and again: once a signed frame came out as the signed one before it
 // over the same background, each next frame is first only hashed, and drawn only when
-// its hash differs. While the world moves only every eighth frame is signed, to notice
-// when it comes to rest; the others pay nothing for the hashing.
+// its hash differs; and while no change is marked (app/FrameChange.h) and the buffers
+// and textures stand as the signature left them, not even hashed. While the world moves
+// only every eighth frame is signed, to notice when it comes to rest; the others pay
+// nothing for the hashing.
 struct KeptFrame {
     unsigned long long hash = 0;
     bool known = false;                // the last frame drawn was drawn under a complete signature
@@ -133,6 +136,7 @@ void DrawFramePass()
 
 LONG PresentFrame()
 {
+    const bool changeMarked = TakeFrameChanged();
     if (viewPublished) {
         viewPublished = 0;
         if (backgroundInvalid != 1 && !SameView(CurrentView(), drawnView)) InvalidateBackground();
@@ -150,6 +154,11 @@ LONG PresentFrame()
         redrawn = true;
     }
     if (redrawn) keptFrame.backgroundSinceSigned = true;
+    // At rest, with nothing marked since the frame the primary buffer holds, that frame
+    // is this one: the pass is left out altogether, neither drawn nor hashed.
+    if (!changeMarked && !redrawn && keptFrame.known && keptFrame.matched && flFrameSignatureHolds() &&
+        SceneHooks().KeepFrame())
+        return ++frameCount;
     bool hashedOnly = false;
     const int wait = keptFrame.incompleteTries == 0 ? 0 : 1 << std::min(keptFrame.incompleteTries, 6);
     if (keptFrame.known && keptFrame.matched && !redrawn && keptFrame.drawnSinceTry >= wait) {
@@ -187,7 +196,10 @@ LONG PresentFrame()
     keptFrame.known = complete;
     keptFrame.hash = keptFrame.signedHash = hash;
     keptFrame.backgroundSinceSigned = !complete;
-    keptFrame.drawnSinceSigned = 0;
+    // A world at rest that took one step (the light moving on a shade, a dialog's text)
+    // is signed again at the next frame, so that it is seen at rest again after two
+    // frames, not after eight.
+    keptFrame.drawnSinceSigned = hashedOnly && !keptFrame.matched ? kSignEvery - 1 : 0;
     return ++frameCount;
 }
 

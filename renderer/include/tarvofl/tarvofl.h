@@ -48,6 +48,11 @@ void flPickColor(int x, int y, unsigned char* buffer, unsigned char* r, unsigned
 // a hashing-only signature) anything drawn into the primary outside a drawing one.
 void flBeginFrameSignature(bool draw);
 bool flEndFrameSignature(unsigned long long* hash);
+// Whether the frame the last signature stood for still stands: nothing drawn into the
+// primary or the back buffer outside a signature and no texture pixels or colour table
+// rewritten since it ended. A caller that keeps its frame without even hashing the next
+// asks this first.
+bool flFrameSignatureHolds();
 
 // ---------------------------------------------------------------------------------
 // 3D state, transforms and immediate mode

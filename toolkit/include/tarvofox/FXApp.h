@@ -91,6 +91,8 @@ public:
     void flush();
     // Fires the time-outs that are due; returns how many fired.
     int runTimers();
+    // Whether a time-out is due now (the next flush would fire it).
+    bool timerDue() const;
     // Every shown window gets (SEL_UPDATE, 0), parents before children.
     void runUpdates();
     // Asks for an update pass at the next flush. A pass is due after an input event, a

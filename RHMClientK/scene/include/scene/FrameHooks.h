@@ -2,7 +2,7 @@
 // while there is none), the switch of its lamps, and its drawing with the game pass's
 // moving objects (the avatars) drawn after the world's own objects in the frame pass.
 // The dialogs over the frame are drawn by what the program hands in: the main window's
-// toolkit flush.
+// toolkit flush, and whether that toolkit has work due before a frame may be kept.
 #pragma once
 
 #include "world/SceneHooks.h"
@@ -10,7 +10,11 @@
 class CGameFrameHooks final : public ISceneHooks {
 public:
     using FlushDialogs = void (*)();
-    explicit CGameFrameHooks(FlushDialogs flushDialogs) : m_flushDialogs(flushDialogs) {}
+    using DialogsDue = bool (*)();
+    CGameFrameHooks(FlushDialogs flushDialogs, DialogsDue dialogsDue)
+        : m_flushDialogs(flushDialogs), m_dialogsDue(dialogsDue)
+    {
+    }
 
     LONG WorldNumber() const override;
     LONG Weather() const override;
@@ -18,7 +22,9 @@ public:
     void RefreshSceneTree() override;
     void DrawStatusLine(int, int) override;
     void FlushToolkitAndOverlay() override { m_flushDialogs(); }
+    bool KeepFrame() override;
 
 private:
     FlushDialogs m_flushDialogs;
+    DialogsDue m_dialogsDue;
 };

@@ -36,6 +36,11 @@ bool LoadBaseAvatars(CRenderView& rv);
 void UpdateGameFrame();
 void UpdateGameFrame(ReplicatedPlayers& players);
 void UpdateCharacters(ReplicatedPlayers& players);
+// The frame's clock, stepped once a frame whether the frame is drawn or kept: the
+// frames counted for the statistics and the draw time the game's update and the
+// objects read. False before a place's view has started (the clock stands).
+bool StepFrameClock();
+// Steps the frame's clock and draws the avatars and merchants (the statistics after).
 void DrawDynamicObjects(IObjectView& view);
 void DestroyGameObjects();
 // Deletes the old local character and makes one of the body (sex 2: the second).

@@ -29,7 +29,10 @@ void InvalidateBackgroundView();
 // The frame callback: redraws the background when it was invalidated, or when the
 // camera published a view other than the one it was drawn with (an invalidation
 // raised while drawing is dropped), copies it into the primary buffer and draws the
-// status line, the moving objects and the dialogs on top. Returns the new frameCount.
+// status line, the moving objects and the dialogs on top. A world at rest keeps the
+// frame the primary buffer holds without drawing or hashing it again until a change is
+// marked (MarkFrameChanged), the view or the background changes, or the dialogs have
+// work due. Returns the new frameCount.
 LONG PresentFrame();
 // Where no world is drawn: fog off, the primary buffer, the dialogs.
 void PresentFrameNoBackground();

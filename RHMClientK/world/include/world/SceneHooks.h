@@ -27,6 +27,12 @@ public:
     virtual void DrawStatusLine(int x, int y) = 0;
     // The dialogs drawn over the frame (the main window's toolkit and overlay).
     virtual void FlushToolkitAndOverlay() = 0;
+    // Asked for a frame whose drawing pass would be left out, the world being at rest
+    // and no change marked since the frame the primary buffer holds: false when the
+    // dialogs have work due all the same (a timer, an update, a layout), and the frame
+    // is drawn; true when it is kept, after the frame's clock took its step as a drawn
+    // frame's does.
+    virtual bool KeepFrame() = 0;
 };
 
 // The installed hooks.
