@@ -259,6 +259,8 @@ private:
         return *this;
     }
     void FreeHeap();
+    // A text read with type markers, or cut short by the end of the data.
+    void ReadStringChecked(CString& text);
 
     // Not a byte: a store to a byte may alias any member, and the inline reads would
     // have to load them all again after each value.
