@@ -1,5 +1,6 @@
 #include "radedoziraze/NetIOReceiver.h"
 
+#include <algorithm>
 #include <cstring>
 
 void CNetIOReceiver::ResetStream()
@@ -11,9 +12,32 @@ void CNetIOReceiver::ResetStream()
 
 int CNetIOReceiver::ReceiveStream()
 {
+    if (m_aheadAt < m_aheadEnd) return m_aheadEnd - m_aheadAt;
+    m_aheadAt = m_aheadEnd = 0;
     const int wanted = StreamWanted();
-    if (wanted == 0) return 0;
-    return platform::SockRecv(m_tcp, m_read, wanted);
+    if (!m_headerPhase && wanted >= kAheadBytes) {
+        // A large body: into its packet without a copy. Counting bytes of a body
+        // cannot be refused.
+        const int n = platform::SockRecv(m_tcp, m_read, wanted);
+        if (n > 0) m_read += n;
+        return n;
+    }
+    const int n = platform::SockRecv(m_tcp, m_ahead, kAheadBytes);
+    if (n > 0) m_aheadEnd = n;
+    return n;
+}
+
+CNetIOReceiver::Intake CNetIOReceiver::FeedStream()
+{
+    for (;;) {
+        if (IsStreamMessageComplete()) return Intake::complete;
+        const int held = m_aheadEnd - m_aheadAt;
+        if (held == 0) return Intake::needMore;
+        const int take = std::min(held, StreamWanted());
+        std::memcpy(m_read, m_ahead + m_aheadAt, static_cast<size_t>(take));
+        m_aheadAt += take;
+        if (!AdvanceStream(take)) return Intake::refused;
+    }
 }
 
 bool CNetIOReceiver::AdvanceStream(int n)

@@ -9,9 +9,10 @@
 
 namespace {
 
-// A socket event is handled for at most this many messages before the socket is
-// watched again, so one busy peer cannot hold a worker for ever.
-constexpr int kMessagesPerEvent = 64;
+// A socket event is handled for at most this many receives (each up to the
+// receiver's buffer of messages) before the socket is watched again, so one busy
+// peer cannot hold a worker for ever.
+constexpr int kReceivesPerEvent = 64;
 
 std::uintptr_t KeyOf(CNetIOPeer* peer) { return reinterpret_cast<std::uintptr_t>(peer); }
 
@@ -255,7 +256,7 @@ void CNetIOThreadPool::HandleStream(CNetIOPeer* peer, bool /*hangup*/)
 {
     CNetIOReceiver& r = peer->m_receiver;
     const SOCKET s = r.GetTCPSocket();
-    for (int i = 0; i < kMessagesPerEvent; ++i) {
+    for (int i = 0; i < kReceivesPerEvent; ++i) {
         if (peer->m_closing.load()) {
             EndReceive(peer, s);
             return;
@@ -281,11 +282,10 @@ void CNetIOThreadPool::HandleStream(CNetIOPeer* peer, bool /*hangup*/)
             }
             break;
         }
-        if (!r.AdvanceStream(n)) {
-            EndReceive(peer, s); // not a data frame: the connection is dropped
-            return;
-        }
-        if (r.IsStreamMessageComplete()) {
+        // Every message the receive completed: no readiness would announce those
+        // still held once the socket is empty.
+        CNetIOReceiver::Intake intake;
+        while ((intake = r.FeedStream()) == CNetIOReceiver::Intake::complete) {
             CountMessage(peer, r.StreamPacket());
             try {
                 OnPeerReceivedPacket(peer, r.StreamPacket(), kindStream);
@@ -294,6 +294,10 @@ void CNetIOThreadPool::HandleStream(CNetIOPeer* peer, bool /*hangup*/)
                 throw;
             }
             r.ResetStream();
+        }
+        if (intake == CNetIOReceiver::Intake::refused) {
+            EndReceive(peer, s); // not a data frame: the connection is dropped
+            return;
         }
     }
     if (!Rearm(peer, s)) EndReceive(peer, s);

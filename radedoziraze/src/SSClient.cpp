@@ -175,14 +175,16 @@ void CSSClient::RecvLoop()
             if (streamReady) {
                 const int n = m_receiver.ReceiveStream();
                 if (n <= 0) break; // closed by the server, or the socket failed
-                if (!m_receiver.AdvanceStream(n)) break;
-                if (m_receiver.IsStreamMessageComplete()) {
+                // Every message the receive completed, before the socket is read again.
+                CNetIOReceiver::Intake intake;
+                while ((intake = m_receiver.FeedStream()) == CNetIOReceiver::Intake::complete) {
                     CSSPacket& message = m_receiver.StreamPacket();
                     NoteReceived();
                     m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
                     Dispatch(message, SOCKTYPE_STREAM);
                     m_receiver.ResetStream();
                 }
+                if (intake == CNetIOReceiver::Intake::refused) break;
             }
             if (datagramReady) {
                 const int n = m_receiver.ReceiveDatagram();

@@ -1,9 +1,14 @@
 #include "radedoziraze/SSPacket.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "radedoziraze/KWSocket.h"
 
@@ -239,18 +244,73 @@ void CSSPacket::WriteString(const char* text)
     }
 }
 
+namespace {
+
+// The bytes before the first NUL among the `take` at `bytes`, or `take`; `valid`
+// (at least take) bytes there may be read. Most texts are short (names, codes):
+// sixteen bytes compared at once, where the packet holds them even past the text,
+// beat a library call and a byte loop.
+inline int TextLength(const BYTE* bytes, int take, int valid)
+{
+    if (take > 64) {
+        const void* nul = std::memchr(bytes, 0, static_cast<size_t>(take));
+        return nul ? static_cast<int>(static_cast<const BYTE*>(nul) - bytes) : take;
+    }
+    int at = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (at < take && valid - at >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, zero)));
+        if (zeros) return std::min(take, at + std::countr_zero(zeros));
+        at += 16;
+    }
+#endif
+    // A word at a time: the lowest flagged byte of a word is its first zero, as a
+    // borrow only runs upwards from a zero byte.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    while (at < take && valid - at >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + at, 8);
+        const std::uint64_t zeros = (word - kOnes) & ~word & kHighs;
+        if (zeros) return std::min(take, at + std::countr_zero(zeros) / 8);
+        at += 8;
+    }
+    while (at < take && bytes[at] != 0) ++at;
+    return std::min(take, at);
+}
+
+} // namespace
+
 void CSSPacket::ReadString(CString& text)
 {
-    WORD n = 0;
-    if ((m_mode & modeLoad) && !s_checkType && m_size - m_point >= static_cast<int>(sizeof n)) {
-        std::memcpy(&n, m_buffer + m_point, sizeof n);
-        m_point += static_cast<int>(sizeof n);
+    const int point = m_point;
+    // The common case: no markers, the length and at least one byte of the text here.
+    if ((m_mode & modeLoad) && !s_checkType && m_size - point > static_cast<int>(sizeof(WORD))) {
+        WORD n = 0;
+        std::memcpy(&n, m_buffer + point, sizeof n);
+        const int start = point + static_cast<int>(sizeof n);
         m_read = true;
-    } else {
-        ReadCheckType();
-        ReadCheckType();
-        Read(&n, sizeof n);
+        if (n == 0) {
+            m_point = start;
+            return;
+        }
+        const int valid = m_size - start;
+        const int take = std::min<int>(n, valid);
+        text.AssignBytes(reinterpret_cast<const char*>(m_buffer + start),
+                         static_cast<size_t>(TextLength(m_buffer + start, take, valid)));
+        m_point = start + take;
+        return;
     }
+    ReadStringChecked(text);
+}
+
+void CSSPacket::ReadStringChecked(CString& text)
+{
+    WORD n = 0;
+    ReadCheckType();
+    ReadCheckType();
+    Read(&n, sizeof n);
     if (n == 0) return;
     if (m_point >= m_size) {
         m_read = true;
@@ -260,24 +320,8 @@ void CSSPacket::ReadString(CString& text)
     // yields the bytes that remain and nothing uninitialised; the text ends at its
     // first NUL.
     const int take = std::min<int>(n, m_size - m_point);
-    const char* bytes = reinterpret_cast<const char*>(m_buffer + m_point);
-    // Most texts are short (names, codes): a scan eight bytes at a time beats a
-    // library call there.
-    int length = 0;
-    if (take <= 64) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-        for (; length + 8 <= take; length += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + length, 8);
-            if ((word - kOnes) & ~word & kHighs) break; // a zero byte in this word
-        }
-        while (length < take && bytes[length] != 0) ++length;
-    } else {
-        const void* nul = std::memchr(bytes, 0, static_cast<size_t>(take));
-        length = nul ? static_cast<int>(static_cast<const char*>(nul) - bytes) : take;
-    }
-    // Into the text's own storage: a text read again and again allocates nothing.
-    text.AssignBytes(bytes, static_cast<size_t>(length));
+    text.AssignBytes(reinterpret_cast<const char*>(m_buffer + m_point),
+                     static_cast<size_t>(TextLength(m_buffer + m_point, take, m_size - m_point)));
     m_point += take;
     m_read = true;
 }

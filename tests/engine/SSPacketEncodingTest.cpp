@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "PacketBytes.h"
 
@@ -337,6 +339,36 @@ TEST(PacketEncoding, ATextReadsUpToItsFirstNul)
     in >> s;
     EXPECT_STREQ(s, "a");
     EXPECT_EQ(in.GetPoint(), 5);
+}
+
+// The text's end is found in steps of whole words where the packet holds them, even
+// past the text: a NUL or the end of the data just behind it must not cut it, and
+// one inside it must, wherever it falls in a step.
+TEST(PacketEncoding, ATextOfAnyLengthEndsAtItsFirstNulOrItsLength)
+{
+    struct After {
+        const char* name;
+        std::vector<BYTE> bytes;
+    };
+    const After afters[] = {{"nothing", {}}, {"a NUL", {0}}, {"more text", std::vector<BYTE>(20, 'z')}};
+    for (int n : {1, 2, 7, 8, 9, 15, 16, 17, 24, 31, 32, 33, 63, 64, 65, 100}) {
+        for (int nul : {-1, 0, 1, n / 2, n - 1, 8, 15, 16}) {
+            if (nul >= n) continue;
+            for (const After& after : afters) {
+                std::vector<BYTE> bytes = {static_cast<BYTE>(n), 0};
+                for (int i = 0; i < n; ++i) bytes.push_back(static_cast<BYTE>('a' + i % 26));
+                if (nul >= 0) bytes[static_cast<size_t>(2 + nul)] = 0;
+                bytes.insert(bytes.end(), after.bytes.begin(), after.bytes.end());
+                CSSPacket in = LoadPacket(bytes);
+                CString s;
+                in >> s;
+                const std::string expected(reinterpret_cast<const char*>(bytes.data() + 2),
+                                           static_cast<size_t>(nul >= 0 ? nul : n));
+                EXPECT_EQ(s.str(), expected) << n << " bytes, NUL at " << nul << ", then " << after.name;
+                EXPECT_EQ(in.GetPoint(), 2 + n) << n << " bytes, NUL at " << nul << ", then " << after.name;
+            }
+        }
+    }
 }
 
 // A cursor's run of values gives the bytes the operators give, with markers when the

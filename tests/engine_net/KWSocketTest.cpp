@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,72 @@ TEST(NetIOReceiver, FrameArrivingOneByteAtATimeIsOneMessage)
         }
     }
     EXPECT_EQ(messages, (std::vector<std::string>{"xyz", "", "q"}));
+}
+
+// A stream receiver on one end of a socket pair, fed by what the test writes to
+// the other end, collecting the messages as a driver hands them on.
+struct StreamPair {
+    CNetIOReceiver r;
+    SOCKET peer = INVALID_SOCKET;
+    StreamPair()
+    {
+        int fds[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+        r.Init(fds[0], INVALID_SOCKET);
+        peer = fds[1];
+    }
+    ~StreamPair()
+    {
+        platform::SockClose(r.GetTCPSocket());
+        platform::SockClose(peer);
+    }
+    // One receive, then every message it completed; what FeedStream ended with.
+    CNetIOReceiver::Intake ReceiveOnce(std::vector<std::string>& messages)
+    {
+        EXPECT_GT(r.ReceiveStream(), 0);
+        CNetIOReceiver::Intake intake;
+        while ((intake = r.FeedStream()) == CNetIOReceiver::Intake::complete) {
+            CSSPacket& p = r.StreamPacket();
+            messages.emplace_back(reinterpret_cast<const char*>(p.GetBuffer()), static_cast<size_t>(p.GetSize()));
+            r.ResetStream();
+        }
+        return intake;
+    }
+};
+
+TEST(NetIOReceiver, OneReceiveHandsOnEveryFrameItBroughtAndKeepsAPartOneForTheNext)
+{
+    StreamPair s;
+    // Three whole frames and the start of a fourth, in one write.
+    const BYTE burst[] = {6, 0, 3, 0, 'x', 'y', 'z', 6, 0, 0, 0, 6, 0, 1, 0, 'q', 6, 0, 5, 0, 'a', 'b'};
+    ASSERT_TRUE(KWSendSp(s.peer, burst, sizeof burst, nullptr));
+    std::vector<std::string> messages;
+    EXPECT_EQ(s.ReceiveOnce(messages), CNetIOReceiver::Intake::needMore);
+    EXPECT_EQ(messages, (std::vector<std::string>{"xyz", "", "q"}));
+
+    // The rest of the fourth, and a header of another type behind it.
+    const BYTE rest[] = {'c', 'd', 'e', 5, 0, 0, 0};
+    ASSERT_TRUE(KWSendSp(s.peer, rest, sizeof rest, nullptr));
+    messages.clear();
+    EXPECT_EQ(s.ReceiveOnce(messages), CNetIOReceiver::Intake::refused);
+    EXPECT_EQ(messages, (std::vector<std::string>{"abcde"}));
+}
+
+TEST(NetIOReceiver, ABodyLargerThanTheBufferArrivesWholeAndTheFrameBehindItToo)
+{
+    StreamPair s;
+    std::string body(CNetIOReceiver::kAheadBytes * 3 + 5, '\0');
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 23);
+    std::vector<BYTE> frames = {6, 0, static_cast<BYTE>(body.size() & 0xFF), static_cast<BYTE>(body.size() >> 8)};
+    frames.insert(frames.end(), body.begin(), body.end());
+    frames.insert(frames.end(), {6, 0, 1, 0, 'z'});
+    ASSERT_TRUE(KWSendSp(s.peer, frames.data(), static_cast<int>(frames.size()), nullptr));
+    std::vector<std::string> messages;
+    for (int receives = 0; messages.size() < 2 && receives < 100; ++receives)
+        ASSERT_NE(s.ReceiveOnce(messages), CNetIOReceiver::Intake::refused);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], body);
+    EXPECT_EQ(messages[1], "z");
 }
 
 TEST(NetIOReceiver, RefusesHeaderOfAnotherTypeAndBadDatagrams)

@@ -1,6 +1,8 @@
 #include "scriptserver/ScriptServer.h"
 
 #include <arpa/inet.h>
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -22,8 +24,34 @@ void Connection::Close()
 
 bool Connection::ReadBytes(void* out, int n, DWORD timeoutMs)
 {
-    platform::SockSetOption(m_socket, SO_RCVTIMEO, timeoutMs == INFINITE ? 0 : static_cast<int>(timeoutMs));
-    return KWRecvSp(m_socket, out, n, nullptr);
+    auto* to = static_cast<BYTE*>(out);
+    const int ready = std::min(n, m_aheadEnd - m_aheadAt);
+    if (ready > 0) {
+        std::memcpy(to, m_ahead + m_aheadAt, static_cast<size_t>(ready));
+        m_aheadAt += ready;
+        to += ready;
+        n -= ready;
+    }
+    if (n <= 0) return true;
+    const int timeout = timeoutMs == INFINITE ? 0 : static_cast<int>(timeoutMs);
+    if (timeout != m_timeoutMs) {
+        if (!platform::SockSetOption(m_socket, SO_RCVTIMEO, timeout)) return false;
+        m_timeoutMs = timeout;
+    }
+    // A body larger than the buffer goes straight to its place; anything smaller is
+    // received with whatever else has arrived, in one call where it is all there.
+    if (n >= kAheadBytes) return KWRecvSp(m_socket, to, n, nullptr);
+    while (n > 0) {
+        const int r = platform::SockRecv(m_socket, m_ahead, kAheadBytes);
+        if (r <= 0) return false;
+        const int take = std::min(n, r);
+        std::memcpy(to, m_ahead, static_cast<size_t>(take));
+        to += take;
+        n -= take;
+        m_aheadAt = take;
+        m_aheadEnd = r;
+    }
+    return true;
 }
 
 bool Connection::ReadFrame(std::vector<BYTE>& body, DWORD timeoutMs)

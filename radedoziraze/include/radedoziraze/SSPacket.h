@@ -248,17 +248,24 @@ private:
     {
         const int point = m_point;
         if ((m_mode & modeLoad) && !s_checkType && m_size - point >= static_cast<int>(sizeof v)) {
-            std::memcpy(&v, m_buffer + point, sizeof v);
+            // The point is never negative: widened without a sign.
+            std::memcpy(&v, m_buffer + static_cast<unsigned>(point), sizeof v);
             m_point = point + static_cast<int>(sizeof v);
             m_read = true;
             return *this;
         }
         // A short read fills the low bytes and keeps the rest: the count is ignored.
+        // Through a copy, so that the caller's variable never has its address taken
+        // and may stay in a register along a run of reads.
+        T kept = v;
         ReadCheckType();
-        Read(&v, sizeof v);
+        Read(&kept, sizeof kept);
+        v = kept;
         return *this;
     }
     void FreeHeap();
+    // A text read with type markers, or cut short by the end of the data.
+    void ReadStringChecked(CString& text);
 
     // Not a byte: a store to a byte may alias any member, and the inline reads would
     // have to load them all again after each value.

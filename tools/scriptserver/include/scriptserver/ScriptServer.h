@@ -86,7 +86,17 @@ public:
     const std::vector<Request>& Skipped() const { return m_skipped; }
 
 private:
+    static constexpr int kAheadBytes = 4096;
+
     SOCKET m_socket;
+    // The receive time-out the socket holds, so that a read sets it only when it
+    // changes (-1: not known yet).
+    int m_timeoutMs = -1;
+    // What a receive brought beyond the bytes asked for (a frame's body with its
+    // header, the next frames): the next reads take it first.
+    BYTE m_ahead[kAheadBytes] = {};
+    int m_aheadAt = 0;
+    int m_aheadEnd = 0;
     std::function<bool(const void*, size_t)> m_sender;
     std::vector<Request> m_skipped;
 };
