@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -67,7 +68,9 @@ struct SurfaceCopy {
 
 TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
 {
-    constexpr int W = 40, H = 40, P = 48; // rows padded past their width
+    // Rows padded past their width, a width that leaves pixels over after every group the
+    // compare takes at once.
+    constexpr int W = 45, H = 40, P = 53;
     std::vector<std::uint16_t> frame(P * H, 0x1234);
     for (int y = 0; y < H; ++y)
         for (int x = W; x < P; ++x) frame[y * P + x] = static_cast<std::uint16_t>(y * 7 + x); // padding only
@@ -102,11 +105,34 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         {"a run of rows with spans of their own", {{3, 2, 4, 1}, {10, 3, 5, 1}, {1, 4, 2, 1}}, {{1, 2, 14, 3}}},
         {"two blocks apart", {{2, 2, 3, 3}, {20, 10, 6, 2}}, {{2, 2, 3, 3}, {20, 10, 6, 2}}},
         {"a whole row", {{0, 12, W, 1}}, {{0, 12, W, 1}}},
-        // Rows are compared four pixels at a time: spans that start or end inside, on or
-        // across the edges of those groups.
-        {"spans about the edges of four-pixel groups",
-         {{3, 14, 2, 1}, {8, 16, 4, 1}, {13, 18, 6, 1}, {W - 1, 20, 1, 1}, {0, 22, 4, 1}, {W - 5, 24, 4, 1}},
-         {{3, 14, 2, 1}, {8, 16, 4, 1}, {13, 18, 6, 1}, {W - 1, 20, 1, 1}, {0, 22, 4, 1}, {W - 5, 24, 4, 1}}},
+        // Rows are compared in groups of pixels (sixteen, eight, then one by one from
+        // either end): spans that start or end inside, on or across the edges of those
+        // groups, and in the pixels left over at the row's end.
+        {"spans about the edges of the compared groups",
+         {{3, 14, 2, 1},
+          {8, 16, 4, 1},
+          {13, 18, 6, 1},
+          {W - 1, 20, 1, 1},
+          {0, 22, 4, 1},
+          {W - 5, 24, 4, 1},
+          {15, 26, 2, 1},
+          {16, 28, 16, 1},
+          {31, 30, 3, 1},
+          {7, 32, 26, 1},
+          {W - 13, 34, 1, 1},
+          {W - 9, 36, 2, 1}},
+         {{3, 14, 2, 1},
+          {8, 16, 4, 1},
+          {13, 18, 6, 1},
+          {W - 1, 20, 1, 1},
+          {0, 22, 4, 1},
+          {W - 5, 24, 4, 1},
+          {15, 26, 2, 1},
+          {16, 28, 16, 1},
+          {31, 30, 3, 1},
+          {7, 32, 26, 1},
+          {W - 13, 34, 1, 1},
+          {W - 9, 36, 2, 1}}},
     };
     std::vector<Change> all(std::begin(changes), std::end(changes));
     // More separate rectangles than a window takes in one go: their bounding box.
@@ -157,7 +183,10 @@ TEST(FrameRows, WidensEveryColourAsTheFrameTestsDo)
         const platform::video::Widen565To32 widen(l.masks);
         ASSERT_TRUE(widen.Valid()) << l.what;
         std::vector<std::uint32_t> wide(all.size());
-        widen.Row(all.data(), wide.data(), static_cast<int>(all.size()));
+        // In pieces of every length from 1 to 19: whole groups of eight and the pixels
+        // left over, at every position of the source.
+        for (int at = 0, n = 1, size = static_cast<int>(all.size()); at < size; at += n, n = n % 19 + 1)
+            widen.Row(all.data() + at, wide.data() + at, std::min(n, size - at));
         rhmtest::RgbImage shown = expected;
         for (std::size_t i = 0; i < wide.size(); ++i) {
             const auto channel = [&](std::uint32_t mask) {

@@ -41,9 +41,10 @@ public:
     void Row(const std::uint16_t* source, std::uint32_t* target, int count) const;
 
 private:
-    std::uint32_t red_[32] = {};
-    std::uint32_t green_[64] = {};
-    std::uint32_t blue_[32] = {};
+    // Where each widened channel goes.
+    int red_ = 0;
+    int green_ = 0;
+    int blue_ = 0;
     std::uint32_t opaque_ = 0;
     bool valid_ = false;
 };
