@@ -115,6 +115,8 @@ private:
     bool OpenSurface();
     bool OpenRenderer();
     void PresentToSurface(const std::uint16_t* pixels, int pitch);
+    bool SharedImageFits() const;
+    void PresentToSharedImage(const std::uint16_t* pixels, int pitch);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SDL_Window* window_ = nullptr;
