@@ -45,14 +45,15 @@ TEST(Video, HeadlessPresenterKeepsTheLastFrame)
 struct SurfaceCopy {
     SurfaceCopy(int w, int h) : width(w), pixels(static_cast<std::size_t>(w) * h, 0xDEAD) {}
     const std::vector<FrameRect>& Update(FrameRows& rows, const std::vector<std::uint16_t>& frame, int w, int h,
-                                         int pitch, bool everything = false)
+                                         int pitch, bool everything = false,
+                                         FrameRows::Rows compared = FrameRows::kEveryRow)
     {
         spans.clear();
-        const auto& rects =
-            rows.Update(frame.data(), w, h, pitch, everything, [&](int y, int x0, int x1, const std::uint16_t* source) {
-                std::copy(source, source + (x1 - x0), pixels.begin() + y * width + x0);
-                spans.push_back(FrameRect{x0, y, x1 - x0, 1});
-            });
+        const auto& rects = rows.Update(frame.data(), w, h, pitch, compared, everything,
+                                        [&](int y, int x0, int x1, const std::uint16_t* source) {
+                                            std::copy(source, source + (x1 - x0), pixels.begin() + y * width + x0);
+                                            spans.push_back(FrameRect{x0, y, x1 - x0, 1});
+                                        });
         for (const FrameRect& s : spans) {
             bool inside = false;
             for (const FrameRect& r : rects)
@@ -149,6 +150,28 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         EXPECT_TRUE(matches()) << c.what;
     }
 
+    // Only the rows the drawer flags are compared: a change it flags is sent (also in a
+    // row drawn again unchanged beside it, which sends nothing), one in a row it does not
+    // flag stays unseen until the row is flagged. Flags for another height than the
+    // frame's count for nothing: every row is compared.
+    {
+        std::vector<std::uint8_t> flags(H, 0);
+        flags[5] = flags[6] = flags[30] = 1;
+        for (int x = 10; x < 20; ++x) frame[6 * P + x] = 0x0101, frame[9 * P + x] = 0x0202;
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{10, 6, 10, 1}}));
+        EXPECT_FALSE(matches());
+        flags.assign(H, 0);
+        flags[9] = 1;
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{10, 9, 10, 1}}));
+        EXPECT_TRUE(matches());
+        frame[33 * P + 2] = 0x0303;
+        const std::vector<std::uint8_t> tooFew(H - 1, 0);
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, tooFew), (std::vector<FrameRect>{{2, 33, 1, 1}}));
+        // Everything asked for sends every row, flagged or not.
+        flags.assign(H, 0);
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, true, flags), (std::vector<FrameRect>{{0, 0, W, H}}));
+    }
+
     // Everything asked for (a new surface): every row whole, even unchanged.
     EXPECT_EQ(copy.Update(rows, frame, W, H, P, true), (std::vector<FrameRect>{{0, 0, W, H}}));
     EXPECT_EQ(copy.spans.size(), static_cast<std::size_t>(H));
@@ -159,8 +182,12 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
     SurfaceCopy other(10, 10);
     EXPECT_EQ(other.Update(rows, small, 10, 10, 10), (std::vector<FrameRect>{{0, 0, 10, 10}}));
     // Nothing to compare in a frame that is no frame.
-    EXPECT_TRUE(rows.Update(nullptr, 10, 10, 10, false, [](int, int, int, const std::uint16_t*) {}).empty());
-    EXPECT_TRUE(rows.Update(small.data(), 10, 10, 9, false, [](int, int, int, const std::uint16_t*) {}).empty());
+    EXPECT_TRUE(
+        rows.Update(nullptr, 10, 10, 10, FrameRows::kEveryRow, false, [](int, int, int, const std::uint16_t*) {})
+            .empty());
+    EXPECT_TRUE(
+        rows.Update(small.data(), 10, 10, 9, FrameRows::kEveryRow, false, [](int, int, int, const std::uint16_t*) {})
+            .empty());
 }
 
 // A window shows exactly what the frame tests compare: each channel widened by

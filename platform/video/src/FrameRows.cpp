@@ -116,10 +116,11 @@ void Widen565To32::Row(const std::uint16_t* source, std::uint32_t* target, int c
 }
 
 const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int width, int height, int pitch,
-                                                bool everything, const SpanWriter& write)
+                                                Rows compared, bool everything, const SpanWriter& write)
 {
     rects_.clear();
     if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return rects_;
+    if (!compared.empty() && compared.size() != static_cast<std::size_t>(height)) compared = kEveryRow;
     if (width != width_ || height != height_) {
         everything = true;
         width_ = width;
@@ -135,6 +136,10 @@ const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int
         const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
         std::uint16_t* old = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
         int x0 = 0, x1 = width;
+        if (!everything && !compared.empty() && compared[static_cast<std::size_t>(y)] == 0) {
+            close();
+            continue;
+        }
         if (!everything) {
             x0 = FirstDifference(row, old, width);
             if (x0 == width) {

@@ -290,7 +290,7 @@ void Window::Present(const std::uint16_t* pixels, int width, int height, int pit
         return;
     }
     if (impl_->renderer == nullptr) {
-        PresentToSurface(pixels, pitch);
+        PresentToSurface(pixels, pitch, FrameRows::kEveryRow);
         return;
     }
     SDL_UpdateTexture(impl_->texture, nullptr, pixels, pitch * 2);
@@ -298,6 +298,18 @@ void Window::Present(const std::uint16_t* pixels, int width, int height, int pit
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);
+}
+
+void Window::PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
+                                std::span<const std::uint8_t> changed)
+{
+    // The accelerated renderer takes the whole frame as one texture.
+    if (impl_->renderer != nullptr || pixels == nullptr || width != impl_->frameWidth || height != impl_->frameHeight ||
+        pitch < width) {
+        Present(pixels, width, height, pitch);
+        return;
+    }
+    PresentToSurface(pixels, pitch, changed);
 }
 
 void Window::PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch)
@@ -329,7 +341,7 @@ bool Window::SharedImageFits() const
     return w == impl_->frameWidth && h == impl_->frameHeight;
 }
 
-void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch)
+void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed)
 {
     Impl& im = *impl_;
     detail::SharedImage& image = *im.shared;
@@ -341,7 +353,7 @@ void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch)
     std::uint32_t* base = image.Pixels();
     const int imagePitch = image.Pitch();
     const auto& rects = im.rows.Update(
-        pixels, im.frameWidth, im.frameHeight, pitch, everything,
+        pixels, im.frameWidth, im.frameHeight, pitch, changed, everything,
         [&](int y, int x0, int x1, const std::uint16_t* source) {
             im.sharedWiden->Row(source, base + static_cast<std::ptrdiff_t>(y) * imagePitch + x0, x1 - x0);
         });
@@ -353,11 +365,11 @@ void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch)
     image.Send(rects.data(), static_cast<int>(rects.size()));
 }
 
-void Window::PresentToSurface(const std::uint16_t* pixels, int pitch)
+void Window::PresentToSurface(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed)
 {
     Impl& im = *impl_;
     if (SharedImageFits()) {
-        PresentToSharedImage(pixels, pitch);
+        PresentToSharedImage(pixels, pitch, changed);
         return;
     }
     SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -400,7 +412,7 @@ void Window::PresentToSurface(const std::uint16_t* pixels, int pitch)
     auto* base = static_cast<std::uint8_t*>(target->pixels);
     const int targetPitch = target->pitch, bytes = format.BytesPerPixel;
     const std::uint32_t targetFormat = format.format;
-    const auto& rects = im.rows.Update(pixels, im.frameWidth, im.frameHeight, pitch, everything,
+    const auto& rects = im.rows.Update(pixels, im.frameWidth, im.frameHeight, pitch, changed, everything,
                                        [&](int y, int x0, int x1, const std::uint16_t* source) {
                                            std::uint8_t* out =
                                                base + static_cast<std::ptrdiff_t>(y) * targetPitch + x0 * bytes;
