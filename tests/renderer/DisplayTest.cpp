@@ -168,6 +168,22 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              flRenderPrimary();
          },
          {}},
+        {"a triangle across the frame inside a scissor, as far as the raster clip",
+         [] {
+             flOrtho(-400, 400, 300, -300, -1000, -2000); // a vertex (x - 400, 300 - y) lands on (x, y)
+             flDisable(GL_FOG);
+             flEnable(GL_SCISSOR_TEST);
+             flScissor(0, 200, 800, 100);
+             flBegin(GL_TRIANGLES);
+             for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, std::pair{400.0f, 599.0f}, std::pair{799.0f, 0.0f}}) {
+                 flColor3f(1, 1, 1);
+                 flVertex3f(x - 400, 300 - y, -1500);
+             }
+             flEnd();
+             flDisable(GL_SCISSOR_TEST);
+             flViewport(0, 0, 800, 600);
+         },
+         {{200, 299}}},
         {"a copy of the back buffer", [] { flCopyBackToPrimary(); }, {{0, 599}}},
         {"a block drawn again after the copy",
          [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); },
