@@ -7,6 +7,7 @@
 #include <tarvofl/tarvofl.h>
 
 #include <platform/video/Display.h>
+#include <platform/video/FrameRows.h>
 
 #include <benchmark/benchmark.h>
 
@@ -460,6 +461,40 @@ void OursPresentHeadless(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
 }
 
+// What a window without a GPU pays a frame for what changed in it: the rows compared
+// with the ones shown and the changed spans widened into the window's 32-bit pixels.
+// Arg 0: every row compared, a small change (most rows compared to their end); 1: every
+// row changed (a walk: each row's difference found at once, each row widened whole);
+// 2: only the 40 rows the drawer flags compared, the same small change.
+void PresentRows(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    std::vector<std::uint16_t> frames[2];
+    for (int f = 0; f < 2; ++f) {
+        frames[f].resize(static_cast<std::size_t>(kWidth) * kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            frames[f][static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(kind == 1 ? i * 7 + f : i * 7);
+        if (kind != 1)
+            for (int y = 300; y < 340; ++y)
+                frames[f][static_cast<std::size_t>(y) * kWidth + 400] = static_cast<std::uint16_t>(f);
+    }
+    std::vector<std::uint8_t> flags(kHeight, kind == 2 ? 0 : 1);
+    if (kind == 2) std::fill(flags.begin() + 300, flags.begin() + 340, std::uint8_t{1});
+    const platform::video::Widen565To32 widen({0x00FF0000, 0x0000FF00, 0x000000FF, 0});
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
+    platform::video::FrameRows rows;
+    int f = 0;
+    for (auto _ : state) {
+        const auto& rects = rows.Update(frames[f].data(), kWidth, kHeight, kWidth, flags, false,
+                                        [&](int y, int x0, int x1, const std::uint16_t* source) {
+                                            widen.Row(source, window.data() + y * kWidth + x0, x1 - x0);
+                                        });
+        benchmark::DoNotOptimize(rects.data());
+        f ^= 1;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFrameBytes));
+}
+
 // The interface's pictures: 32 x 32 keyed sprites over the frame, as the bars and
 // buttons draw theirs every frame.
 void OursSprites(benchmark::State& state)
@@ -514,6 +549,11 @@ void RegisterOurs()
     benchmark::RegisterBenchmark("Buffers/CopyBackToPrimary", OursCopyBackToPrimary);
     benchmark::RegisterBenchmark("Buffers/Clear", OursClear);
     benchmark::RegisterBenchmark("Buffers/PresentHeadless", OursPresentHeadless);
+    benchmark::RegisterBenchmark("Buffers/PresentRows", PresentRows)
+        ->Arg(0)
+        ->Arg(1)
+        ->Arg(2)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Sprites/Ours", OursSprites);
 }
 

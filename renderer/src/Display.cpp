@@ -102,7 +102,7 @@ void flInit(HWND host, HINSTANCE instance)
     setMMXcpy();
     g_display.host = host;
     g_display.instance = instance;
-    g_sig.changedSinceSwap = true; // a new presenter has been shown nothing
+    AllPrimaryRowsChanged(); // a new presenter has been shown nothing
     g_target.colour = g_primaryColour;
     g_target.depth = g_primaryDepth;
     g_target.dc = &g_display.memoryDC;
@@ -140,13 +140,18 @@ int flSwapBuffer(HDC)
     if (g_display.host != nullptr) {
         // A world at rest keeps its frame: the presenter need not compare, convert or
         // send what it already shows.
-        if (g_sig.changedSinceSwap || g_primaryColour != g_displayPixels) {
+        // The rows drawn into are known only while the primary is the display's own.
+        if (g_primaryColour != g_displayPixels) {
             g_display.host->Present(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
+        } else if (g_sig.changedSinceSwap) {
+            g_display.host->PresentChangedRows(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth,
+                                               g_changedRows);
         } else {
             g_display.host->PresentAgain(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
         }
     }
     g_sig.changedSinceSwap = false;
+    std::fill_n(g_changedRows, kScreenHeight, std::uint8_t{0});
     ++g_display.frameCounter;
     if (g_display.frameCounter % 30000 == 0) {
         SweepTextures(g_display.frameCounter);
@@ -161,7 +166,7 @@ void flSwitcher()
     }
     g_display.swapEnabled = false;
     g_display.windowed = !g_display.windowed;
-    g_sig.changedSinceSwap = true;
+    AllPrimaryRowsChanged();
     if (g_display.host != nullptr) {
         g_display.host->SetFullscreen(!g_display.windowed);
     }
@@ -212,12 +217,12 @@ void flSetPrimaryBuffer(unsigned char* p)
 // every write goes through the drawing operations.
 unsigned char* flGetPrimaryBuffer()
 {
-    if (!g_sig.active) g_sig.changedSinceSwap = true;
+    if (!g_sig.active) AllPrimaryRowsChanged();
     return reinterpret_cast<unsigned char*>(g_primaryColour);
 }
 unsigned char* flGetCurrentBuffer()
 {
-    if (!g_sig.active && g_target.colour == g_primaryColour) g_sig.changedSinceSwap = true;
+    if (!g_sig.active && g_target.colour == g_primaryColour) AllPrimaryRowsChanged();
     return reinterpret_cast<unsigned char*>(g_target.colour);
 }
 unsigned char* flGetCurrentZBuffer()
@@ -244,7 +249,7 @@ void flCopyBackToPrimary()
     // stands on without copying: that the back buffer is the same is the caller's part.
     if (!g_sig.active || !g_sig.draws) SignatureWholeBuffer();
     else g_sig.backTouched = false;
-    g_sig.changedSinceSwap = true;
+    AllPrimaryRowsChanged();
     std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
     DepthMayFall();
     std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});

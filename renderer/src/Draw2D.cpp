@@ -67,7 +67,9 @@ bool ClipBlock(int x, int y, int w, int h, Block& b)
     b.x = std::max(x, c.left);
     b.srcX = b.x - x;
     b.cols = xe > c.right ? c.right - b.x : w - b.srcX;
-    return b.rows > 0 && b.cols > 0;
+    if (b.rows <= 0 || b.cols <= 0) return false;
+    PrimaryRowsDrawn(b.y, b.y + b.rows - 1);
+    return true;
 }
 
 enum class SpriteKind { Plain, Additive, Shaded };
@@ -140,7 +142,7 @@ void DrawPlainRows(const std::uint16_t* texels, int texelPitch, bool hasKey, con
 bool DrawSprite(int x, int y, int w, int h, int id, SpriteKind kind)
 {
     const int args[6] = {x, y, w, h, id, static_cast<int>(kind)};
-    if (SignatureTakes2D(0x2D1u, args, sizeof args)) {
+    if (SignatureTakes(g_target.colour, 0x2D1u, args, sizeof args, false, Reach::block)) {
         return true;
     }
     if (id < 0 || id >= kTextureSlots) {
@@ -295,7 +297,7 @@ bool flDraw2DSpriteShaded(int x, int y, int w, int h, int, int id)
 bool flDraw2DFillRectangle(int x, int y, int w, int h, COLORREF colour)
 {
     const std::int64_t args[5] = {x, y, w, h, static_cast<std::int64_t>(colour)};
-    if (SignatureTakes2D(0x2D2u, args, sizeof args)) {
+    if (SignatureTakes(g_target.colour, 0x2D2u, args, sizeof args, false, Reach::block)) {
         return true;
     }
     if (colour == 0) {
@@ -422,7 +424,9 @@ void flfillPolygon(POINT* points, int count)
         return;
     }
     const int n = std::min(count, 5);
-    if (SignatureTakes2D(0x2D4u, points, static_cast<std::size_t>(n) * sizeof(POINT))) {
+    // The polygon keeps to the raster clip, not the 2D one.
+    if (SignatureTakes(g_target.colour, 0x2D4u, points, static_cast<std::size_t>(n) * sizeof(POINT), false,
+                       Reach::raster)) {
         return;
     }
     RasterSolidPolygon(points, n, g_2d.foreground);

@@ -3,6 +3,7 @@
 
 #include <tarvofl/tarvofl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "Draw2D.h"
@@ -11,6 +12,45 @@ namespace tarvofl::detail {
 
 SignatureState g_sig;
 std::atomic<std::uint32_t> g_pixelSourceGeneration{0};
+std::uint8_t g_changedRows[kScreenHeight] = {};
+
+namespace {
+void FlagRows(int top, int bottom)
+{
+    top = std::max(top, 0);
+    bottom = std::min(bottom, kScreenHeight - 1);
+    if (top <= bottom) std::memset(g_changedRows + top, 1, static_cast<std::size_t>(bottom - top + 1));
+}
+} // namespace
+
+void AllPrimaryRowsChanged()
+{
+    g_sig.changedSinceSwap = true;
+    FlagRows(0, kScreenHeight - 1);
+}
+
+void PrimaryDrawnInto(Reach reach)
+{
+    g_sig.changedSinceSwap = true;
+    // Every operation keeps to its clip, in rows of the target's own width: a target laid
+    // over the primary with another width maps its rows elsewhere.
+    if (reach == Reach::block) return;
+    if (reach == Reach::clip2D && g_target.width == kScreenWidth) {
+        const Clip c = EffectiveClip();
+        FlagRows(c.top, c.bottom);
+    } else if (reach == Reach::raster && g_raster.colourPitch == kScreenWidth) {
+        FlagRows(g_raster.clipTop, g_raster.clipBottom);
+    } else {
+        FlagRows(0, kScreenHeight - 1);
+    }
+}
+
+void PrimaryRowsDrawn(int top, int bottom)
+{
+    if (g_target.colour != g_primaryColour) return;
+    if (g_target.width == kScreenWidth) FlagRows(top, bottom);
+    else FlagRows(0, kScreenHeight - 1);
+}
 
 namespace {
 

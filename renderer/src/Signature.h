@@ -24,6 +24,19 @@ struct SignatureState {
 };
 extern SignatureState g_sig;
 
+// The rows of the primary that may hold other pixels than the swap last presented, one
+// flag a row: the swap hands them to the presenter, which compares and sends only them.
+extern std::uint8_t g_changedRows[kScreenHeight];
+void AllPrimaryRowsChanged();
+// Where an operation on the primary can reach: the 2D clip (lines, shapes, text), the
+// raster clip (3D drawing and the solid polygon), anywhere (a clear), or the block it
+// names itself once clipped (sprites and filled rectangles, see PrimaryRowsDrawn).
+enum class Reach { clip2D, raster, whole, block };
+void PrimaryDrawnInto(Reach reach);
+// Rows top .. bottom (inclusive) of the current target are drawn into: flagged where the
+// target is the primary.
+void PrimaryRowsDrawn(int top, int bottom);
+
 // Every change of texture pixels and of the colour remap table moves this on: a draw
 // reads them through ids and tables, not through its arguments.
 extern std::atomic<std::uint32_t> g_pixelSourceGeneration;
@@ -35,27 +48,31 @@ void SignatureFold2DState();
 
 // Called by every operation that writes pixels into `colour` (the target it draws into)
 // before it writes: true when the operation must not draw (it was only hashed).
-inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size, bool is3D)
+inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size, bool is3D,
+                           Reach reach)
 {
     if (colour == g_backColour) g_sig.backTouched = true;
     if (!g_sig.active) [[likely]] {
-        if (colour == g_primaryColour) g_sig.primaryTouched = g_sig.changedSinceSwap = true;
+        if (colour == g_primaryColour) {
+            g_sig.primaryTouched = true;
+            PrimaryDrawnInto(reach);
+        }
         return false;
     }
     SignatureFold(op, data, size);
     if (is3D) SignatureFold3DState();
     else SignatureFold2DState();
     if (colour != g_primaryColour) return false;
-    if (g_sig.draws) g_sig.changedSinceSwap = true;
+    if (g_sig.draws) PrimaryDrawnInto(reach);
     return !g_sig.draws;
 }
 inline bool SignatureTakes2D(std::uint32_t op, const void* data, std::size_t size)
 {
-    return SignatureTakes(g_target.colour, op, data, size, false);
+    return SignatureTakes(g_target.colour, op, data, size, false, Reach::clip2D);
 }
 inline bool SignatureTakes3D(std::uint32_t op, const void* data, std::size_t size)
 {
-    return SignatureTakes(g_raster.colour, op, data, size, true);
+    return SignatureTakes(g_raster.colour, op, data, size, true, Reach::raster);
 }
 
 // A read of what is drawn in the primary buffer, or a hand-over of its memory: while
@@ -69,7 +86,7 @@ inline void SignatureWholeBuffer()
 {
     if (g_sig.active) g_sig.complete = false;
     else g_sig.primaryTouched = true;
-    g_sig.changedSinceSwap = true;
+    AllPrimaryRowsChanged();
 }
 // The back buffer changed as a whole (a copy into it, the glow).
 inline void SignatureBackChanged() { g_sig.backTouched = true; }

@@ -279,7 +279,7 @@ void FillRect(std::uint16_t* buffer, int pitch, std::uint16_t value)
 
 void flClear(unsigned int mask)
 {
-    if (SignatureTakes(g_target.colour, 0xC1Eu, &mask, sizeof mask, true)) {
+    if (SignatureTakes(g_target.colour, 0xC1Eu, &mask, sizeof mask, true, Reach::whole)) {
         return;
     }
     const int pitch = g_target.width;

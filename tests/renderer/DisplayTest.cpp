@@ -123,6 +123,96 @@ TEST_F(RendererTest, ASwapShowsTheKeptFrameAgainUntilThePrimaryChanges)
     EXPECT_TRUE(shownAgain([] {}));
 }
 
+// A swap hands over with the frame the rows that drawing may have changed since the last
+// one: a filled block or sprite its own rows once clipped, other 2D drawing its clip's
+// rows, and everything where the rows cannot be told (a copy of the back buffer, a clear,
+// the buffer handed out, a target of another width laid over the primary). Drawing
+// elsewhere flags nothing.
+TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
+{
+    auto& presenter = rhmtest::FramePresenter();
+    flRenderPrimary();
+    flsetClipRectangle(0, 0, 799, 599);
+    flSwapBuffer(nullptr);
+    using Rows = std::vector<std::pair<int, int>>; // inclusive ranges
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        Rows flagged; // none: the kept frame is shown again
+    };
+    const Case cases[] = {
+        {"a filled block", [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); }, {{40, 44}}},
+        {"a block cut by the clip",
+         [] {
+             flsetClipRectangle(0, 100, 799, 199);
+             flDraw2DFillRectangle(10, 90, 30, 20, RGB(0, 255, 0));
+         },
+         {{100, 109}}},
+        {"a line, as far as its clip",
+         [] {
+             flsetClipRectangle(0, 300, 799, 349);
+             flDraw2DLine(0, 250, 799, 400, RGB(0, 0, 255));
+         },
+         {{300, 349}}},
+        {"a block and a line under one swap",
+         [] {
+             flDraw2DFillRectangle(10, 500, 30, 2, RGB(255, 255, 0));
+             flsetClipRectangle(0, 20, 799, 29);
+             flDraw2DLine(0, 0, 799, 599, RGB(0, 255, 255));
+         },
+         {{20, 29}, {500, 501}}},
+        {"the back buffer only",
+         [] {
+             flRenderBack();
+             flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 255));
+             flRenderPrimary();
+         },
+         {}},
+        {"a triangle across the frame inside a scissor, as far as the raster clip",
+         [] {
+             flOrtho(-400, 400, 300, -300, -1000, -2000); // a vertex (x - 400, 300 - y) lands on (x, y)
+             flDisable(GL_FOG);
+             flEnable(GL_SCISSOR_TEST);
+             flScissor(0, 200, 800, 100);
+             flBegin(GL_TRIANGLES);
+             for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, std::pair{400.0f, 599.0f}, std::pair{799.0f, 0.0f}}) {
+                 flColor3f(1, 1, 1);
+                 flVertex3f(x - 400, 300 - y, -1500);
+             }
+             flEnd();
+             flDisable(GL_SCISSOR_TEST);
+             flViewport(0, 0, 800, 600);
+         },
+         {{200, 299}}},
+        {"a copy of the back buffer", [] { flCopyBackToPrimary(); }, {{0, 599}}},
+        {"a block drawn again after the copy",
+         [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); },
+         {{40, 44}}},
+        {"a clear", [] { flClear(GL_COLOR_BUFFER_BIT); }, {{0, 599}}},
+        {"the buffer handed out", [] { Pixels()[799 * 600] = 0x1234; }, {{0, 599}}},
+        {"a target of another width over the primary",
+         [] {
+             flSetCurrentBufferDCWidthHeight(flGetPrimaryBuffer(), flGetDisplayDC(), 400, 300);
+             flsetClipRectangle(0, 0, 399, 299);
+             flDraw2DFillRectangle(0, 10, 4, 1, RGB(255, 255, 255));
+             flRenderPrimary();
+         },
+         {{0, 599}}},
+    };
+    for (const Case& c : cases) {
+        const std::uint32_t repeats = presenter.RepeatCount();
+        flsetClipRectangle(0, 0, 799, 599);
+        c.draw();
+        flsetClipRectangle(0, 0, 799, 599);
+        flSwapBuffer(nullptr);
+        EXPECT_EQ(presenter.RepeatCount(), repeats + (c.flagged.empty() ? 1 : 0)) << c.what;
+        if (c.flagged.empty()) continue;
+        std::vector<std::uint8_t> expected(600, 0);
+        for (const auto& [top, bottom] : c.flagged) std::fill(expected.begin() + top, expected.begin() + bottom + 1, 1);
+        EXPECT_EQ(presenter.LastChangedRows(), expected) << c.what;
+    }
+}
+
 TEST_F(RendererTest, SwitcherTogglesTheScaledFullScreen)
 {
     EXPECT_FALSE(rhmtest::FramePresenter().IsFullscreen());

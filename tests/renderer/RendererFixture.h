@@ -56,7 +56,18 @@ inline void ResetRenderer()
 
 class RendererTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetRenderer(); }
+    void SetUp() override
+    {
+        ResetRenderer();
+        unflaggedBefore_ = rhmtest::FramePresenter().UnflaggedChanges();
+    }
+    // A swap that left a changed row unflagged would have left a window showing the old
+    // row: whatever a test draws, the rows handed over hold every change.
+    void TearDown() override
+    {
+        EXPECT_EQ(rhmtest::FramePresenter().UnflaggedChanges(), unflaggedBefore_)
+            << "a swap handed over a frame with changed rows it did not flag";
+    }
 
     static std::uint16_t* Pixels() { return reinterpret_cast<std::uint16_t*>(flGetPrimaryBuffer()); }
     static std::uint16_t* Depth() { return const_cast<std::uint16_t*>(tarvofl::testing::PrimaryDepth()); }
@@ -75,6 +86,9 @@ protected:
         }
         return out;
     }
+
+private:
+    std::uint32_t unflaggedBefore_ = 0;
 };
 
 // A fresh private folder that is removed at the end of the test.

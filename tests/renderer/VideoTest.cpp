@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -44,14 +45,15 @@ TEST(Video, HeadlessPresenterKeepsTheLastFrame)
 struct SurfaceCopy {
     SurfaceCopy(int w, int h) : width(w), pixels(static_cast<std::size_t>(w) * h, 0xDEAD) {}
     const std::vector<FrameRect>& Update(FrameRows& rows, const std::vector<std::uint16_t>& frame, int w, int h,
-                                         int pitch, bool everything = false)
+                                         int pitch, bool everything = false,
+                                         FrameRows::Rows compared = FrameRows::kEveryRow)
     {
         spans.clear();
-        const auto& rects =
-            rows.Update(frame.data(), w, h, pitch, everything, [&](int y, int x0, int x1, const std::uint16_t* source) {
-                std::copy(source, source + (x1 - x0), pixels.begin() + y * width + x0);
-                spans.push_back(FrameRect{x0, y, x1 - x0, 1});
-            });
+        const auto& rects = rows.Update(frame.data(), w, h, pitch, compared, everything,
+                                        [&](int y, int x0, int x1, const std::uint16_t* source) {
+                                            std::copy(source, source + (x1 - x0), pixels.begin() + y * width + x0);
+                                            spans.push_back(FrameRect{x0, y, x1 - x0, 1});
+                                        });
         for (const FrameRect& s : spans) {
             bool inside = false;
             for (const FrameRect& r : rects)
@@ -67,7 +69,9 @@ struct SurfaceCopy {
 
 TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
 {
-    constexpr int W = 40, H = 40, P = 48; // rows padded past their width
+    // Rows padded past their width, a width that leaves pixels over after every group the
+    // compare takes at once.
+    constexpr int W = 45, H = 40, P = 53;
     std::vector<std::uint16_t> frame(P * H, 0x1234);
     for (int y = 0; y < H; ++y)
         for (int x = W; x < P; ++x) frame[y * P + x] = static_cast<std::uint16_t>(y * 7 + x); // padding only
@@ -102,11 +106,34 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         {"a run of rows with spans of their own", {{3, 2, 4, 1}, {10, 3, 5, 1}, {1, 4, 2, 1}}, {{1, 2, 14, 3}}},
         {"two blocks apart", {{2, 2, 3, 3}, {20, 10, 6, 2}}, {{2, 2, 3, 3}, {20, 10, 6, 2}}},
         {"a whole row", {{0, 12, W, 1}}, {{0, 12, W, 1}}},
-        // Rows are compared four pixels at a time: spans that start or end inside, on or
-        // across the edges of those groups.
-        {"spans about the edges of four-pixel groups",
-         {{3, 14, 2, 1}, {8, 16, 4, 1}, {13, 18, 6, 1}, {W - 1, 20, 1, 1}, {0, 22, 4, 1}, {W - 5, 24, 4, 1}},
-         {{3, 14, 2, 1}, {8, 16, 4, 1}, {13, 18, 6, 1}, {W - 1, 20, 1, 1}, {0, 22, 4, 1}, {W - 5, 24, 4, 1}}},
+        // Rows are compared in groups of pixels (sixteen, eight, then one by one from
+        // either end): spans that start or end inside, on or across the edges of those
+        // groups, and in the pixels left over at the row's end.
+        {"spans about the edges of the compared groups",
+         {{3, 14, 2, 1},
+          {8, 16, 4, 1},
+          {13, 18, 6, 1},
+          {W - 1, 20, 1, 1},
+          {0, 22, 4, 1},
+          {W - 5, 24, 4, 1},
+          {15, 26, 2, 1},
+          {16, 28, 16, 1},
+          {31, 30, 3, 1},
+          {7, 32, 26, 1},
+          {W - 13, 34, 1, 1},
+          {W - 9, 36, 2, 1}},
+         {{3, 14, 2, 1},
+          {8, 16, 4, 1},
+          {13, 18, 6, 1},
+          {W - 1, 20, 1, 1},
+          {0, 22, 4, 1},
+          {W - 5, 24, 4, 1},
+          {15, 26, 2, 1},
+          {16, 28, 16, 1},
+          {31, 30, 3, 1},
+          {7, 32, 26, 1},
+          {W - 13, 34, 1, 1},
+          {W - 9, 36, 2, 1}}},
     };
     std::vector<Change> all(std::begin(changes), std::end(changes));
     // More separate rectangles than a window takes in one go: their bounding box.
@@ -123,6 +150,28 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         EXPECT_TRUE(matches()) << c.what;
     }
 
+    // Only the rows the drawer flags are compared: a change it flags is sent (also in a
+    // row drawn again unchanged beside it, which sends nothing), one in a row it does not
+    // flag stays unseen until the row is flagged. Flags for another height than the
+    // frame's count for nothing: every row is compared.
+    {
+        std::vector<std::uint8_t> flags(H, 0);
+        flags[5] = flags[6] = flags[30] = 1;
+        for (int x = 10; x < 20; ++x) frame[6 * P + x] = 0x0101, frame[9 * P + x] = 0x0202;
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{10, 6, 10, 1}}));
+        EXPECT_FALSE(matches());
+        flags.assign(H, 0);
+        flags[9] = 1;
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{10, 9, 10, 1}}));
+        EXPECT_TRUE(matches());
+        frame[33 * P + 2] = 0x0303;
+        const std::vector<std::uint8_t> tooFew(H - 1, 0);
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, tooFew), (std::vector<FrameRect>{{2, 33, 1, 1}}));
+        // Everything asked for sends every row, flagged or not.
+        flags.assign(H, 0);
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, true, flags), (std::vector<FrameRect>{{0, 0, W, H}}));
+    }
+
     // Everything asked for (a new surface): every row whole, even unchanged.
     EXPECT_EQ(copy.Update(rows, frame, W, H, P, true), (std::vector<FrameRect>{{0, 0, W, H}}));
     EXPECT_EQ(copy.spans.size(), static_cast<std::size_t>(H));
@@ -133,8 +182,12 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
     SurfaceCopy other(10, 10);
     EXPECT_EQ(other.Update(rows, small, 10, 10, 10), (std::vector<FrameRect>{{0, 0, 10, 10}}));
     // Nothing to compare in a frame that is no frame.
-    EXPECT_TRUE(rows.Update(nullptr, 10, 10, 10, false, [](int, int, int, const std::uint16_t*) {}).empty());
-    EXPECT_TRUE(rows.Update(small.data(), 10, 10, 9, false, [](int, int, int, const std::uint16_t*) {}).empty());
+    EXPECT_TRUE(
+        rows.Update(nullptr, 10, 10, 10, FrameRows::kEveryRow, false, [](int, int, int, const std::uint16_t*) {})
+            .empty());
+    EXPECT_TRUE(
+        rows.Update(small.data(), 10, 10, 9, FrameRows::kEveryRow, false, [](int, int, int, const std::uint16_t*) {})
+            .empty());
 }
 
 // A window shows exactly what the frame tests compare: each channel widened by
@@ -157,7 +210,10 @@ TEST(FrameRows, WidensEveryColourAsTheFrameTestsDo)
         const platform::video::Widen565To32 widen(l.masks);
         ASSERT_TRUE(widen.Valid()) << l.what;
         std::vector<std::uint32_t> wide(all.size());
-        widen.Row(all.data(), wide.data(), static_cast<int>(all.size()));
+        // In pieces of every length from 1 to 19: whole groups of eight and the pixels
+        // left over, at every position of the source.
+        for (int at = 0, n = 1, size = static_cast<int>(all.size()); at < size; at += n, n = n % 19 + 1)
+            widen.Row(all.data() + at, wide.data() + at, std::min(n, size - at));
         rhmtest::RgbImage shown = expected;
         for (std::size_t i = 0; i < wide.size(); ++i) {
             const auto channel = [&](std::uint32_t mask) {

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ImageCompare.h"
@@ -69,6 +71,28 @@ rhmtest::RgbImage Capture(Display* display, SDL_Window* window, int width = kWid
     return image;
 }
 
+// Maps another window over the whole game window and takes it away again: the display
+// must have the uncovered pixels drawn anew.
+void Cover(Display* display, SDL_Window* window)
+{
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11) return;
+    const ::Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, wm.info.x11.window, root, 0, 0, &x, &y, &child);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const ::Window cover = XCreateWindow(display, root, x, y, kWidth, kHeight, 0, CopyFromParent, InputOutput,
+                                         CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+}
+
 // Presents the frame (or, `again`, the frame last presented once more), handles the
 // window's events, and looks at the screen until it shows the expected picture (the
 // display maps a new window on its own time) or a few seconds pass.
@@ -109,7 +133,8 @@ TEST(WindowCapture, TheScreenShowsThePresentedFrame)
         rhmtest::CompareRule rule;
     };
     const Way ways[] = {
-        {"surface", "the window's surface", {}},
+        // On X, our own shared-memory image, sent without a wait for the server.
+        {"surface", "the window's surface (an X shared-memory image", {}},
         // This display's OpenGL is drawn by the processor, which widens a channel by
         // scaling and truncating: one below repeating its bits for some values.
         {"renderer", "the opengl renderer", {1, 0.0}},
@@ -141,12 +166,33 @@ TEST(WindowCapture, TheScreenShowsThePresentedFrame)
         SDL_ShowWindow(window->GetSDLWindow());
         EXPECT_TRUE(ShowsFrame(*window, display, frame, name + "_shown_again", way.rule));
 
-        // So must the frame kept unchanged (a world at rest), shown again only as such.
-        SDL_HideWindow(window->GetSDLWindow());
+        // So must the frame kept unchanged (a world at rest), shown again only as such,
+        // after a still stretch, whichever way the display lost it.
+        const std::pair<const char*, std::function<void()>> losses[] = {
+            {"hidden",
+             [&] {
+                 SDL_HideWindow(window->GetSDLWindow());
+                 SDL_PumpEvents();
+                 XSync(display, False);
+                 SDL_ShowWindow(window->GetSDLWindow());
+             }},
+            {"covered", [&] { Cover(display, window->GetSDLWindow()); }},
+        };
+        for (const auto& [how, lose] : losses) {
+            for (int still = 0; still < 30; ++still) window->PresentAgain(frame.data(), kWidth, kHeight, kWidth);
+            lose();
+            EXPECT_TRUE(ShowsFrame(*window, display, frame, name + "_kept_" + how, way.rule, true)) << how;
+        }
+
+        // A change made while the frame went to the desktop's full screen, scaled, is in
+        // the window once it is back at the frame's size, where every row goes straight.
+        window->SetFullscreen(true);
         SDL_PumpEvents();
-        XSync(display, False);
-        SDL_ShowWindow(window->GetSDLWindow());
-        EXPECT_TRUE(ShowsFrame(*window, display, frame, name + "_kept_shown_again", way.rule, true));
+        for (int y = 200; y < 204; ++y)
+            for (int x = 0; x < kWidth; ++x) frame[y * kWidth + x] = 0x07E0;
+        window->Present(frame.data(), kWidth, kHeight, kWidth);
+        window->SetFullscreen(false);
+        EXPECT_TRUE(ShowsFrame(*window, display, frame, name + "_after_full_screen", way.rule));
     }
     unsetenv("RHM_PRESENT_PATH");
     XCloseDisplay(display);

@@ -53,6 +53,7 @@ protected:
             ZModelCacheSlot(i) = ZModelSlot{};
         }
         Warnings().clear();
+        unflaggedBefore_ = rhmtest::FramePresenter().UnflaggedChanges();
         m_oldWarning = gKWProcessWarning;
         gKWProcessWarning = [](const char* text) { Warnings().emplace_back(text); };
     }
@@ -61,6 +62,10 @@ protected:
         gKWProcessWarning = m_oldWarning;
         DestroyRenderView();
         flSetInstallRoot(nullptr);
+        // Every frame handed over flagged the rows it changed: a window shows the rows
+        // flagged and keeps the rest.
+        EXPECT_EQ(rhmtest::FramePresenter().UnflaggedChanges(), unflaggedBefore_)
+            << "a swap handed over a frame with changed rows it did not flag";
     }
 
     // A texture file in the stored form; relative with forward slashes.
@@ -121,6 +126,7 @@ protected:
 
 private:
     KWWarningProc m_oldWarning = nullptr;
+    std::uint32_t unflaggedBefore_ = 0;
 };
 
 } // namespace wtest

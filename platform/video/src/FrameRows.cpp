@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform::video {
 
 namespace {
@@ -15,21 +19,44 @@ int ChannelShift(std::uint32_t mask)
     return (mask >> shift) == 0xFFu ? shift : -1;
 }
 
-// Four pixels at a time: a row is compared as 64-bit words, the first or last pixel that
-// differs found in the differing word by its zero bits (pixels are little-endian in it).
-std::uint64_t Word(const std::uint16_t* p)
+// Rows are compared sixteen pixels at a time as two vector compares, the first or last
+// differing pixel found from the compare's byte mask; eight at a time, then one by one,
+// at a row's end. A frame is mostly the shown one again row for row, so the compare
+// runs through whole unchanged rows and its speed is the presenter's.
+#if defined(__SSE2__)
+// Bit i of the mask: byte i of the 16 bytes at a and b are equal.
+int EqualBytes(const std::uint16_t* a, const std::uint16_t* b)
 {
-    std::uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(x, y));
 }
+bool Equal16(const std::uint16_t* a, const std::uint16_t* b)
+{
+    const __m128i e0 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    const __m128i e1 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 8)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 8)));
+    return _mm_movemask_epi8(_mm_and_si128(e0, e1)) == 0xFFFF;
+}
+#else
+int EqualBytes(const std::uint16_t* a, const std::uint16_t* b)
+{
+    int mask = 0;
+    for (int i = 0; i < 8; ++i)
+        if (a[i] == b[i]) mask |= 3 << (2 * i);
+    return mask;
+}
+bool Equal16(const std::uint16_t* a, const std::uint16_t* b) { return std::memcmp(a, b, 32) == 0; }
+#endif
 
 // The first x in [0, n) where the rows differ, n when none does.
 int FirstDifference(const std::uint16_t* a, const std::uint16_t* b, int n)
 {
     int x = 0;
-    for (; x + 4 <= n; x += 4)
-        if (const std::uint64_t d = Word(a + x) ^ Word(b + x)) return x + std::countr_zero(d) / 16;
+    while (x + 16 <= n && Equal16(a + x, b + x)) x += 16;
+    for (; x + 8 <= n; x += 8)
+        if (const int differ = ~EqualBytes(a + x, b + x) & 0xFFFF) return x + std::countr_zero(unsigned(differ)) / 2;
     for (; x < n; ++x)
         if (a[x] != b[x]) return x;
     return n;
@@ -39,8 +66,10 @@ int FirstDifference(const std::uint16_t* a, const std::uint16_t* b, int n)
 int EndOfDifference(const std::uint16_t* a, const std::uint16_t* b, int from, int n)
 {
     int end = n;
-    for (; end - 4 >= from; end -= 4)
-        if (const std::uint64_t d = Word(a + end - 4) ^ Word(b + end - 4)) return end - std::countl_zero(d) / 16;
+    while (end - 16 >= from && Equal16(a + end - 16, b + end - 16)) end -= 16;
+    for (; end - 8 >= from; end -= 8)
+        if (const int differ = ~EqualBytes(a + end - 8, b + end - 8) & 0xFFFF)
+            return end - 8 + (31 - std::countl_zero(unsigned(differ))) / 2 + 1;
     for (; end > from; --end)
         if (a[end - 1] != b[end - 1]) return end;
     return from + 1;
@@ -49,30 +78,49 @@ int EndOfDifference(const std::uint16_t* a, const std::uint16_t* b, int from, in
 
 Widen565To32::Widen565To32(const PixelMasks32& masks)
 {
-    const int r = ChannelShift(masks.red), g = ChannelShift(masks.green), b = ChannelShift(masks.blue);
-    valid_ = r >= 0 && g >= 0 && b >= 0;
-    if (!valid_) return;
-    for (std::uint32_t v = 0; v < 32; ++v) {
-        red_[v] = ((v << 3) | (v >> 2)) << r;
-        blue_[v] = ((v << 3) | (v >> 2)) << b;
-    }
-    for (std::uint32_t v = 0; v < 64; ++v) green_[v] = ((v << 2) | (v >> 4)) << g;
+    red_ = ChannelShift(masks.red), green_ = ChannelShift(masks.green), blue_ = ChannelShift(masks.blue);
+    valid_ = red_ >= 0 && green_ >= 0 && blue_ >= 0;
+    if (!valid_) red_ = green_ = blue_ = 0;
     opaque_ = masks.alpha;
 }
 
 void Widen565To32::Row(const std::uint16_t* source, std::uint32_t* target, int count) const
 {
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t p = source[i];
-        target[i] = red_[p >> 11] | green_[(p >> 5) & 63] | blue_[p & 31] | opaque_;
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight pixels at a time, each channel widened in its own 32-bit lanes and moved to
+    // its place: the same arithmetic as the one-by-one loop below.
+    const __m128i zero = _mm_setzero_si128(), five = _mm_set1_epi32(31), six = _mm_set1_epi32(63);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(opaque_));
+    const __m128i r = _mm_cvtsi32_si128(red_), g = _mm_cvtsi32_si128(green_), b = _mm_cvtsi32_si128(blue_);
+    const auto widen = [&](__m128i p) {
+        const __m128i r5 = _mm_srli_epi32(p, 11), g6 = _mm_and_si128(_mm_srli_epi32(p, 5), six),
+                      b5 = _mm_and_si128(p, five);
+        const __m128i r8 = _mm_or_si128(_mm_slli_epi32(r5, 3), _mm_srli_epi32(r5, 2));
+        const __m128i g8 = _mm_or_si128(_mm_slli_epi32(g6, 2), _mm_srli_epi32(g6, 4));
+        const __m128i b8 = _mm_or_si128(_mm_slli_epi32(b5, 3), _mm_srli_epi32(b5, 2));
+        return _mm_or_si128(_mm_or_si128(_mm_sll_epi32(r8, r), _mm_sll_epi32(g8, g)),
+                            _mm_or_si128(_mm_sll_epi32(b8, b), opaque));
+    };
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), widen(_mm_unpacklo_epi16(p, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4), widen(_mm_unpackhi_epi16(p, zero)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t p = source[i], r5 = p >> 11, g6 = (p >> 5) & 63, b5 = p & 31;
+        target[i] = ((r5 << 3) | (r5 >> 2)) << red_ | ((g6 << 2) | (g6 >> 4)) << green_ |
+                    ((b5 << 3) | (b5 >> 2)) << blue_ | opaque_;
     }
 }
 
 const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int width, int height, int pitch,
-                                                bool everything, const SpanWriter& write)
+                                                Rows compared, bool everything, const SpanWriter& write)
 {
     rects_.clear();
     if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return rects_;
+    if (!compared.empty() && compared.size() != static_cast<std::size_t>(height)) compared = kEveryRow;
     if (width != width_ || height != height_) {
         everything = true;
         width_ = width;
@@ -88,6 +136,10 @@ const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int
         const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
         std::uint16_t* old = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
         int x0 = 0, x1 = width;
+        if (!everything && !compared.empty() && compared[static_cast<std::size_t>(y)] == 0) {
+            close();
+            continue;
+        }
         if (!everything) {
             x0 = FirstDifference(row, old, width);
             if (x0 == width) {

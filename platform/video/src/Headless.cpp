@@ -12,6 +12,7 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
     if (!keepFrames_ || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) {
         return;
     }
+    changed_.assign(static_cast<std::size_t>(height), 1);
     frame_.resize(static_cast<std::size_t>(width) * height);
     if (pitch == width) {
         std::copy_n(pixels, frame_.size(), frame_.begin()); // rows back to back: one copy
@@ -23,6 +24,26 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
     }
     width_ = width;
     height_ = height;
+}
+
+void HeadlessPresenter::PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
+                                           std::span<const std::uint8_t> changed)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (keepFrames_ && pixels != nullptr && width == width_ && height == height_ && pitch >= width &&
+            changed.size() == static_cast<std::size_t>(height)) {
+            for (int y = 0; y < height; ++y) {
+                const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+                if (changed[static_cast<std::size_t>(y)] == 0 &&
+                    !std::equal(row, row + width, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width))
+                    ++unflagged_;
+            }
+        }
+    }
+    Present(pixels, width, height, pitch);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (keepFrames_ && changed.size() == changed_.size()) changed_.assign(changed.begin(), changed.end());
 }
 
 void HeadlessPresenter::PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch)
@@ -55,6 +76,18 @@ std::uint32_t HeadlessPresenter::PresentCount() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return presents_;
+}
+
+std::uint32_t HeadlessPresenter::UnflaggedChanges() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unflagged_;
+}
+
+std::vector<std::uint8_t> HeadlessPresenter::LastChangedRows() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return changed_;
 }
 
 std::uint32_t HeadlessPresenter::RepeatCount() const

@@ -2,13 +2,17 @@
 // - with a GPU, as one streaming RGB565 texture drawn by an accelerated SDL renderer
 //   and scaled to the window with the aspect ratio kept (letter-boxed in the desktop
 //   full screen);
-// - without one, through the window's own surface (shared-memory images under X11):
-//   each frame is compared with the one shown, only the changed spans are widened into
-//   the surface and only their rectangles are sent. A software OpenGL would run a
-//   whole 3D pipeline twice a frame to do the same, at many times the cost of drawing
-//   the frame.
+// - without one, through the window's own surface: each frame is compared with the one
+//   shown, only the changed spans are widened into the surface and only their
+//   rectangles are sent. A software OpenGL would run a whole 3D pipeline twice a frame
+//   to do the same, at many times the cost of drawing the frame. On an X display the
+//   surface is our own shared-memory image, sent without waiting for the server (see
+//   SharedImage.h); SDL's window surface where that cannot be, and for a window of
+//   another size than the frame (the desktop full screen), which gets the frame scaled.
 #include <platform/video/Display.h>
 #include <platform/video/FrameRows.h>
+
+#include "SharedImage.h"
 
 #include <SDL.h>
 
@@ -46,6 +50,11 @@ struct Window::Impl {
     SDL_Surface* scaled = nullptr;
     std::optional<Widen565To32> widen;
     std::uint32_t widenFormat = 0;
+    // On an X display, the frame-sized window's own image, and what `rows` last wrote
+    // to: a frame sent the other way leaves the other target behind.
+    std::unique_ptr<detail::SharedImage> shared;
+    std::optional<Widen565To32> sharedWiden;
+    bool rowsInShared = false;
     ExposureWatch watch;
     std::string path;
     int frameWidth = 0;
@@ -176,12 +185,20 @@ bool Window::OpenSurface()
     // SDL would otherwise put the window's surface on a texture of an OpenGL renderer:
     // the very pipeline this path is for avoiding.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
-    if (s == nullptr) return false;
-    impl_->watch.windowId = SDL_GetWindowID(window_);
-    SDL_AddEventWatch(&WatchWindowEvents, &impl_->watch);
-    impl_->path =
-        std::string("the window's surface (") + SDL_GetPixelFormatName(s->format->format) + "), changed rows only";
+    Impl& im = *impl_;
+    std::string why;
+    im.shared = detail::SharedImage::Open(window_, im.frameWidth, im.frameHeight, &why);
+    if (im.shared != nullptr) {
+        im.sharedWiden.emplace(im.shared->Masks());
+        im.path = "the window's surface (an X shared-memory image, not waited for), changed rows only";
+    } else {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        if (s == nullptr) return false;
+        im.path =
+            std::string("the window's surface (") + SDL_GetPixelFormatName(s->format->format) + "), changed rows only";
+    }
+    im.watch.windowId = SDL_GetWindowID(window_);
+    SDL_AddEventWatch(&WatchWindowEvents, &im.watch);
     return true;
 }
 
@@ -247,6 +264,7 @@ std::unique_ptr<Window> Window::Create(const std::string& title, int width, int 
 Window::~Window()
 {
     if (impl_ != nullptr) {
+        impl_->shared.reset(); // its connection draws into the window: gone before it
         if (impl_->watch.windowId != 0) SDL_DelEventWatch(&WatchWindowEvents, &impl_->watch);
         if (impl_->scaled != nullptr) SDL_FreeSurface(impl_->scaled);
         if (impl_->texture != nullptr) {
@@ -272,7 +290,7 @@ void Window::Present(const std::uint16_t* pixels, int width, int height, int pit
         return;
     }
     if (impl_->renderer == nullptr) {
-        PresentToSurface(pixels, pitch);
+        PresentToSurface(pixels, pitch, FrameRows::kEveryRow);
         return;
     }
     SDL_UpdateTexture(impl_->texture, nullptr, pixels, pitch * 2);
@@ -280,6 +298,18 @@ void Window::Present(const std::uint16_t* pixels, int width, int height, int pit
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);
+}
+
+void Window::PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
+                                std::span<const std::uint8_t> changed)
+{
+    // The accelerated renderer takes the whole frame as one texture.
+    if (impl_->renderer != nullptr || pixels == nullptr || width != impl_->frameWidth || height != impl_->frameHeight ||
+        pitch < width) {
+        Present(pixels, width, height, pitch);
+        return;
+    }
+    PresentToSurface(pixels, pitch, changed);
 }
 
 void Window::PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch)
@@ -293,17 +323,62 @@ void Window::PresentAgain(const std::uint16_t* pixels, int width, int height, in
     // The window's surface holds the frame unless the display lost it or the surface
     // was made anew (a size change, the full screen).
     const Impl& im = *impl_;
+    if (SharedImageFits()) {
+        if (im.watch.resend.load() || !im.rowsInShared) Present(pixels, width, height, pitch);
+        return;
+    }
     const SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (s == nullptr) return;
     if (im.watch.resend.load() || s != im.surface || s->w != im.surfaceWidth || s->h != im.surfaceHeight)
         Present(pixels, width, height, pitch);
 }
 
-void Window::PresentToSurface(const std::uint16_t* pixels, int pitch)
+bool Window::SharedImageFits() const
+{
+    if (impl_->shared == nullptr) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w == impl_->frameWidth && h == impl_->frameHeight;
+}
+
+void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed)
 {
     Impl& im = *impl_;
+    detail::SharedImage& image = *im.shared;
+    const bool resend = im.watch.resend.exchange(false);
+    const bool everything = !im.rowsInShared;
+    im.rowsInShared = true;
+    // The server may still be reading what the last frame sent.
+    image.WaitUntilRead();
+    std::uint32_t* base = image.Pixels();
+    const int imagePitch = image.Pitch();
+    const auto& rects = im.rows.Update(
+        pixels, im.frameWidth, im.frameHeight, pitch, changed, everything,
+        [&](int y, int x0, int x1, const std::uint16_t* source) {
+            im.sharedWiden->Row(source, base + static_cast<std::ptrdiff_t>(y) * imagePitch + x0, x1 - x0);
+        });
+    if (resend || everything) {
+        const FrameRect whole{0, 0, im.frameWidth, im.frameHeight};
+        image.Send(&whole, 1);
+        return;
+    }
+    image.Send(rects.data(), static_cast<int>(rects.size()));
+}
+
+void Window::PresentToSurface(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed)
+{
+    Impl& im = *impl_;
+    if (SharedImageFits()) {
+        PresentToSharedImage(pixels, pitch, changed);
+        return;
+    }
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (s == nullptr) return;
+    // The rows last went to the shared image: this surface has not had them.
+    if (im.rowsInShared) {
+        im.rowsInShared = false;
+        im.surface = nullptr;
+    }
     const bool newSurface = s != im.surface || s->w != im.surfaceWidth || s->h != im.surfaceHeight;
     im.surface = s;
     im.surfaceWidth = s->w;
@@ -337,7 +412,7 @@ void Window::PresentToSurface(const std::uint16_t* pixels, int pitch)
     auto* base = static_cast<std::uint8_t*>(target->pixels);
     const int targetPitch = target->pitch, bytes = format.BytesPerPixel;
     const std::uint32_t targetFormat = format.format;
-    const auto& rects = im.rows.Update(pixels, im.frameWidth, im.frameHeight, pitch, everything,
+    const auto& rects = im.rows.Update(pixels, im.frameWidth, im.frameHeight, pitch, changed, everything,
                                        [&](int y, int x0, int x1, const std::uint16_t* source) {
                                            std::uint8_t* out =
                                                base + static_cast<std::ptrdiff_t>(y) * targetPitch + x0 * bytes;

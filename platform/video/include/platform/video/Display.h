@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     virtual ~Presenter() = default;
     // Shows width x height pixels (RGB565, red at bit 11, `pitch` pixels per row).
     virtual void Present(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
+    // As Present, from a drawer that knows which rows it may have changed since the last
+    // frame presented: `changed` holds one flag a row (height of them), and the rows not
+    // flagged are the last frame's, neither compared nor sent.
+    virtual void PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
+                                    std::span<const std::uint8_t> changed) = 0;
     // The frame of the last Present again, the same pixels: shown anew only where the
     // display lost it (exposed, resized, switched), else nothing is compared or sent.
     virtual void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
@@ -50,10 +56,18 @@ public:
     explicit HeadlessPresenter(bool keepFrames) : keepFrames_(keepFrames) {}
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
+                            std::span<const std::uint8_t> changed) override;
     void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
 
+    // Rows that a drawer left unflagged although they differ from the kept frame (a
+    // window would have gone on showing the old ones), over every frame kept.
+    std::uint32_t UnflaggedChanges() const;
+    // The rows flagged with the last frame handed over, one flag a row (every row for a
+    // frame given whole).
+    std::vector<std::uint8_t> LastChangedRows() const;
     // Every frame shown, and of them the ones shown again unchanged.
     std::uint32_t PresentCount() const;
     std::uint32_t RepeatCount() const;
@@ -67,6 +81,8 @@ private:
     int height_ = 0;
     std::uint32_t presents_ = 0;
     std::uint32_t repeats_ = 0;
+    std::uint32_t unflagged_ = 0;
+    std::vector<std::uint8_t> changed_;
     bool fullscreen_ = false;
     bool keepFrames_ = true;
 };
@@ -85,6 +101,8 @@ public:
     ~Window() override;
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
+    void PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
+                            std::span<const std::uint8_t> changed) override;
     void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
@@ -114,7 +132,9 @@ private:
     Window() = default;
     bool OpenSurface();
     bool OpenRenderer();
-    void PresentToSurface(const std::uint16_t* pixels, int pitch);
+    void PresentToSurface(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed);
+    bool SharedImageFits() const;
+    void PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SDL_Window* window_ = nullptr;

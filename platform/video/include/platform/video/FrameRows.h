@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace platform::video {
@@ -41,9 +42,10 @@ public:
     void Row(const std::uint16_t* source, std::uint32_t* target, int count) const;
 
 private:
-    std::uint32_t red_[32] = {};
-    std::uint32_t green_[64] = {};
-    std::uint32_t blue_[32] = {};
+    // Where each widened channel goes.
+    int red_ = 0;
+    int green_ = 0;
+    int blue_ = 0;
     std::uint32_t opaque_ = 0;
     bool valid_ = false;
 };
@@ -57,12 +59,17 @@ public:
     // Pixels x0 .. x1 - 1 of row y changed; source points at pixel x0 of the new frame.
     using SpanWriter = std::function<void(int y, int x0, int x1, const std::uint16_t* source)>;
 
-    // Compares the frame (pitch pixels per row) with the last one given, calls write for
-    // every row's changed span, remembers the frame, and gives the rectangles that hold
-    // the spans, top to bottom (none when nothing changed). With everything set, or a
-    // frame of another size than the last, every row counts as changed.
-    const std::vector<FrameRect>& Update(const std::uint16_t* pixels, int width, int height, int pitch, bool everything,
-                                         const SpanWriter& write);
+    // The rows to compare: one flag a row, or none at all for every row.
+    using Rows = std::span<const std::uint8_t>;
+    static constexpr Rows kEveryRow{};
+
+    // Compares the frame (pitch pixels per row) with the last one given, in the rows
+    // flagged in `compared` (the others are the last frame's), calls write for every
+    // row's changed span, remembers the frame, and gives the rectangles that hold the
+    // spans, top to bottom (none when nothing changed). With everything set, or a frame
+    // of another size than the last, every row counts as changed.
+    const std::vector<FrameRect>& Update(const std::uint16_t* pixels, int width, int height, int pitch, Rows compared,
+                                         bool everything, const SpanWriter& write);
     // The next Update counts every row as changed.
     void Forget() { width_ = height_ = 0; }
 
