@@ -173,7 +173,7 @@ TEST_F(DeviceTest, LoadsOnFirstPlayOnlyAndNeverRetriesAFailedSlot)
     EXPECT_EQ(device->PlaySoundA(10, 1.0f, false), Id(10, 0)) << "a second play reads no file";
     EXPECT_EQ(audio->createdBuffers, 1);
 
-    const std::string missing = (dir.path() / "late.wav").string();
+    const std::string missing = "late.wav";
     device->AssignSound(missing.c_str(), 11, 1.0f, 1);
     EXPECT_EQ(device->PlaySoundA(11, 1.0f, false), YSND_NO_INSTANCE);
     EXPECT_EQ(device->GetSlotState(11), SOUND_FAILED);
@@ -186,16 +186,16 @@ TEST_F(DeviceTest, LoadsOnFirstPlayOnlyAndNeverRetriesAFailedSlot)
 TEST_F(DeviceTest, LoadFailuresLeaveTheSlotFailedWithoutBuffers)
 {
     const std::string file = WriteSound("a.wav");
-    const std::string bad = (dir.path() / "bad.wav").string();
-    WriteFile(bad, RiffWave({Chunk("fmt ", FmtBody(1, 1, 8000, 2, 16))}));
-    const std::string float32 = (dir.path() / "f.wav").string();
-    WriteFile(float32, RiffWave({Chunk("fmt ",
-                                       [] {
-                                           Bytes f = FmtBody(3, 1, 8000, 4, 32);
-                                           Put16(f, 0);
-                                           return f;
-                                       }()),
-                                 Chunk("data", Ramp(64))}));
+    const std::string bad = "bad.wav";
+    WriteFile(dir.path() / bad, RiffWave({Chunk("fmt ", FmtBody(1, 1, 8000, 2, 16))}));
+    const std::string float32 = "f.wav";
+    WriteFile(dir.path() / float32, RiffWave({Chunk("fmt ",
+                                                    [] {
+                                                        Bytes f = FmtBody(3, 1, 8000, 4, 32);
+                                                        Put16(f, 0);
+                                                        return f;
+                                                    }()),
+                                              Chunk("data", Ramp(64))}));
     struct Case {
         const char* name;
         std::string file;
@@ -316,9 +316,10 @@ TEST_F(DeviceTest, CompressedSoundsAreConvertedTo16BitPcm)
     Put16(fmt, 505);
     Bytes block = {0x10, 0x00, 0x05, 0x00};
     Append(block, Ramp(252));
-    const auto path = dir.path() / "ima.wav";
-    WriteFile(path, RiffWave({Chunk("fmt ", fmt), Chunk("fact", Bytes{0xF9, 0x01, 0, 0}), Chunk("data", block)}));
-    device->AssignSound(path.string().c_str(), 13, 1.0f, 1);
+    const std::string path = "ima.wav";
+    WriteFile(dir.path() / path,
+              RiffWave({Chunk("fmt ", fmt), Chunk("fact", Bytes{0xF9, 0x01, 0, 0}), Chunk("data", block)}));
+    device->AssignSound(path.c_str(), 13, 1.0f, 1);
     ASSERT_EQ(device->PlaySoundA(13, 1.0f, false), Id(13, 0));
     EXPECT_EQ(audio->lastFormat.formatTag, 1);
     EXPECT_EQ(audio->lastFormat.bitsPerSample, 16);
