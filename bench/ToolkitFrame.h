@@ -16,8 +16,43 @@
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/ToolkitTarvofl.h"
 
+// A drawing table whose every slot does nothing: the toolkit's own cost, without the
+// renderer's.
+inline const drawingfuncs_s& DoNothingTable()
+{
+    static const drawingfuncs_s table = {
+        [](const FXPoint32*) {},
+        [](FXPoint32* p) { *p = FXPoint32{}; },
+        [](FXint, FXint) {},
+        [](FXint, FXint, FXint, FXint, FXint, FXint) -> FXint { return 0; },
+        [](FXint, FXint, FXint, FXint, FXint, FXint) -> FXint { return 0; },
+        [](FXColor) {},
+        [](FXint, FXint, FXint, FXint) {},
+        [](FXint, FXint, FXint, FXint) {},
+        [](FXint, FXint, FXint, FXint) {},
+        [](FXint, FXint, FXint, FXint, FXint) {},
+        [](FXFont*) {},
+        [](FXint, FXint, const char*, FXint) {},
+        [](FXint, FXint, const char*, FXint, FXint) {},
+        [](FXint, FXint, FXint, FXint) {},
+        [](const FXPoint*, FXint) {},
+        [](FXuint) {},
+        [](FXuint) {},
+        [](FXint) {},
+        [](void*, FXint, void*) {},
+        [](FXushort* colour, FXbool* clip) {
+            if (colour) *colour = 0;
+            if (clip) *clip = false;
+        },
+        [](FXColor) {},
+        [](FXint) -> FXint { return 0; },
+        [](FXint) -> FXint { return 0; },
+    };
+    return table;
+}
+
 // The headless renderer for the life of a scene. toolkitOnly: the toolkit draws
-// through a table whose every slot does nothing, which leaves the toolkit's own cost.
+// through the table above, which leaves the toolkit's own cost.
 class ToolkitFrameRenderer {
 public:
     explicit ToolkitFrameRenderer(bool toolkitOnly = false)
@@ -25,7 +60,7 @@ public:
         flInit(&m_presenter, nullptr);
         flRenderPrimary();
         if (toolkitOnly) {
-            GiveFnptrsToInterface(nullptr);
+            GiveFnptrsToInterface(&DoNothingTable());
             fxSetFontService(nullptr);
         } else {
             UseTarvoflForToolkit();

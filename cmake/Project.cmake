@@ -339,6 +339,10 @@ set(RHM_LIBRARY_UNITY
 set(RHM_LIBRARY_UNITY_SKIP
   renderer/src/FillersAvx2.cpp
   renderer/src/FillersAvx512.cpp)
+# A folder configured with it OFF builds and links every file alone. The test command
+# builds none such (its libraries cost what a cold build does): scripts/check-includes
+# parses the files a change reaches alone instead, and a header keeps its functions
+# inline or templated, so that no file links only beside its batch mates.
 option(RHM_LIBRARY_BATCHES "Listed libraries compile their files in batches" ON)
 # Files per batch. 0 puts each library's files into one unit, which shows every
 # clash of file-local names within a library at once (batches of 8 show only those

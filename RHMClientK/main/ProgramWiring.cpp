@@ -151,7 +151,11 @@ CProgramServicesUi& ProgramServicesUi() { return g_servicesUi; }
 
 void InstallToolkitRenderer()
 {
-    UseTarvoflForToolkit();
+    // The bridge's table drawing through the software renderer, and its extra functions.
+    FillToolkitDrawTable(ToolkitRendererFromTarvofl());
+    GiveFnptrsToInterface(&ToolkitDrawTable());
+    GiveETCfuncToInterface(&ToolkitExtraTable());
+    fxSetFontService(ToolkitTarvoflFontService());
     SetToolkitUiSound(&ToolkitUiSound);
 }
 

@@ -36,20 +36,44 @@ void TextBack(bool) {}
 void TextFont(void*) {}
 FXint TexSize(FXint id) { return id % 40; }
 
+// The renderer the bridge draws text through: runs and icons are checked, everything
+// else the bridge may ask for does nothing.
+ToolkitRenderer2D CheckingRenderer()
+{
+    ToolkitRenderer2D r;
+    r.set2DOrigin = [](const FXPoint32*) {};
+    r.get2DOrigin = [](FXPoint32* p) { *p = FXPoint32{}; };
+    r.add2DOrigin = [](FXint, FXint) {};
+    r.draw2DSprite = Sprite;
+    r.draw2DSpriteShaded = Sprite;
+    r.setForeground = SetFore;
+    r.getForeground = GetFore;
+    r.setBackground = [](std::uint32_t) {};
+    r.drawLine = [](FXint, FXint, FXint, FXint) {};
+    r.fillRectangle = [](FXint, FXint, FXint, FXint) {};
+    r.drawRectangle = [](FXint, FXint, FXint, FXint) {};
+    r.drawRoundRectangle = [](FXint, FXint, FXint, FXint, FXint) {};
+    r.setTextFont = TextFont;
+    r.setTextBack = TextBack;
+    r.drawText = CheckRun;
+    r.setClipRectangle = [](FXint, FXint, FXint, FXint) {};
+    r.getClipRectangle = [](FXint* l, FXint* t, FXint* rt, FXint* b) { *l = *t = *rt = *b = 0; };
+    r.fillPolygon = [](const FXPoint32*, FXint) {};
+    r.setStipple = [](FXuint) {};
+    r.setLineStyle = [](FXuint) {};
+    r.setCurrentBufferDCWidthHeight = [](void*, void*, FXint, FXint) {};
+    r.renderPrimary = [] {};
+    r.getTranspColor = [](FXushort* c) { *c = 0; };
+    r.getTranspClip = [](FXbool* hit) { *hit = false; };
+    r.texWidth = TexSize;
+    r.texHeight = TexSize;
+    r.getScreenWnd = []() -> void* { return nullptr; };
+    return r;
+}
+
 struct Setup {
     Setup()
     {
-        ToolkitRenderer2D r;
-        r.drawText = CheckRun;
-        r.draw2DSprite = Sprite;
-        r.setForeground = SetFore;
-        r.getForeground = GetFore;
-        r.setTextBack = TextBack;
-        r.setTextFont = TextFont;
-        r.texWidth = TexSize;
-        r.texHeight = TexSize;
-        FillToolkitDrawTable(r);
-        InstallToolkitDrawFunctions();
         app = new FXApp("", "Default");
         rich = new FXRichFont(app, "sans", 12);
         plain = new FXFont(app, "sans", 12);
@@ -70,6 +94,8 @@ int FuzzOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Setup setup;
     if (size < 1) return 0;
+    // Each input starts from the fresh seams, the recording renderer among them.
+    FillToolkitDrawTable(CheckingRenderer());
     static const FXint effects[] = {0, 400, 500, 600, 700, 900, 916, 956};
     const FXint effect = effects[data[0] & 7];
     const bool rich = (data[0] & 8) == 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "tarvofox/FXApp.h"
 #include "tarvofox/FXFont.h"
 
 namespace rec {
@@ -13,6 +14,7 @@ std::map<int, std::pair<int, int>> g_tex;
 std::uint32_t g_fore = 0;
 FXPoint32 g_origin;
 FXint g_clip[4] = {0, 0, 799, 599};
+FXbool g_viewKeyboard = true;
 
 template <typename... A>
 void Put(const char* fmt, A... a)
@@ -133,6 +135,10 @@ void R_buffer(void*, void*, FXint w, FXint h) { Put("flSetCurrentBufferDCWidthHe
 void R_primary() { Put("flRenderPrimary"); }
 void R_transpColor(FXushort* c) { *c = 0x1234; }
 void R_transpClip(FXbool* b) { *b = true; }
+// The window the frame is shown in stays the one the test gave the application.
+void* R_screenWnd() { return FXApp::hWnd; }
+
+void E_viewKeyboard(FXbool mayRead) { g_viewKeyboard = mayRead; }
 
 } // namespace
 
@@ -143,21 +149,30 @@ void Clear() { g_log.clear(); }
 
 void SetTextureSize(int texture, int w, int h) { g_tex[texture] = {w, h}; }
 
-void InstallRecordingTable()
+drawingfuncs_s RecordingTable()
 {
-    static const drawingfuncs_s table = {
+    return {
         T_setOrigin, T_getOrigin, T_addOrigin, T_sprite, T_spriteShaded, T_fore, T_line, T_fill,
         T_rect,      T_round,     T_font,      T_text,   T_textEffect,   T_clip, T_poly, T_stipple,
         T_lineStyle, T_sound,     T_begin,     T_end,    T_back,         T_texW, T_texH,
     };
+}
+
+void InstallRecordingTable()
+{
+    const drawingfuncs_s table = RecordingTable();
     GiveFnptrsToInterface(&table);
     // A fresh drawing state: a frame's end puts back the origin it found.
     g_origin = FXPoint32{};
     g_fore = 0;
-    // The table alone: the bridge's extra functions an earlier test may have
-    // installed would draw beside it.
-    GiveETCfuncToInterface(nullptr);
+    // The recording extra functions: the bridge's an earlier test may have installed
+    // would act beside the table.
+    static const ETCfuncs_s extras = {E_viewKeyboard};
+    GiveETCfuncToInterface(&extras);
+    g_viewKeyboard = true;
 }
+
+FXbool ViewKeyboard() { return g_viewKeyboard; }
 
 ToolkitRenderer2D RecordingRenderer()
 {
@@ -188,6 +203,7 @@ ToolkitRenderer2D RecordingRenderer()
     r.getTranspClip = R_transpClip;
     r.texWidth = T_texW;
     r.texHeight = T_texH;
+    r.getScreenWnd = R_screenWnd;
     return r;
 }
 

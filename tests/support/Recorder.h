@@ -12,9 +12,11 @@ namespace rec {
 
 std::vector<std::string>& Log();
 void Clear();
-// Installs the recording drawing table (the toolkit level), without the bridge's
-// extra functions.
+// Installs the recording drawing table (the toolkit level) and recording extra
+// functions, which keep the view-keyboard flag the toolkit last gave (ViewKeyboard).
 void InstallRecordingTable();
+drawingfuncs_s RecordingTable();
+FXbool ViewKeyboard();
 // The recording renderer for the bridge; the bridge's table is then installed.
 ToolkitRenderer2D RecordingRenderer();
 void InstallRecordingBridge();

@@ -274,3 +274,81 @@ TEST(CreateToolkitApp, BuildsTheApplicationWithItsMainWindow)
     EXPECT_EQ(rec::Only({"fldrawText"}), (Calls{"fldrawText(100,120,root(30 40)win(TestMain,30 40)focus:TestMain)"}));
     delete app;
 }
+
+// The tables are handed over whole: a slot left empty, or drawing before a table was
+// given, stops the process naming the table (and the slot) instead of drawing without it.
+TEST(ToolkitTables, AnEmptySlotOrAMissingTableStopsTheProcessNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        void (*act)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a drawing table without its sound",
+         [] {
+             drawingfuncs_s table = rec::RecordingTable();
+             table.playSound = nullptr;
+             GiveFnptrsToInterface(&table);
+         },
+         "drawing table \\(GiveFnptrsToInterface\\), its slot playSound,"},
+        {"a drawing table without its last slot",
+         [] {
+             drawingfuncs_s table = rec::RecordingTable();
+             table.texHeight = nullptr;
+             GiveFnptrsToInterface(&table);
+         },
+         "drawing table \\(GiveFnptrsToInterface\\), its slot texHeight,"},
+        {"drawing after the table was taken out",
+         [] {
+             GiveFnptrsToInterface(nullptr);
+             fxDrawTable().fillRectangle(0, 0, 1, 1);
+         },
+         "drawing table \\(GiveFnptrsToInterface\\) was used before it was installed"},
+        {"extra functions without the keyboard flag",
+         [] {
+             const ETCfuncs_s extras{};
+             GiveETCfuncToInterface(&extras);
+         },
+         "extra functions \\(GiveETCfuncToInterface\\), its slot setViewKeyboard,"},
+        {"a text editor's focus after the extra functions were taken out",
+         [] {
+             GiveETCfuncToInterface(nullptr);
+             fxSetViewKeyboard(false);
+         },
+         "extra functions \\(GiveETCfuncToInterface\\) was used before it was installed"},
+        {"a renderer without its screen window",
+         [] {
+             ToolkitRenderer2D renderer = rec::RecordingRenderer();
+             renderer.getScreenWnd = nullptr;
+             FillToolkitDrawTable(renderer);
+         },
+         "bridge's renderer \\(FillToolkitDrawTable\\), its slot getScreenWnd,"},
+        {"a renderer without its text",
+         [] {
+             ToolkitRenderer2D renderer = rec::RecordingRenderer();
+             renderer.drawText = nullptr;
+             FillToolkitDrawTable(renderer);
+         },
+         "bridge's renderer \\(FillToolkitDrawTable\\), its slot drawText,"},
+        {"the bridge's table before its renderer was filled",
+         [] {
+             ToolkitRenderer2D renderer = rec::RecordingRenderer();
+             renderer.set2DOrigin = nullptr;
+             FillToolkitDrawTable(renderer);
+             InstallToolkitDrawFunctions();
+         },
+         "its slot set2DOrigin,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DEATH(c.act(), c.message);
+    }
+    // Whole tables are taken as given.
+    const drawingfuncs_s table = rec::RecordingTable();
+    GiveFnptrsToInterface(&table);
+    rec::Clear();
+    fxDrawTable().fillRectangle(1, 2, 3, 4);
+    EXPECT_EQ(rec::Log(), (Calls{"fill(1,2,3,4)"}));
+}

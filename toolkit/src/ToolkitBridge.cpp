@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "WholeTable.h"
 #include "platform/Seam.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFont.h"
@@ -12,7 +13,23 @@
 
 namespace {
 
-ToolkitRenderer2D g_r;
+constexpr const char* kRendererSeam = "the toolkit bridge's renderer (FillToolkitDrawTable)";
+
+constexpr const char* kRendererSlots[] = {
+    "set2DOrigin",      "get2DOrigin",        "add2DOrigin",
+    "draw2DSprite",     "draw2DSpriteShaded", "setForeground",
+    "getForeground",    "setBackground",      "drawLine",
+    "fillRectangle",    "drawRectangle",      "drawRoundRectangle",
+    "setTextFont",      "setTextBack",        "drawText",
+    "setClipRectangle", "getClipRectangle",   "fillPolygon",
+    "setStipple",       "setLineStyle",       "setCurrentBufferDCWidthHeight",
+    "renderPrimary",    "getTranspColor",     "getTranspClip",
+    "texWidth",         "texHeight",          "getScreenWnd",
+};
+
+// The renderer's functions in force (a copy), once a whole set was given.
+ToolkitRenderer2D g_rendererCopy;
+const ToolkitRenderer2D* g_renderer = nullptr;
 ToolkitSoundPlayer g_uiSound = nullptr;
 drawingfuncs_s g_bridgeTable{};
 ETCfuncs_s g_bridgeEtc{};
@@ -31,26 +48,31 @@ constexpr std::uint32_t kShadowColour = 0x0A0A0A;
 constexpr FXint kBufferHeight = 600;
 constexpr FXint kMaxPolygon = 5;
 
+// Every wrapper needs the renderer: one with a function left out would skip that part
+// of the drawing in silence, so an empty slot stops the process where the set is given.
+const ToolkitRenderer2D* WholeRenderer(const ToolkitRenderer2D& renderer)
+{
+    tarvofox_detail::StopOnEmptySlot(renderer, kRendererSlots, kRendererSeam);
+    g_rendererCopy = renderer;
+    return &g_rendererCopy;
+}
+
+const ToolkitRenderer2D& Renderer() { return platform::InstalledSeam(g_renderer, kRendererSeam); }
+
 std::uint32_t CurrentForeground()
 {
     std::uint32_t c = 0;
-    if (g_r.getForeground) g_r.getForeground(&c);
+    Renderer().getForeground(&c);
     return c;
 }
 
-void SetForegroundRaw(std::uint32_t c)
-{
-    if (g_r.setForeground) g_r.setForeground(c);
-}
+void SetForegroundRaw(std::uint32_t c) { Renderer().setForeground(c); }
 
-void SetTextBack(bool on)
-{
-    if (g_r.setTextBack) g_r.setTextBack(on);
-}
+void SetTextBack(bool on) { Renderer().setTextBack(on); }
 
 void DrawRun(FXint x, FXint y, const char* text, FXint length)
 {
-    if (g_r.drawText && length > 0) g_r.drawText(x, y, text, length);
+    if (length > 0) Renderer().drawText(x, y, text, length);
 }
 
 void ShadowPass(FXint x, FXint y, const char* text, FXint length)
@@ -73,10 +95,7 @@ void BoldPass(FXint x, FXint y, const char* text, FXint length)
 
 void ToolkitSetForeground(FXColor c) { SetForegroundRaw(c & 0xFFFFFF); }
 
-void ToolkitSetBackground(FXColor c)
-{
-    if (g_r.setBackground) g_r.setBackground(c & 0xFFFFFF);
-}
+void ToolkitSetBackground(FXColor c) { Renderer().setBackground(c & 0xFFFFFF); }
 
 void ToolkitSetTextFont(FXFont* font)
 {
@@ -84,7 +103,7 @@ void ToolkitSetTextFont(FXFont* font)
     g_rich = nullptr;
     g_icons = true;
     if (font && std::strcmp(font->getClassName(), "FXRichFont") == 0) g_rich = static_cast<FXRichFont*>(font);
-    if (g_r.setTextFont) g_r.setTextFont(font ? font->id() : nullptr);
+    Renderer().setTextFont(font ? font->id() : nullptr);
 }
 
 void ToolkitDrawText(FXint x, FXint y, const char* text, FXint length)
@@ -104,8 +123,8 @@ void ToolkitDrawText(FXint x, FXint y, const char* text, FXint length)
         // An index that is not registered draws nothing and takes no room.
         const FXIcon* icon = g_rich->getIcon(piece.iconIndex);
         if (!icon) continue;
-        if (g_icons && g_r.draw2DSprite && icon->getTexture() >= 0)
-            g_r.draw2DSprite(x, y - 2, icon->getWidth(), icon->getHeight(), icon->getMode(), icon->getTexture());
+        if (g_icons && icon->getTexture() >= 0)
+            Renderer().draw2DSprite(x, y - 2, icon->getWidth(), icon->getHeight(), icon->getMode(), icon->getTexture());
         x += icon->getWidth();
     }
 }
@@ -142,11 +161,11 @@ void ToolkitDrawTextEffect(FXint x, FXint y, const char* text, FXint length, FXi
 
 void ToolkitFillPolygon(const FXPoint* points, FXint count)
 {
-    if (!points || count <= 0 || !g_r.fillPolygon) return;
+    if (!points || count <= 0) return;
     FXPoint32 wide[kMaxPolygon];
     const FXint n = std::min(count, kMaxPolygon);
     for (FXint i = 0; i < n; ++i) wide[i] = FXPoint32{points[i].x, points[i].y};
-    g_r.fillPolygon(wide, n);
+    Renderer().fillPolygon(wide, n);
 }
 
 void SetToolkitUiSound(ToolkitSoundPlayer sound) { g_uiSound = sound; }
@@ -159,24 +178,26 @@ void ToolkitPlaySound(FXint id)
 void ToolkitBeginBufferDraw(void* buffer, FXint width, void* dc)
 {
     if (width & 1) ++width;
-    if (g_r.setCurrentBufferDCWidthHeight) g_r.setCurrentBufferDCWidthHeight(buffer, dc, width, kBufferHeight);
-    if (g_r.getClipRectangle) g_r.getClipRectangle(&g_buffer.left, &g_buffer.top, &g_buffer.right, &g_buffer.bottom);
-    if (g_r.get2DOrigin) g_r.get2DOrigin(&g_buffer.origin);
+    const ToolkitRenderer2D& r = Renderer();
+    r.setCurrentBufferDCWidthHeight(buffer, dc, width, kBufferHeight);
+    r.getClipRectangle(&g_buffer.left, &g_buffer.top, &g_buffer.right, &g_buffer.bottom);
+    r.get2DOrigin(&g_buffer.origin);
     FXPoint32 zero;
-    if (g_r.set2DOrigin) g_r.set2DOrigin(&zero);
+    r.set2DOrigin(&zero);
 }
 
 void ToolkitEndBufferDraw(FXushort* transpColour, FXbool* transpClip)
 {
-    if (g_r.renderPrimary) g_r.renderPrimary();
-    if (g_r.set2DOrigin) g_r.set2DOrigin(&g_buffer.origin);
-    if (g_r.setClipRectangle) g_r.setClipRectangle(g_buffer.left, g_buffer.top, g_buffer.right, g_buffer.bottom);
-    if (transpColour && g_r.getTranspColor) g_r.getTranspColor(transpColour);
-    if (transpClip && g_r.getTranspClip) g_r.getTranspClip(transpClip);
+    const ToolkitRenderer2D& r = Renderer();
+    r.renderPrimary();
+    r.set2DOrigin(&g_buffer.origin);
+    r.setClipRectangle(g_buffer.left, g_buffer.top, g_buffer.right, g_buffer.bottom);
+    if (transpColour) r.getTranspColor(transpColour);
+    if (transpClip) r.getTranspClip(transpClip);
 }
 
-FXint ToolkitTexWidth(FXint texture) { return g_r.texWidth ? g_r.texWidth(texture) : 0; }
-FXint ToolkitTexHeight(FXint texture) { return g_r.texHeight ? g_r.texHeight(texture) : 0; }
+FXint ToolkitTexWidth(FXint texture) { return Renderer().texWidth(texture); }
+FXint ToolkitTexHeight(FXint texture) { return Renderer().texHeight(texture); }
 
 void ToolkitSetViewKeyboard(FXbool mayRead) { g_viewKeyboard = mayRead; }
 bool ToolkitViewKeyboard() { return g_viewKeyboard; }
@@ -185,9 +206,10 @@ FXFont* ToolkitCurrentFont() { return g_font; }
 FXRichFont* ToolkitCurrentRichFont() { return g_rich; }
 bool ToolkitIconsVisible() { return g_icons; }
 
-void FillToolkitDrawTable(const ToolkitRenderer2D& r)
+void FillToolkitDrawTable(const ToolkitRenderer2D& renderer)
 {
-    g_r = r;
+    g_renderer = WholeRenderer(renderer);
+    const ToolkitRenderer2D& r = Renderer();
     g_bridgeTable = drawingfuncs_s{};
     g_bridgeTable.set2DOrigin = r.set2DOrigin;
     g_bridgeTable.get2DOrigin = r.get2DOrigin;
@@ -216,6 +238,7 @@ void FillToolkitDrawTable(const ToolkitRenderer2D& r)
 }
 
 const drawingfuncs_s& ToolkitDrawTable() { return g_bridgeTable; }
+const ETCfuncs_s& ToolkitExtraTable() { return g_bridgeEtc; }
 
 void InstallToolkitDrawFunctions()
 {
@@ -225,7 +248,7 @@ void InstallToolkitDrawFunctions()
     g_icons = false;
 }
 
-void InstallToolkitExtraFunctions() { GiveETCfuncToInterface(&g_bridgeEtc); }
+void InstallToolkitExtraFunctions() { GiveETCfuncToInterface(&ToolkitExtraTable()); }
 
 FXApp* CreateToolkitApp(const ToolkitAppHandles& handles, const std::function<FXMainWindow*(FXApp*)>& makeMain,
                         FXMainWindow** mainOut)
@@ -252,7 +275,7 @@ FXApp* CreateToolkitApp(const ToolkitAppHandles& handles, const std::function<FX
 void FlushToolkitAndOverlay(FXApp* app, int debugLevel)
 {
     if (!app) return;
-    FXApp::hWnd = g_r.getScreenWnd ? g_r.getScreenWnd() : FXApp::hWnd;
+    FXApp::hWnd = Renderer().getScreenWnd();
     FXApp::hDC = nullptr;
     app->flush();
     FXWindow* w = app->getCursorWindow();

@@ -38,12 +38,13 @@ struct ETCfuncs_s {
     void (*setViewKeyboard)(FXbool mayRead);
 };
 
-// Hands the tables to the toolkit (copied). Until then, and for empty slots, drawing
-// does nothing and sizes read 0.
+// Hands the tables to the toolkit (copied); null takes them out again. The program
+// hands over whole tables: a table with an empty slot stops the process naming the
+// slot, and drawing before a table was given stops it naming the table.
 void GiveFnptrsToInterface(const drawingfuncs_s* table);
 void GiveETCfuncToInterface(const ETCfuncs_s* table);
 
-// The table in force, with every slot filled (empty slots replaced by no-ops).
+// The table in force.
 const drawingfuncs_s& fxDrawTable();
 // Tells the program whether the 3D view may read the keyboard (false while a text
 // editor has the focus).

@@ -52,9 +52,12 @@ using ToolkitSoundPlayer = void (*)(FXint id, FXint a, FXint b);
 void SetToolkitUiSound(ToolkitSoundPlayer sound);
 
 // Fills the 23 slots from the renderer functions; runs once at start, before any
-// toolkit object exists. The functions are kept for the wrappers.
+// toolkit object exists. The functions are kept for the wrappers: every one is given
+// (an empty one stops the process naming it), and a wrapper used before this stops
+// the process naming the bridge's renderer.
 void FillToolkitDrawTable(const ToolkitRenderer2D& renderer);
 const drawingfuncs_s& ToolkitDrawTable();
+const ETCfuncs_s& ToolkitExtraTable();
 // Hands the table to the toolkit and clears the font state.
 void InstallToolkitDrawFunctions();
 void InstallToolkitExtraFunctions();
