@@ -12,10 +12,6 @@ Matrix4x4 Matrix4x4::Identity()
 
 // ---- vectors ----------------------------------------------------------------------
 
-float Vec3Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-float Vec3Distance(const Vec3& a, const Vec3& b) { return Vec3Length({a.x - b.x, a.y - b.y, a.z - b.z}); }
-
 bool Vec3Equal(const Vec3& a, const Vec3& b)
 {
     return std::fabs(a.x - b.x) <= 0.001f && std::fabs(a.y - b.y) <= 0.001f && std::fabs(a.z - b.z) <= 0.001f;
