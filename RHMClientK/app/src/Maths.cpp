@@ -337,10 +337,7 @@ HRESULT MatrixInvertAffine(Matrix4x4& out, const Matrix4x4& m)
 }
 
 namespace {
-float ColumnLength(const Matrix4x4& m, int c)
-{
-    return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
-}
+float ColumnLength(const Matrix4x4& m, int c) { return Vec3Length({m.at(0, c), m.at(1, c), m.at(2, c)}); }
 } // namespace
 
 HRESULT MatrixNormalizeScale(Matrix4x4& out, const Matrix4x4& m)
@@ -436,7 +433,7 @@ void QuaternionToMatrix4(Matrix4x4& out, const QuatWXYZ& q)
 
 void MatrixToQuaternion(QuatWXYZ& out, Vec3& scale, Matrix4x4& m)
 {
-    float s = std::sqrt(m.at(0, 0) * m.at(0, 0) + m.at(0, 1) * m.at(0, 1) + m.at(0, 2) * m.at(0, 2));
+    float s = Vec3Length({m.at(0, 0), m.at(0, 1), m.at(0, 2)});
     scale = {s, s, s};
     if (s == 0.0f) s = 1.0f; // a zero first row has no rotation to find
     for (int r = 0; r < 3; ++r)
