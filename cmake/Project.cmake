@@ -15,7 +15,8 @@ endif()
 
 # Every target compiles with these warnings (all of them link rhm_options): no
 # parameter or local may take a member's or an outer variable's name (-Wshadow). The
-# default preset sets RHM_WARNINGS_AS_ERRORS, so that a warning fails the build
+# presets the test command builds (default with gcc, asan with clang and its fuzz
+# targets, tsan) set RHM_WARNINGS_AS_ERRORS, so that a warning fails the build
 # (tests/buildtree checks it with a planted one); a build by hand with a newer
 # compiler, which may warn where these did not, builds on without it.
 option(RHM_WARNINGS_AS_ERRORS "Compiler warnings fail the build" OFF)

@@ -3,7 +3,7 @@
 #include "core/RHMClient.h"
 
 namespace {
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kNoMachine = SSMACHINEID::None;
 
 std::vector<std::string> Texts(const CStringVector& list)
 {
@@ -15,21 +15,22 @@ std::vector<std::string> Texts(const CStringVector& list)
 
 bool CClientEstateServices::GetPortalPrice(const std::string& roomCode, DWORD& result, int& price)
 {
-    return CRHMClient::Guarded(
-               [&] { return m_client.GetPortalPrice(kNone, kNone, CString(roomCode), result, price); }) == RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.GetPortalPrice(kNoMachine, kNoMachine, CString(roomCode), result, price);
+           }) == RPC_OK;
 }
 
 bool CClientEstateServices::SellPrivRoom(const std::string& roomCode, DWORD& result)
 {
-    return CRHMClient::Guarded([&] { return m_client.SellPrivRoom(kNone, kNone, CString(roomCode), result); }) ==
-           RPC_OK;
+    return CRHMClient::Guarded(
+               [&] { return m_client.SellPrivRoom(kNoMachine, kNoMachine, CString(roomCode), result); }) == RPC_OK;
 }
 
 bool CClientEstateServices::BuyPrivRoom(const std::string& building, LONG kind, DWORD& result, std::string& newRoom)
 {
     CFLString<10> code;
-    const RPCRESULT r =
-        CRHMClient::Guarded([&] { return m_client.BuyPrivRoom(kNone, kNone, CString(building), kind, result, code); });
+    const RPCRESULT r = CRHMClient::Guarded(
+        [&] { return m_client.BuyPrivRoom(kNoMachine, kNoMachine, CString(building), kind, result, code); });
     newRoom = code.c_str();
     return r == RPC_OK;
 }
@@ -38,7 +39,7 @@ bool CClientEstateServices::BorrowChattel(const std::string& building, LONG kind
 {
     CFLString<10> code;
     const RPCRESULT r = CRHMClient::Guarded(
-        [&] { return m_client.BorrowChattel(kNone, kNone, CString(building), kind, result, code); });
+        [&] { return m_client.BorrowChattel(kNoMachine, kNoMachine, CString(building), kind, result, code); });
     newRoom = code.c_str();
     return r == RPC_OK;
 }
@@ -46,8 +47,9 @@ bool CClientEstateServices::BorrowChattel(const std::string& building, LONG kind
 bool CClientEstateServices::CheckPrivRoomPassword(const std::string& roomCode, const std::string& password, int& result)
 {
     BYTE answer = 0xff;
-    const RPCRESULT r = CRHMClient::Guarded(
-        [&] { return m_client.CheckPrivRoomPassword(kNone, kNone, CString(roomCode), CString(password), answer); });
+    const RPCRESULT r = CRHMClient::Guarded([&] {
+        return m_client.CheckPrivRoomPassword(kNoMachine, kNoMachine, CString(roomCode), CString(password), answer);
+    });
     result = answer;
     return r == RPC_OK;
 }
@@ -58,8 +60,8 @@ bool CClientEstateServices::GetPrivRoomProfile(const std::string& roomCode, DWOR
     int limit = 0, kind = 0;
     CStringVector names, nicknames;
     const RPCRESULT r = CRHMClient::Guarded([&] {
-        return m_client.GetPrivRoomProfile(kNone, kNone, CString(roomCode), result, name, title, owner, introduction,
-                                           limit, kind, password, names, nicknames);
+        return m_client.GetPrivRoomProfile(kNoMachine, kNoMachine, CString(roomCode), result, name, title, owner,
+                                           introduction, limit, kind, password, names, nicknames);
     });
     if (r != RPC_OK) return false;
     profile.name = name.str();
@@ -77,15 +79,16 @@ bool CClientEstateServices::GetPrivRoomProfile(const std::string& roomCode, DWOR
 bool CClientEstateServices::SetPrivRoomProfile(const RoomProfile& p, DWORD& result)
 {
     return CRHMClient::Guarded([&] {
-               return m_client.SetPrivRoomProfile(kNone, kNone, CString(p.name), CString(p.introduction), p.limit,
-                                                  p.kind, CString(p.password), result);
+               return m_client.SetPrivRoomProfile(kNoMachine, kNoMachine, CString(p.name), CString(p.introduction),
+                                                  p.limit, p.kind, CString(p.password), result);
            }) == RPC_OK;
 }
 
 bool CClientEstateServices::PurgePlayer(DWORD machineId, bool& ok)
 {
-    return CRHMClient::Guarded(
-               [&] { return m_client.PurgePlayer(kNone, kNone, static_cast<SSMACHINEID>(machineId), ok); }) == RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return m_client.PurgePlayer(kNoMachine, kNoMachine, static_cast<SSMACHINEID>(machineId), ok);
+           }) == RPC_OK;
 }
 
 bool CClientEstateServices::GetPortalEnvironment(PlaceEnvironment& e)
@@ -94,8 +97,8 @@ bool CClientEstateServices::GetPortalEnvironment(PlaceEnvironment& e)
     CFLString<300> place;
     int weather = 0;
     const RPCRESULT r = CRHMClient::Guarded([&] {
-        return m_client.GetPortalEnvironment(kNone, kNone, e.ok, roomType, place, e.light, e.saturation, e.tint,
-                                             e.special, e.music, weather);
+        return m_client.GetPortalEnvironment(kNoMachine, kNoMachine, e.ok, roomType, place, e.light, e.saturation,
+                                             e.tint, e.special, e.music, weather);
     });
     e.placeCode = place.c_str();
     return r == RPC_OK;
@@ -104,8 +107,8 @@ bool CClientEstateServices::GetPortalEnvironment(PlaceEnvironment& e)
 bool CClientEstateServices::SetPortalEnvironment(const PlaceEnvironment& e, bool& ok)
 {
     return CRHMClient::Guarded([&] {
-               return m_client.SetPortalEnvironment(kNone, kNone, CString(e.placeCode), e.light, e.saturation, e.tint,
-                                                    e.special, e.music, ok);
+               return m_client.SetPortalEnvironment(kNoMachine, kNoMachine, CString(e.placeCode), e.light, e.saturation,
+                                                    e.tint, e.special, e.music, ok);
            }) == RPC_OK;
 }
 
@@ -118,5 +121,6 @@ bool CClientEstateServices::GetInteriorTotalPrice(const std::vector<InteriorChan
         order.newItems.push_back(static_cast<UINT>(c.texture));
     }
     total = 0;
-    return CRHMClient::Guarded([&] { return m_client.GetInteriorTotalPrice(kNone, kNone, order, total); }) == RPC_OK;
+    return CRHMClient::Guarded([&] { return m_client.GetInteriorTotalPrice(kNoMachine, kNoMachine, order, total); }) ==
+           RPC_OK;
 }

@@ -60,10 +60,10 @@ std::filesystem::path ResolveSoundName(const std::string& base, const char* name
 
 using namespace ysnd;
 
-_YSOUNDDEVICE* _YSOUNDDEVICE::Instance(void* window, void* instance)
+_YSOUNDDEVICE* _YSOUNDDEVICE::Instance(void* /*window*/, void* /*instance*/)
 {
     if (_instance) return _instance;
-    _instance = new (std::nothrow) _YSOUNDDEVICE(window, instance);
+    _instance = new (std::nothrow) _YSOUNDDEVICE();
     return _instance;
 }
 
@@ -80,7 +80,7 @@ void _YSOUNDDEVICE::SetBackendFactory(YSoundBackendFactory factory) { Factory() 
 
 void _YSOUNDDEVICE::SetDebugSink(void (*sink)(const char*)) { g_debugSink = sink; }
 
-_YSOUNDDEVICE::_YSOUNDDEVICE(void* windowHandle, void* instance) : window(windowHandle), instanceHandle(instance)
+_YSOUNDDEVICE::_YSOUNDDEVICE()
 {
     std::error_code ec;
     auto cwd = std::filesystem::current_path(ec);

@@ -65,6 +65,34 @@ TEST(Vectors, NormalizeAndNormals)
     EXPECT_FALSE(Vec3Equal({1, 2, 3}, {1.002f, 2, 3}));
 }
 
+TEST(Vectors, DistancesInSpaceAndOnTheGround)
+{
+    struct Case {
+        Vec3 a, b;
+        float inSpace, onGround;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, 0, 0},
+        {{1, 2, 3}, {4, 6, 3}, 5, 5},    // level: both alike
+        {{0, 0, 0}, {0, 0, -7}, 7, 0},   // straight above: no ground distance
+        {{-3, 0, 12}, {0, 4, 0}, 13, 5}, // the height counts only in space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.inSpace << " / " << c.onGround);
+        EXPECT_FLOAT_EQ(Vec3Distance(c.a, c.b), c.inSpace);
+        EXPECT_EQ(Vec3Distance(c.a, c.b), Vec3Distance(c.b, c.a));
+        EXPECT_EQ(Vec3Distance(c.a, c.b), Vec3Length({c.b.x - c.a.x, c.b.y - c.a.y, c.b.z - c.a.z}));
+        EXPECT_FLOAT_EQ(Vec3DistanceXY(c.a, c.b), c.onGround);
+        EXPECT_EQ(Vec3DistanceXY(c.a, c.b), Vec3LengthXY({c.a.x - c.b.x, c.a.y - c.b.y, 123}));
+    }
+
+    // Ranges and reviewed pictures depend on the float rounding of the plain sum of squares.
+    const Vec3 a{0.1f, 0.7f, -2.3f}, b{5.9f, -1.3f, 0.01f};
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    EXPECT_EQ(Vec3Distance(a, b), std::sqrt(dx * dx + dy * dy + dz * dz));
+    EXPECT_EQ(Vec3DistanceXY(a, b), std::sqrt(dx * dx + dy * dy));
+}
+
 TEST(Matrix3x4Family, EulerQuaternionAndMultiply)
 {
     // A yaw of 90 degrees turns x into y.

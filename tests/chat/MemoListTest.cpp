@@ -344,7 +344,12 @@ TEST_F(MemoListTest, ALongRowDrawsOnlyTheLinesNearTheView)
 {
     FXMemoList* l = Make(258, 150, true);
     std::string text;
-    for (int i = 0; i < 400; ++i) text += std::string(39, 'a' + i % 26) + "|";
+    // Appended in place: gcc 12 with -O2 takes a temporary string plus "|" for a write
+    // past the temporary (its -Warray-bounds), which fails the build.
+    for (int i = 0; i < 400; ++i) {
+        text.append(39, static_cast<char>('a' + i % 26));
+        text += '|';
+    }
     l->appendItem(new SorvikListMemoItem(text, 0xFF0000AA));
     Show();
     auto drawn = [&] {

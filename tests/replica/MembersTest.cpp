@@ -164,7 +164,8 @@ TEST_P(EveryClass, DescribesItsMembersInOrderWithTheirTypes)
     EXPECT_EQ(className, GetParam().className);
     std::unique_ptr<CEOClientObject> o(CreateObject(GetParam().classId));
     EXPECT_EQ(o->GetClassDescriptor()->GetClassId(), GetParam().classId);
-    EXPECT_EQ(*o->GetClassDescriptor()->m_typeInfo, typeid(*o));
+    const CEOClientObject& object = *o;
+    EXPECT_EQ(*o->GetClassDescriptor()->m_typeInfo, typeid(object));
     std::unique_ptr<CEOClientObjectData> d(CreateObjectData(GetParam().classId));
     EXPECT_EQ(d->GetClassDescriptor(), o->GetClassDescriptor());
 }

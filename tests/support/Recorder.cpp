@@ -1,5 +1,6 @@
 #include "Recorder.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 
@@ -16,11 +17,15 @@ FXPoint32 g_origin;
 FXint g_clip[4] = {0, 0, 799, 599};
 FXbool g_viewKeyboard = true;
 
-template <typename... A>
-void Put(const char* fmt, A... a)
+// A printf-style function, so that the compiler checks every call's arguments against
+// its format.
+__attribute__((format(printf, 1, 2))) void Put(const char* fmt, ...)
 {
     char buf[512];
-    std::snprintf(buf, sizeof buf, fmt, a...);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, args);
+    va_end(args);
     g_log.emplace_back(buf);
 }
 

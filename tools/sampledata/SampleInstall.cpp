@@ -99,9 +99,9 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         !WritePanelSkin(folder, options.boardAddress, error))
         return false;
     // Each part of the sample writes its own files; one line each, in this order.
-    using Writer = bool (*)(const std::filesystem::path&, std::string*);
+    using PartWriter = bool (*)(const std::filesystem::path&, std::string*);
     // clang-format off
-    static const Writer kWriters[] = {
+    static const PartWriter kWriters[] = {
         WriteGraphics,
         WriteWorldSample,
         WriteWorldFilesSample,
@@ -132,7 +132,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteWallSetIcons,
     };
     // clang-format on
-    for (Writer write : kWriters)
+    for (PartWriter write : kWriters)
         if (!write(folder, error)) return false;
     return true;
 }

@@ -12,10 +12,6 @@ Matrix4x4 Matrix4x4::Identity()
 
 // ---- vectors ----------------------------------------------------------------------
 
-float Vec3Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-float Vec3Distance(const Vec3& a, const Vec3& b) { return Vec3Length({a.x - b.x, a.y - b.y, a.z - b.z}); }
-
 bool Vec3Equal(const Vec3& a, const Vec3& b)
 {
     return std::fabs(a.x - b.x) <= 0.001f && std::fabs(a.y - b.y) <= 0.001f && std::fabs(a.z - b.z) <= 0.001f;
@@ -341,10 +337,7 @@ HRESULT MatrixInvertAffine(Matrix4x4& out, const Matrix4x4& m)
 }
 
 namespace {
-float ColumnLength(const Matrix4x4& m, int c)
-{
-    return std::sqrt(m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
-}
+float ColumnLength(const Matrix4x4& m, int c) { return Vec3Length({m.at(0, c), m.at(1, c), m.at(2, c)}); }
 } // namespace
 
 HRESULT MatrixNormalizeScale(Matrix4x4& out, const Matrix4x4& m)
@@ -440,7 +433,7 @@ void QuaternionToMatrix4(Matrix4x4& out, const QuatWXYZ& q)
 
 void MatrixToQuaternion(QuatWXYZ& out, Vec3& scale, Matrix4x4& m)
 {
-    float s = std::sqrt(m.at(0, 0) * m.at(0, 0) + m.at(0, 1) * m.at(0, 1) + m.at(0, 2) * m.at(0, 2));
+    float s = Vec3Length({m.at(0, 0), m.at(0, 1), m.at(0, 2)});
     scale = {s, s, s};
     if (s == 0.0f) s = 1.0f; // a zero first row has no rotation to find
     for (int r = 0; r < 3; ++r)

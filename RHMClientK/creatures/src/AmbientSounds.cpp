@@ -328,8 +328,7 @@ bool CEnvSound::InRange(CYBaseObject& player, float& distance)
     TraceQuery trace;
     TraceSegment(from, to, 1, this, trace);
     if (trace.nearest < 1.0f || LastTraceHitObject()) return false;
-    const float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
-    distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    distance = Vec3Distance(to, from);
     return distance <= radius;
 }
 

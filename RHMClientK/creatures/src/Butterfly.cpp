@@ -17,12 +17,6 @@ constexpr LONG kDiver = TemplateOf(CLASS_BIRD, 2);
 constexpr LONG kGlowFlyer = TemplateOf(CLASS_BIRD, 4);
 constexpr DWORD kAlphaBlendFlag = 0x80000000u;
 
-float HorizontalDistance(const Vec3& a, const Vec3& b)
-{
-    const float dx = a.x - b.x, dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 } // namespace
 
 CButterfly::CButterfly(const char* objectName, const char* model, const ItemAttachRecord* attachRecord)
@@ -101,7 +95,7 @@ bool CButterfly::StepOpening()
 void CButterfly::TurnHome(bool wrapAngles, float rate)
 {
     CYEntityRecord& r = *entity;
-    const float d = HorizontalDistance(r.origin, home) - wanderRadius;
+    const float d = Vec3DistanceXY(r.origin, home) - wanderRadius;
     if (d >= 0) {
         if (wrapAngles) {
             auto wrap = [](float a) { return NormalizeRadians(a * kPiF * kHalfTurnScale) * 180.0f / kPiF; };
@@ -254,7 +248,7 @@ void CLocust::HopStep()
 {
     if (!StepOpening()) return;
     CYEntityRecord& r = *entity;
-    if (HorizontalDistance(r.origin, home) > wanderRadius) {
+    if (Vec3DistanceXY(r.origin, home) > wanderRadius) {
         const float towardHome = VectorYaw({home.x - r.origin.x, home.y - r.origin.y, 0});
         r.angles.z += AngleDifference(towardHome, r.angles.z * kPiF * kHalfTurnScale) * 180.0f / kPiF;
     }
@@ -293,7 +287,7 @@ void CCrab::WalkStep()
 {
     if (!StepOpening()) return;
     CYEntityRecord& r = *entity;
-    if (HorizontalDistance(r.origin, home) > wanderRadius) {
+    if (Vec3DistanceXY(r.origin, home) > wanderRadius) {
         const float towardHome = VectorYaw({home.x - r.origin.x, home.y - r.origin.y, 0});
         r.angles.z += static_cast<float>(CreatureRand() % 30) +
                       AngleDifference(towardHome, r.angles.z * kPiF * kHalfTurnScale) * 180.0f / kPiF;

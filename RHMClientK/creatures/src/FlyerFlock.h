@@ -102,7 +102,7 @@ void AvoidMates(Flyer& f)
         if (mate == &f) continue;
         const Vec3& at = mate->entity->origin;
         const Vec3 away{r.origin.x - at.x, r.origin.y - at.y, r.origin.z - at.z};
-        const float d = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
+        const float d = Vec3Length(away);
         if (d > 100.0f) continue;
         if (d == 0) {
             r.velocity.z += 1;

@@ -138,7 +138,7 @@ CGib* MakeHeadGib(CBaseMonster& creature)
     if (player && RandomInt(0, 100) < 6) {
         const Vector target = EyePointOf(*player);
         Vector d{target.x - eye.x, target.y - eye.y, target.z - eye.z};
-        const float n = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float n = d.Length();
         if (n > 0) d = {d.x / n, d.y / n, d.z / n};
         v = {d.x * 300, d.y * 300, d.z * 300 + 100};
     } else {

@@ -59,7 +59,7 @@ void CBaseToggle::MoveToPoint(const Vec3& destination, float speed)
         return;
     }
     const Vec3 delta{destination.x - o.x, destination.y - o.y, destination.z - o.z};
-    const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+    const float length = Vec3Length(delta);
     const float travel = length / speed; // speed 0: never arrives
     thinkCallback = static_cast<ThinkFn>(&CBaseToggle::FinishPointMove);
     nextThinkTime = GetGameTime() + travel;
@@ -83,7 +83,7 @@ void CBaseToggle::TurnToAngles(const Vec3& destination, float speed)
         return;
     }
     const Vec3 delta{destination.x - a.x, destination.y - a.y, destination.z - a.z};
-    const float length = std::sqrt(delta.x * delta.x + delta.y * delta.y + delta.z * delta.z);
+    const float length = Vec3Length(delta);
     const float travel = length / speed;
     thinkCallback = static_cast<ThinkFn>(&CBaseToggle::FinishTurn);
     nextThinkTime = GetGameTime() + travel;

@@ -66,7 +66,7 @@ void CYCamera::ApplyView()
 void CYCamera::PublishView()
 {
     const Vec3 d = Sub(target, eye);
-    const float h = std::sqrt(d.x * d.x + d.y * d.y);
+    const float h = Vec3LengthXY(d);
     g_publishedView.eye = eye;
     g_publishedView.roll = 0;
     g_publishedView.pitch = std::atan2(-d.z, h) / kPiF * 180.0f;
@@ -111,7 +111,7 @@ float CYCamera::GetYaw() const { return std::atan2(target.y - eye.y, target.x - 
 void CYCamera::SetYaw(float angle)
 {
     const Vec3 d = Sub(target, eye);
-    const float h = std::sqrt(d.x * d.x + d.y * d.y);
+    const float h = Vec3LengthXY(d);
     if (h <= 0.00001f) up = {std::cos(angle), std::sin(angle), 0};
     else eye = Sub(target, {std::cos(angle) * h, std::sin(angle) * h, d.z});
     Changed();
@@ -122,7 +122,7 @@ void CYCamera::SetPitch(float angle)
     const Vec3 d = Sub(target, eye);
     const float dist = Vec3Length(d);
     Vec3 dir{d.x, d.y, 0};
-    if (std::sqrt(dir.x * dir.x + dir.y * dir.y) <= 0.00001f) {
+    if (Vec3LengthXY(dir) <= 0.00001f) {
         dir = {up.x, up.y, 0};
         up = {0, 0, 1};
     }

@@ -475,8 +475,8 @@ void CYCharacter::DrawMotionLines(int y, DWORD colour) const
                   idealPosition.x, idealPosition.y, idealPosition.z);
     CharacterScene().DrawDebugText(10, y, line, colour);
     const Vec3& v = slideVelocity;
-    std::snprintf(line, sizeof line, "m_Sli : %.4f %.4f %.4f Magni:%.4f  Spe: %.4f", v.x, v.y, v.z,
-                  std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z), speed);
+    std::snprintf(line, sizeof line, "m_Sli : %.4f %.4f %.4f Magni:%.4f  Spe: %.4f", v.x, v.y, v.z, Vec3Length(v),
+                  speed);
     CharacterScene().DrawDebugText(10, y + (y == 320 ? 20 : 40), line, colour);
 }
 

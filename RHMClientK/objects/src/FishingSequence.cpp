@@ -39,8 +39,7 @@ void PlayNear(const CYCharacter& c, LONG sound)
     IPlaceScene& scene = PlaceScene();
     if (!c.IsLocalCharacter() && scene.HasLocalCharacter()) {
         const Vec3 a = GraphicPosition(c), b = scene.LocalPosition();
-        const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) >= kFishingSoundRange) return;
+        if (Vec3Distance(a, b) >= kFishingSoundRange) return;
     }
     FishingHost().PlaySound(sound);
 }

@@ -24,8 +24,6 @@ constexpr float kGravity = 400;
 constexpr float kMaxTick = 0.13f;
 constexpr DWORD kToTarget = kCharWalkToTarget | kCharRunToTarget;
 
-float LengthXY(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
 Vec3 GraphicScale(const CYGraphicObject* g)
 {
     const CYNode* root = AsNode(const_cast<CYGraphicObject*>(g));
@@ -166,7 +164,7 @@ void CYLocalCharacter::Update()
         if (flags & kCharOnFurniture) {
             ctx.keys |= kKeyUp;
         } else if (TurnToward(dir)) {
-            if (LengthXY(dir) >= f.near) ctx.keys |= f.keys;
+            if (Vec3LengthXY(dir) >= f.near) ctx.keys |= f.keys;
             else flags &= ~f.flag; // arrived
         }
     }
@@ -180,7 +178,7 @@ void CYLocalCharacter::Update()
     }
     if (CYActionState* state = CurrentState()) state->HandleInput(*this, ctx.keys);
     if (conditionAverage < 20 && ctx.drawTime > collapseTime) ChangeAction(kCollapseAction, false);
-    if (LengthXY(slideVelocity) > 5) SetNextAction(kWalkAction);
+    if (Vec3LengthXY(slideVelocity) > 5) SetNextAction(kWalkAction);
     if (nextAction != currentAction) {
         const CYActionState* state = CurrentState();
         if (!state || state->finished) {
@@ -241,7 +239,7 @@ void CYLocalCharacter::Collide(int mode)
     const OrientedBox box = TurnedBox({position.x, position.y, position.z + lift}, hx, hy, hz, mode == 3 ? 0 : azimuth);
 
     const Vec3 move{position.x - previousPosition.x, position.y - previousPosition.y, 0};
-    const float d = LengthXY(move);
+    const float d = Vec3LengthXY(move);
     const float len = d > 0 ? d : 1;
     const Vec3 dir{move.x / len, move.y / len, 0};
     const float w = mode == 3 ? 0 : hx;
@@ -316,7 +314,7 @@ void CYLocalCharacter::Collide(int mode)
             }
             if (!terrain) {
                 Vec3 n = q.hitNormal;
-                const float nl = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+                const float nl = Vec3Length(n);
                 n = nl > 0 ? Vec3{n.x / nl, n.y / nl, n.z / nl} : Vec3{};
                 previousPosition = position;
                 const float dn = dir.x * n.x + dir.y * n.y;

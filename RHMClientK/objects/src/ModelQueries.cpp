@@ -80,8 +80,7 @@ void ModelSequenceRates(const CCModel* model, const CYEntityRecord& record, floa
     if (s.frameCount > 1) {
         const float span = static_cast<float>(s.frameCount - 1);
         frameRate = s.fps * 256.0f / span;
-        const float length =
-            std::sqrt(s.movement.x * s.movement.x + s.movement.y * s.movement.y + s.movement.z * s.movement.z);
+        const float length = Vec3Length(s.movement);
         groundSpeed = length * s.fps / span;
     } else {
         frameRate = 256.0f;

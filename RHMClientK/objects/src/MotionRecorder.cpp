@@ -73,8 +73,7 @@ void CYMotionRecorder::RecordMotion(const CYBaseObject& object)
     const Vec3 p = RecorderNodePosition(object);
     MotionSample s;
     s.kind = 1;
-    const float dx = p.x - m_lastPosition.x, dy = p.y - m_lastPosition.y;
-    s.distance = std::sqrt(dx * dx + dy * dy);
+    s.distance = Vec3DistanceXY(p, m_lastPosition);
     s.heightChange = p.z - m_lastPosition.z;
     s.azimuthChange = object.azimuth - m_lastAzimuth;
     m_lastPosition = p;

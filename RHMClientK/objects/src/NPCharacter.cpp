@@ -39,7 +39,7 @@ void CYNPCharacter::Update()
     const CYLocalCharacter* local = GetGameContext()->localCharacter;
     if (!local) return;
     const Vec3 d{local->position.x - position.x, local->position.y - position.y, local->position.z - position.z};
-    const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float distance = Vec3Length(d);
     bool near;
     if (npcKind == 100) {
         idealAzimuth = std::atan2(d.y, d.x);

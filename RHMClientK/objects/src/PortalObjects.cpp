@@ -261,7 +261,6 @@ void PresentArrived(CYBaseObject* worldRoot, DWORD objectId)
     IFurnitureHost& host = FurnitureHost();
     CreatePresentBalloon(found, "", nullptr, 0, worldRoot);
     const Vec3 a = NodeOrOrigin(*found), b = host.LocalPosition();
-    const float d =
-        std::min(std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)), 1000.0f);
+    const float d = std::min(Vec3Distance(a, b), 1000.0f);
     host.PlaySound(kPresentSound, (1000.0f - d) * 0.001f, true);
 }

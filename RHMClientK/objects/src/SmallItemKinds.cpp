@@ -87,8 +87,9 @@ bool CYSoundItemObject::DrawSelf(IObjectView& view)
     if (soundId < 0 || !scene.HasLocalCharacter()) return goOn;
     const Vec3 p = scene.NodePosition(*this);
     const Vec3 l = scene.LocalPosition();
-    const float dx = p.x - l.x, dy = p.y - l.y, dz = p.z - l.z;
-    if (std::sqrt(dx * dx + dy * dy) > range) {
+    // Heard as far as the range on the ground, fading with the square of the distance in space.
+    const Vec3 d{p.x - l.x, p.y - l.y, p.z - l.z};
+    if (Vec3LengthXY(d) > range) {
         StopPlaying();
         if (!soundMessage.empty() && messageBalloon) {
             messageBalloon->Detach();
@@ -98,7 +99,7 @@ bool CYSoundItemObject::DrawSelf(IObjectView& view)
         return goOn;
     }
     float v = volume;
-    if (range > 0) v = v * (1.0f - (dx * dx + dy * dy + dz * dz) / (range * range));
+    if (range > 0) v = v * (1.0f - Vec3LengthSquared(d) / (range * range));
     if (v > 0) {
         if (playingHandle) scene.SetSoundVolume(playingHandle, v, IsMusic(soundId));
         else playingHandle = scene.PlayLoopingSound(soundId, v);

@@ -323,8 +323,7 @@ float CGameViewScene::DistanceToLocal(void* object)
     CYBaseObject* o = Object(object);
     if (!self || !o) return 1e9f;
     const Vec3 a = NodePosition(*self), b = NodePosition(*o);
-    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return Vec3Distance(a, b);
 }
 
 void CGameViewScene::DrawGridBox(const OrientedBox& box, float cell, std::uint32_t colour)

@@ -346,7 +346,7 @@ float PointLightShare(const LightSlot& l, const Vec3& lightPos, const Vec3& p, b
     if (std::max({dx, dy, dz}) >= l.range) {
         return 0; // the quick rejection
     }
-    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float distance = Vec3Distance(lightPos, p);
     if (!(distance < l.range) || l.range <= 0) {
         return 0;
     }

@@ -64,9 +64,7 @@ void CRenderView::DrawSprite3D(const Vec3& position, float scale, int texture, i
 {
     const Vec3 p = inViewSpace ? position : WorldToView(*this, position);
     if (outViewPos != nullptr) *outViewPos = p;
-    const float xScale =
-        std::sqrt(worldMatrix.at(0, 0) * worldMatrix.at(0, 0) + worldMatrix.at(1, 0) * worldMatrix.at(1, 0) +
-                  worldMatrix.at(2, 0) * worldMatrix.at(2, 0));
+    const float xScale = Vec3Length({worldMatrix.at(0, 0), worldMatrix.at(1, 0), worldMatrix.at(2, 0)});
     const float s = scale * xScale;
     const float w = static_cast<float>(flTexWidth(texture)) * s / 4;
     const float h = static_cast<float>(flTexHeight(texture)) * s / 2;

@@ -121,9 +121,9 @@ void AddLampLight()
         for (int r = lr - m; r <= lr + m; ++r)
             for (int c = lc - m; c <= lc + m; ++c) {
                 if (c < 0 || c >= kTerrainSize || r < 0 || r >= kTerrainSize) continue;
-                const float dx = c * kTerrainSpacing - p.x, dy = -r * kTerrainSpacing - p.y;
+                const Vec3 vertex{c * kTerrainSpacing, -r * kTerrainSpacing, 0};
                 const float f =
-                    std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) * 0.025f / static_cast<float>(m), 0.0f, 1.0f);
+                    std::clamp(1.0f - Vec3DistanceXY(vertex, p) * 0.025f / static_cast<float>(m), 0.0f, 1.0f);
                 BYTE& v = g_terrain.lightLayer[c + kTerrainSize * r];
                 v = static_cast<BYTE>(std::min(255, v + static_cast<int>(f * 255.0f)));
             }

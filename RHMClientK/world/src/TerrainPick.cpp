@@ -69,10 +69,10 @@ bool PickTerrainQuad(TraceQuery& trace, int c0, int r0, int size)
         if (!(best < trace.nearest)) return false;
         const Vec3 raised{g_terrainPick.point.x, g_terrainPick.point.y, g_terrainPick.point.z + 3.0f};
         const Vec3 along = Sub(trace.end, trace.start);
-        const float length = std::sqrt(Vec3Dot(along, along));
+        const float length = Vec3Length(along);
         if (!(length > 0)) return false;
         const Vec3 to = Sub(raised, trace.start);
-        const float fraction = std::sqrt(Vec3Dot(to, to)) / length;
+        const float fraction = Vec3Length(to) / length;
         if (!(fraction < trace.nearest)) return false;
         trace.nearest = fraction;
         trace.hitPoint = raised;

@@ -54,6 +54,9 @@ using YSoundBackendFactory = std::function<YSoundBackends(ysnd::IMidiNoticeSink&
 
 class YSND_API _YSOUNDDEVICE {
 public:
+    // The caller's window and instance handles are taken as the client passes them and
+    // not kept: the back-ends need no window to play through, and the sequencer's
+    // notices come through the notice queue rather than to a window.
     static _YSOUNDDEVICE* Instance(void* window, void* instance);
     static void Release();
 
@@ -117,7 +120,7 @@ public:
     void SetBaseDirectory(const std::string& dir) { baseDirectory = dir; }
 
 private:
-    _YSOUNDDEVICE(void* window, void* instance);
+    _YSOUNDDEVICE();
 
     bool PrepareSound(int slot, float volume);
     void Load2Memory(int slot);
@@ -144,8 +147,6 @@ private:
 
     LONG volumeControl = -1; // cached synthesizer volume control id
     DWORD endedDevice = 0;   // a device closed because its piece had ended
-    void* window = nullptr;
-    void* instanceHandle = nullptr;
     // Declared before the back-ends so it outlives them: they post into it.
     ysnd::CMidiNoticeQueue notices;
     std::unique_ptr<ysnd::IAudioBackend> audio;

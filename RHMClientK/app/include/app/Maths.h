@@ -8,6 +8,8 @@
 // M p (column vectors).
 #pragma once
 
+#include <cmath>
+
 #include "platform/Types.h"
 
 struct Vec3 {
@@ -42,9 +44,15 @@ inline constexpr double kDegToRad = 0.017453292519943295;
 inline constexpr float kInv360 = 0.0027777778f;
 
 // ---- vectors ----
-float Vec3Length(const Vec3& v);
+// In line, with the distances below: the lighting and flocking loops take them for every
+// vertex and every mate. Written once here so that every caller rounds alike.
+inline float Vec3Length(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 // The distance between two points: the length of their difference.
-float Vec3Distance(const Vec3& a, const Vec3& b);
+inline float Vec3Distance(const Vec3& a, const Vec3& b) { return Vec3Length({a.x - b.x, a.y - b.y, a.z - b.z}); }
+// The same on the ground plane (x, y), the height ignored: how far apart two things
+// stand, seen from above.
+inline float Vec3LengthXY(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+inline float Vec3DistanceXY(const Vec3& a, const Vec3& b) { return Vec3LengthXY({a.x - b.x, a.y - b.y, 0}); }
 // The square of the length, where a comparison needs no root.
 inline float Vec3LengthSquared(const Vec3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
 bool Vec3Equal(const Vec3& a, const Vec3& b); // each component within 0.001

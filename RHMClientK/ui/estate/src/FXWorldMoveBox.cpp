@@ -72,6 +72,8 @@ constexpr LegendText kBusLines[] = {{116, 299, 36}, {117, 275, 51}, {118, 275, 6
 constexpr LegendText kTaxiLines[] = {{119, 277, 33}, {120, 279, 46}, {121, 277, 59}, {122, 283, 72}};
 constexpr LegendText kCommonLines[] = {{697, 287, 86}, {698, 284, 101}, {699, 304, 116}};
 constexpr FXint kLowerLegendY[] = {159, 182, 205, 226, 248};
+// The legend's lines: the current means of travel in red, the rest in white.
+constexpr FXColor kLegendWhite = 0xffffffff, kLegendRed = 0xffff0000;
 
 FXIcon* MoveGif(const char* name) { return LoadInterfaceIcon(name, true); }
 
@@ -387,13 +389,12 @@ void FXWorldMoveBox::paintLegend(FXDCWindow& dc)
     dc.setForeground(0xffa4ccb9);
     dc.fillRectangle(272, 284, 161, 2);
 
-    constexpr FXColor kWhite = 0xffffffff, kRed = 0xffff0000;
     if (TravelOpenedInWorld == 0) {
-        DrawLegend(dc, kWhite, kBeforeWorld);
+        DrawLegend(dc, kLegendWhite, kBeforeWorld);
     } else {
-        if (BusMode == 1 && TaxiMode == 0) DrawLegend(dc, kRed, kBusLines);
-        else if (BusMode == 0 && TaxiMode == 1) DrawLegend(dc, kRed, kTaxiLines);
-        DrawLegend(dc, kWhite, kCommonLines);
+        if (BusMode == 1 && TaxiMode == 0) DrawLegend(dc, kLegendRed, kBusLines);
+        else if (BusMode == 0 && TaxiMode == 1) DrawLegend(dc, kLegendRed, kTaxiLines);
+        DrawLegend(dc, kLegendWhite, kCommonLines);
     }
 
     dc.drawIcon(m_legendMark, 295, 129);

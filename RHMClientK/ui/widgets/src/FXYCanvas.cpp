@@ -22,7 +22,7 @@ CRenderView* View() { return g_canvasViewSet ? g_canvasView : g_renderView; }
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 bool Normalise(Vec3& v)
 {
-    const float len = std::sqrt(Vec3Dot(v, v));
+    const float len = Vec3Length(v);
     if (len < 1e-6f) return false;
     v = {v.x / len, v.y / len, v.z / len};
     return true;

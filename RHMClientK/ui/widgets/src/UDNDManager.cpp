@@ -406,8 +406,7 @@ BYTE CanUseObject(CYBaseObject* object, int mode)
         IDropGame& game = DndManager().Game();
         const Vec3 a = game.GraphicPosition(item);
         const Vec3 b = game.LocalPosition();
-        const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) < 400.0f) flags &= ~0x40u;
+        if (Vec3Distance(a, b) < 400.0f) flags &= ~0x40u;
     }
     return flags == 0 ? 1 : 0;
 }
