@@ -336,11 +336,19 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     // The browser's caches go to a folder of the test's own, set before anything reads
     // the cache folder's name: the user's own are shared with every other browser the
-    // user runs, and one that waits on another's cache never loads its page.
-    std::string cache = (std::filesystem::temp_directory_path() / "rhm-panel-cache-XXXXXX").string();
-    if (::mkdtemp(cache.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return 1;
+    // user runs, and one that waits on another's cache never loads its page. It lives in
+    // the test's working folder in the build tree, not the temporary folder: the
+    // browser's helper processes may still write to it after the tests have ended and it
+    // was removed.
+    const std::string cache = (std::filesystem::current_path() / "panel-cache").string();
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(cache, ec);
+        std::filesystem::create_directories(cache, ec);
+        if (ec) {
+            std::fprintf(stderr, "cannot make %s: %s\n", cache.c_str(), ec.message().c_str());
+            return 1;
+        }
     }
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     if (!gtk_init_check(&argc, &argv)) {
