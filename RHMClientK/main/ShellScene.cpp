@@ -151,6 +151,9 @@ void CShellFront::ShowMessage(const char* text) { MessageBoxA(nullptr, text, "",
 
 void CShellFront::DeleteToolkitApp()
 {
+    // A stop before the front window (a bad place type) made no application, and the
+    // drawing bridge was never installed: nothing to take down.
+    if (!m_app) return;
     delete m_app; // the root takes the front window with it
     m_app = nullptr;
     m_front = nullptr;

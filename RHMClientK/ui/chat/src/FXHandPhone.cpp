@@ -19,32 +19,32 @@
 namespace chat {
 
 namespace {
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kNoMachine = SSMACHINEID::None;
 } // namespace
 
 bool ProxyHandPhoneTalkCalls::MakeCall(const std::string& callee)
 {
-    return m_proxy->HP_MakeHandPhoneCall(kNone, kNone, CString(callee)) == RPC_OK;
+    return m_proxy->HP_MakeHandPhoneCall(kNoMachine, kNoMachine, CString(callee)) == RPC_OK;
 }
 
 bool ProxyHandPhoneTalkCalls::ReceiveCall(const std::string& caller, bool accept)
 {
-    return m_proxy->HP_ReceiveHandPhoneCall(kNone, kNone, CString(caller), accept) == RPC_OK;
+    return m_proxy->HP_ReceiveHandPhoneCall(kNoMachine, kNoMachine, CString(caller), accept) == RPC_OK;
 }
 
 bool ProxyHandPhoneTalkCalls::HangUp(const std::string& partner)
 {
-    return m_proxy->HP_HangUpHandPhone(kNone, kNone, CString(partner)) == RPC_OK;
+    return m_proxy->HP_HangUpHandPhone(kNoMachine, kNoMachine, CString(partner)) == RPC_OK;
 }
 
 bool ProxyHandPhoneTalkCalls::SendLine(const std::string& receiver, const std::string& text)
 {
-    return m_proxy->HP_SendMessageOnPhone(kNone, kNone, CString(receiver), CString(text)) == RPC_OK;
+    return m_proxy->HP_SendMessageOnPhone(kNoMachine, kNoMachine, CString(receiver), CString(text)) == RPC_OK;
 }
 
 bool ProxyHandPhoneTalkCalls::LeaveMessage(const std::string& receiver, const std::string& text)
 {
-    return m_proxy->HP_LeaveMessage(kNone, kNone, CString(receiver), CString(text)) == RPC_OK;
+    return m_proxy->HP_LeaveMessage(kNoMachine, kNoMachine, CString(receiver), CString(text)) == RPC_OK;
 }
 
 std::string CutOnCharacter(const std::string& text, size_t max)

@@ -38,7 +38,7 @@ TFX_IMPLEMENT(FXAvatarInfoBox, FXSkinDialog, FXAvatarInfoBoxMap, TFX_COUNT(FXAva
 namespace {
 
 constexpr FXuint kDialogOptions = 0xfe0000;
-constexpr SSMACHINEID kNone = SSMACHINEID::None;
+constexpr SSMACHINEID kNoMachine = SSMACHINEID::None;
 constexpr DWORD kNoInvitations = 0x2, kMarked = 0x100000;
 constexpr int kTitleString = 753, kInviteRefused = 1059, kNoticeTitle = 35;
 constexpr FXuint kInviteBoxMs = 5000;
@@ -248,7 +248,7 @@ void FXAvatarInfoBox::RefreshProfile()
         float ratio = 0;
         CString role, mate, houses;
         const RPCRESULT r = client ? CRHMClient::Guarded([&] {
-            return client->GetPlayerProfile(kNone, kNone, CString(m_shownUser.c_str()), result, level, ratio, role,
+            return client->GetPlayerProfile(kNoMachine, kNoMachine, CString(m_shownUser.c_str()), result, level, ratio, role,
                                             like, beauty, cute, fun, lover, friends, mate, houses);
         })
                                    : RPC_SENDERROR;
@@ -310,7 +310,7 @@ void FXAvatarInfoBox::sendRole(const std::string& role)
 {
     CRHMClient* client = m_host->Client();
     if (!client ||
-        CRHMClient::Guarded([&] { return client->SetLocalPlayerRole(kNone, kNone, CString(role.c_str())); }) != RPC_OK)
+        CRHMClient::Guarded([&] { return client->SetLocalPlayerRole(kNoMachine, kNoMachine, CString(role.c_str())); }) != RPC_OK)
         fxwarning("SetLocalPlayerRole rpc error\n");
 }
 
@@ -410,7 +410,7 @@ long FXAvatarInfoBox::onCmdPartyInvite(FXObject*, FXSelector, void*)
     }
     CRHMClient* client = m_host->Client();
     if (!client ||
-        CRHMClient::Guarded([&] { return client->PT_MakeParty(kNone, kNone, CString(avatar.name.c_str())); }) != RPC_OK)
+        CRHMClient::Guarded([&] { return client->PT_MakeParty(kNoMachine, kNoMachine, CString(avatar.name.c_str())); }) != RPC_OK)
         fxwarning("Error: PT_MakeParty\n");
     m_invite->disable();
     return 0;
@@ -433,7 +433,7 @@ long FXAvatarInfoBox::onCmdPartyAccept(FXObject*, FXSelector, void*)
     CRHMClient* client = m_host->Client();
     const int mode = refusing ? 3 : 2;
     if (!client || CRHMClient::Guarded([&] {
-                       return client->PT_SetPartyInfo(kNone, kNone, CString(me.name.c_str()), mode);
+                       return client->PT_SetPartyInfo(kNoMachine, kNoMachine, CString(me.name.c_str()), mode);
                    }) != RPC_OK) {
         fxwarning("Error: PT_SetPartyInfo\n");
         return 0;
