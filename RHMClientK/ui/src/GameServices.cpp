@@ -19,7 +19,8 @@ public:
         if (!g_client) return false;
         bool ok = false;
         CSoundOptionRec got;
-        if (CRHMClient::Guarded([&] { return g_client->GetOptionSound(kNoMachine, kNoMachine, got, ok); }) != RPC_OK || !ok)
+        if (CRHMClient::Guarded([&] { return g_client->GetOptionSound(kNoMachine, kNoMachine, got, ok); }) != RPC_OK ||
+            !ok)
             return false;
         record = got;
         return true;
@@ -28,13 +29,17 @@ public:
     {
         if (!g_client) return false;
         bool ok = false;
-        return CRHMClient::Guarded([&] { return g_client->SetOptionSound(kNoMachine, kNoMachine, record, ok); }) == RPC_OK && ok;
+        return CRHMClient::Guarded([&] { return g_client->SetOptionSound(kNoMachine, kNoMachine, record, ok); }) ==
+                   RPC_OK &&
+               ok;
     }
     bool SetOptionMacro(const CSlotTable& macros) override
     {
         if (!g_client) return false;
         bool ok = false;
-        return CRHMClient::Guarded([&] { return g_client->SetOptionMacro(kNoMachine, kNoMachine, macros, ok); }) == RPC_OK && ok;
+        return CRHMClient::Guarded([&] { return g_client->SetOptionMacro(kNoMachine, kNoMachine, macros, ok); }) ==
+                   RPC_OK &&
+               ok;
     }
 };
 

@@ -248,8 +248,8 @@ void FXAvatarInfoBox::RefreshProfile()
         float ratio = 0;
         CString role, mate, houses;
         const RPCRESULT r = client ? CRHMClient::Guarded([&] {
-            return client->GetPlayerProfile(kNoMachine, kNoMachine, CString(m_shownUser.c_str()), result, level, ratio, role,
-                                            like, beauty, cute, fun, lover, friends, mate, houses);
+            return client->GetPlayerProfile(kNoMachine, kNoMachine, CString(m_shownUser.c_str()), result, level, ratio,
+                                            role, like, beauty, cute, fun, lover, friends, mate, houses);
         })
                                    : RPC_SENDERROR;
         if (r != RPC_OK || result != rhmrpc::kRoomCallSuccess) {
@@ -309,8 +309,9 @@ void FXAvatarInfoBox::showValues(const ProfileValues& v, int stars, bool)
 void FXAvatarInfoBox::sendRole(const std::string& role)
 {
     CRHMClient* client = m_host->Client();
-    if (!client ||
-        CRHMClient::Guarded([&] { return client->SetLocalPlayerRole(kNoMachine, kNoMachine, CString(role.c_str())); }) != RPC_OK)
+    if (!client || CRHMClient::Guarded([&] {
+                       return client->SetLocalPlayerRole(kNoMachine, kNoMachine, CString(role.c_str()));
+                   }) != RPC_OK)
         fxwarning("SetLocalPlayerRole rpc error\n");
 }
 
@@ -409,8 +410,9 @@ long FXAvatarInfoBox::onCmdPartyInvite(FXObject*, FXSelector, void*)
         return 0;
     }
     CRHMClient* client = m_host->Client();
-    if (!client ||
-        CRHMClient::Guarded([&] { return client->PT_MakeParty(kNoMachine, kNoMachine, CString(avatar.name.c_str())); }) != RPC_OK)
+    if (!client || CRHMClient::Guarded([&] {
+                       return client->PT_MakeParty(kNoMachine, kNoMachine, CString(avatar.name.c_str()));
+                   }) != RPC_OK)
         fxwarning("Error: PT_MakeParty\n");
     m_invite->disable();
     return 0;
