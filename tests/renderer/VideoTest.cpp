@@ -97,6 +97,12 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         std::vector<FrameRect> changed; // areas given new pixels
         std::vector<FrameRect> sent;
     };
+    // Rows are compared in groups of pixels (sixteen, eight, then one by one from either
+    // end): spans that start or end inside, on or across the edges of those groups, and
+    // in the pixels left over at the row's end, each sent as it is.
+    const std::vector<FrameRect> groupEdges = {
+        {3, 14, 2, 1},  {8, 16, 4, 1},   {13, 18, 6, 1}, {W - 1, 20, 1, 1}, {0, 22, 4, 1},      {W - 5, 24, 4, 1},
+        {15, 26, 2, 1}, {16, 28, 16, 1}, {31, 30, 3, 1}, {7, 32, 26, 1},    {W - 13, 34, 1, 1}, {W - 9, 36, 2, 1}};
     const Change changes[] = {
         {"one pixel", {{5, 7, 1, 1}}, {{5, 7, 1, 1}}},
         {"the first and the last pixel of the frame",
@@ -106,34 +112,7 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         {"a run of rows with spans of their own", {{3, 2, 4, 1}, {10, 3, 5, 1}, {1, 4, 2, 1}}, {{1, 2, 14, 3}}},
         {"two blocks apart", {{2, 2, 3, 3}, {20, 10, 6, 2}}, {{2, 2, 3, 3}, {20, 10, 6, 2}}},
         {"a whole row", {{0, 12, W, 1}}, {{0, 12, W, 1}}},
-        // Rows are compared in groups of pixels (sixteen, eight, then one by one from
-        // either end): spans that start or end inside, on or across the edges of those
-        // groups, and in the pixels left over at the row's end.
-        {"spans about the edges of the compared groups",
-         {{3, 14, 2, 1},
-          {8, 16, 4, 1},
-          {13, 18, 6, 1},
-          {W - 1, 20, 1, 1},
-          {0, 22, 4, 1},
-          {W - 5, 24, 4, 1},
-          {15, 26, 2, 1},
-          {16, 28, 16, 1},
-          {31, 30, 3, 1},
-          {7, 32, 26, 1},
-          {W - 13, 34, 1, 1},
-          {W - 9, 36, 2, 1}},
-         {{3, 14, 2, 1},
-          {8, 16, 4, 1},
-          {13, 18, 6, 1},
-          {W - 1, 20, 1, 1},
-          {0, 22, 4, 1},
-          {W - 5, 24, 4, 1},
-          {15, 26, 2, 1},
-          {16, 28, 16, 1},
-          {31, 30, 3, 1},
-          {7, 32, 26, 1},
-          {W - 13, 34, 1, 1},
-          {W - 9, 36, 2, 1}}},
+        {"spans about the edges of the compared groups", groupEdges, groupEdges},
     };
     std::vector<Change> all(std::begin(changes), std::end(changes));
     // More separate rectangles than a window takes in one go: their bounding box.
