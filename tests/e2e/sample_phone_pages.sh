@@ -9,14 +9,7 @@ qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
-work= server_pid= client_pid=
-trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_sample_stand_in "$server" "$sampledata" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-
-fail=0
-bad() { echo "FAIL: $*"; fail=1; }
-say() { printf '%s\n' "$@" >> "$work/a.in"; }
+start_sample_script "$server" "$sampledata" || exit 1
 keep() { keep_png "$1" || bad "no frame for $1"; }
 start_player_client -auto -pt 0 -pc 1010100001
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then

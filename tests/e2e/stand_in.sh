@@ -67,6 +67,20 @@ start_sample_stand_in() {
   start_stand_in "$server" "$sampledata" "$@" "${sample[@]}"
 }
 
+# start_sample_script server sampledata [config lines...]: the start of a script that
+# drives one client against the sample's stand-in: the server started (work, server_pid),
+# the client's pid and the folder ended on exit, headless video and sound, and the
+# script's failure flag with bad MESSAGE and say LINES (the client's input script).
+start_sample_script() {
+  work= server_pid= client_pid=
+  trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+  start_sample_stand_in "$@" || return 1
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  fail=0
+  bad() { echo "FAIL: $*"; fail=1; }
+  say() { printf '%s\n' "$@" >> "$work/a.in"; }
+}
+
 # wait_for FILE PATTERN: up to 60 s for the pattern to appear in the file (bytes; the
 # file need not exist yet).
 wait_for() {
