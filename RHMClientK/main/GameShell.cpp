@@ -23,12 +23,14 @@
 #include "dialogs/PlainDialog.h"
 #include "objects/CameraControl.h"
 #include "platform/Clock.h"
+#include "platform/LoopWake.h"
 #include "platform/Notice.h"
 #include "platform/QuitSignals.h"
 #include "platform/Seam.h"
 #include "platform/video/Display.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXApp.h"
+#include "world/Frame.h"
 
 #include "platform/PrivateFiles.h"
 #include "sound/YSoundDevice.h"
@@ -51,7 +53,11 @@ bool GameQuitDue()
 }
 } // namespace
 
-void RequestGameQuit() { g_quitRequested.store(true); }
+void RequestGameQuit()
+{
+    g_quitRequested.store(true);
+    platform::WakeLoop();
+}
 void SetGameQuitAfter(DWORD ms) { g_quitAfterMs = ms; }
 
 CGameShell::CGameShell(bool headless) : m_headless(headless)
@@ -251,7 +257,12 @@ void CGameShell::DrawFrame()
     }
     // The world sets the frame callback once a place is loaded; until then the game
     // window shows the empty frame with the main window over it.
-    if (!DrawGameScene()) FlushInGameWindow();
+    const LONG drawnBefore = FramesDrawn();
+    if (DrawGameScene()) m_frameKept = FramesDrawn() == drawnBefore;
+    else {
+        FlushInGameWindow();
+        m_frameKept = false;
+    }
     flSwapBuffer(nullptr);
     if (m_framesAsked > m_framesKept && m_passes >= m_frameDue) {
         m_framesKept = m_framesAsked;
@@ -265,11 +276,30 @@ void CGameShell::DrawFrame()
         if (m_inputScript) m_inputScript->Resume();
     }
     // The passes (and so the frames counted) follow the presentation rate; the game's
-    // ticks come from the ticker and are not paced.
-    FrameShown();
+    // ticks come from the ticker and are not paced. A frame at rest waits for news
+    // instead.
+    KeptFrameWait wait;
+    wait.frameKept = m_frameKept;
+    wait.passesAwaited = m_framesAsked > m_framesKept || m_resumeAt != 0 ||
+                         (m_inputScript && m_inputScript->HasLineWaiting()) || GameQuitDue();
+    wait.frameStepClock = m_frameStepClock;
+    wait.toolkitDueMs = InGameWindowMsUntilDue(kKeptFrameMaxWaitMs);
+    const DWORD waitMs = KeptFrameWaitMs(wait);
+    if (waitMs == 0 || !m_pump) {
+        FrameShown();
+        return;
+    }
+    TraceFramesShown();
+    m_pump->WaitForInput(waitMs);
 }
 
 void CGameShell::FrameShown()
+{
+    TraceFramesShown();
+    m_pacer.FrameShown();
+}
+
+void CGameShell::TraceFramesShown()
 {
     if (platform::TraceOn()) {
         const DWORD now = timeGetTime();
@@ -279,7 +309,6 @@ void CGameShell::FrameShown()
                             static_cast<unsigned long>(now - g_loopStart));
         }
     }
-    m_pacer.FrameShown();
 }
 
 void CGameShell::UpdateGameFrame()

@@ -77,6 +77,7 @@ private:
     // After each frame shown: paces the next, and with traces on says every few seconds
     // how many frames were presented (the idle benchmark reads the rate from it).
     void FrameShown();
+    void TraceFramesShown();
 
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;
@@ -101,6 +102,8 @@ private:
     // The clock starts, and the input script is read, once the game scene runs, so a
     // script written whole before the start meets the world at the same frame each run.
     bool m_frameStepClock = false;
+    // The frame last shown was the one kept: nothing it shows changed.
+    bool m_frameKept = false;
     bool m_sceneStarted = false;
     DWORD m_sceneStartPass = 0;
 };

@@ -182,6 +182,14 @@ bool InGameWindowDue()
     return app.updatesDue() || app.layoutDue() || app.timerDue();
 }
 
+DWORD InGameWindowMsUntilDue(DWORD none)
+{
+    if (!g_window || !g_window->app) return none;
+    const FXApp& app = *g_window->app;
+    if (app.updatesDue() || app.layoutDue()) return 0;
+    return app.msUntilTimer(none);
+}
+
 void FlushInGameWindow()
 {
     if (!g_window || !g_window->app) return;

@@ -22,6 +22,9 @@ void FlushInGameWindow();
 // Whether the toolkit has work due at its next flush (a time-out, an update pass, a
 // layout), so that a frame at rest is drawn all the same.
 bool InGameWindowDue();
+// Milliseconds until the toolkit has work due (0: now), `none` when nothing is set to
+// come due by itself: how long a frame at rest may wait for other news.
+DWORD InGameWindowMsUntilDue(DWORD none);
 // The game's own state moved on (a game pass, a server call, a window message): the
 // windows' update handlers look at it again at the next flush.
 void RefreshInGameWindow();

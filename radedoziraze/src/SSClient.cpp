@@ -1,5 +1,6 @@
 #include "radedoziraze/SSClient.h"
 
+#include "platform/LoopWake.h"
 #include "platform/QuitSignals.h"
 
 #include "platform/Clock.h"
@@ -227,6 +228,8 @@ void CSSClient::Dispatch(CSSPacket& message, DWORD sockType)
         m_queueBytes += bytes;
     }
     m_queueEvent.SetEvent();
+    // The main loop runs the queue: one waiting with nothing to draw runs it now.
+    platform::WakeLoop();
 }
 
 bool CSSClient::WaitForQueueRoom(size_t bytes)

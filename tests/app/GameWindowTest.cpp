@@ -208,6 +208,33 @@ TEST_F(GameLoop, WhatMayChangeTheFrameMarksIt)
     }
 }
 
+// A kept frame lets the loop wait for news, bounded by the dialogs' next time-out and
+// by one tick; anything that counts on the next passes coming at the frame rate (a
+// script's frame or wait, a line read, the frame-step clock) keeps it from waiting, and
+// so does a frame that changed. The inactive loop waits on its ticker instead.
+TEST_F(GameLoop, AKeptFrameWaitsForNewsOnlyWhenNothingCountsOnTheNextPass)
+{
+    const struct {
+        const char* what;
+        KeptFrameWait wait;
+        bool active;
+        DWORD ms;
+    } cases[] = {
+        {"kept, nothing due", {true, false, false, 500}, true, kKeptFrameMaxWaitMs},
+        {"kept, a time-out in 30 ms", {true, false, false, 30}, true, 30},
+        {"kept, the dialogs have work now", {true, false, false, 0}, true, 0},
+        {"the frame changed", {false, false, false, 500}, true, 0},
+        {"a script counts on the passes", {true, true, false, 500}, true, 0},
+        {"the frame-step clock", {true, false, true, 500}, true, 0},
+        {"an inactive window", {true, false, false, 500}, false, 0},
+    };
+    for (const auto& c : cases) {
+        g_gameWindow.gameActive = c.active;
+        EXPECT_EQ(KeptFrameWaitMs(c.wait), c.ms) << c.what;
+    }
+    g_gameWindow.gameActive = true;
+}
+
 TEST_F(GameLoop, InactiveModeBlocksAndDrawsEvery500ms)
 {
     g_gameWindow.gameActive = false;

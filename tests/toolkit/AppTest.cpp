@@ -83,18 +83,28 @@ protected:
     TimerSink sink;
 };
 
+// The time until the first time-out is how long a program at rest may wait: none set
+// gives the caller's own bound, a due one 0.
 TEST_F(AppFixture, TimeoutFiresOnceAtItsTime)
 {
+    EXPECT_EQ(app.msUntilTimer(500), 500u);
     app.addTimeout(100, &sink, 7);
+    app.addTimeout(300, &sink, 8);
+    EXPECT_EQ(app.msUntilTimer(500), 100u);
+    EXPECT_EQ(app.msUntilTimer(40), 40u);
     clock.Set(1099);
+    EXPECT_EQ(app.msUntilTimer(500), 1u);
     app.flush();
     EXPECT_TRUE(sink.fired.empty());
     clock.Set(1100);
+    EXPECT_EQ(app.msUntilTimer(500), 0u);
     app.flush();
     EXPECT_EQ(sink.fired, (std::vector<FXuint>{7}));
+    EXPECT_EQ(app.msUntilTimer(500), 200u);
     clock.Set(5000);
     app.flush();
-    EXPECT_EQ(sink.fired.size(), 1u);
+    EXPECT_EQ(sink.fired.size(), 2u);
+    EXPECT_EQ(app.msUntilTimer(500), 500u);
 }
 
 TEST_F(AppFixture, DueTimeoutsFireInTimeOrderAndRemovedOnesNever)
@@ -136,6 +146,7 @@ TEST_F(AppFixture, TimersSurviveTheClockWrapping)
     clock.Set(0xFFFFFFF0u);
     app.addTimeout(32, &sink, 4); // due at 0x10 after the wrap
     clock.Set(0xFFFFFFFFu);
+    EXPECT_EQ(app.msUntilTimer(500), 0x11u);
     app.runTimers();
     EXPECT_TRUE(sink.fired.empty());
     clock.Set(0x10);

@@ -132,14 +132,23 @@ TEST_F(Script, AFrameLineAsksTheProgramAndTheRestWaits)
     Append("frame\ntext a\nframe now\n");
     EXPECT_TRUE(script.Poll());
     EXPECT_EQ(asked, 1);
+    // A line read and waiting asks the program to look again at once; one held behind a
+    // frame waits for the program, which is busy with that frame anyway.
+    EXPECT_FALSE(script.HasLineWaiting());
     EXPECT_FALSE(script.Poll()); // held
     EXPECT_EQ(Inputs(), Words{});
     script.FrameKept();
+    EXPECT_TRUE(script.HasLineWaiting());
     EXPECT_TRUE(script.Poll());
     EXPECT_EQ(Inputs(), Words{"text a"});
+    EXPECT_TRUE(script.HasLineWaiting());
     EXPECT_TRUE(script.Poll()); // "frame now" is no frame line
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Inputs(), Words{});
+    EXPECT_FALSE(script.HasLineWaiting());
+    Append("text b"); // not whole yet
+    script.Poll();
+    EXPECT_FALSE(script.HasLineWaiting());
 }
 
 // Held keys and buttons: "keydown" and "mousedown" give only the press, "keyup" and

@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "../support/EventWait.h"
+#include "platform/LoopWake.h"
 #include "platform/winmsg/MessagePump.h"
 
 using namespace platform::winmsg;
@@ -96,4 +98,54 @@ TEST_F(Pump, WaitWakesForAPostFromAnotherThread)
     poster.join();
     ASSERT_TRUE(got);
     EXPECT_EQ(m.message, 0x0400u + 3);
+}
+
+// A loop whose frame is kept waits for news: a message posted from another thread, an
+// event already queued or a wake of the loop (a tick, the network) end the wait at
+// once and are never lost when they come just before it; with none the wait runs out.
+// A pump without a window waits without looking at SDL's queue every millisecond.
+TEST_F(Pump, AWaitForInputEndsAtTheFirstNewsFromAnyThread)
+{
+    using namespace std::chrono;
+    const struct {
+        const char* what;
+        std::function<void(MessagePump&)> news; // from another thread, after the wait began
+        std::function<void(MessagePump&)> before;
+        bool message; // a message is there to take afterwards
+    } cases[] = {
+        {"a posted message", [](MessagePump& p) { p.Post(0x0400 + 7); }, nullptr, true},
+        {"a wake of the loop", [](MessagePump&) { platform::WakeLoop(); }, nullptr, false},
+        {"a wake just before the wait", nullptr, [](MessagePump&) { platform::WakeLoop(); }, false},
+        {"an event queued before the wait", nullptr,
+         [](MessagePump&) {
+             SDL_Event key{};
+             key.type = SDL_KEYDOWN;
+             key.key.keysym.sym = SDLK_a;
+             key.key.keysym.scancode = SDL_SCANCODE_A;
+             SDL_PushEvent(&key);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        MessagePump pump;
+        if (c.before) c.before(pump);
+        std::thread other;
+        if (c.news)
+            other = std::thread([&] {
+                std::this_thread::sleep_for(milliseconds(20));
+                c.news(pump);
+            });
+        const auto start = steady_clock::now();
+        EXPECT_TRUE(pump.WaitForInput(testwait::kEventWaitMs)) << c.what;
+        EXPECT_LT(steady_clock::now() - start, testwait::kEventWait / 2) << c.what;
+        if (other.joinable()) other.join();
+        Message m;
+        EXPECT_EQ(pump.Peek(m), c.message) << c.what;
+    }
+    // Nothing comes: the wait runs its time out, and no old wake ends it early.
+    MessagePump pump;
+    const auto start = steady_clock::now();
+    EXPECT_FALSE(pump.WaitForInput(30));
+    EXPECT_GE(steady_clock::now() - start, milliseconds(30));
 }

@@ -220,6 +220,17 @@ bool FXApp::timerDue() const
     return false;
 }
 
+FXuint FXApp::msUntilTimer(FXuint none) const
+{
+    const FXuint now = platform::Clock().NowMs();
+    FXuint first = none;
+    for (const TimerRec& t : m_timers) {
+        if (Due(now, t.due)) return 0;
+        first = std::min<FXuint>(first, t.due - now);
+    }
+    return first;
+}
+
 // Modal windows.
 
 void FXApp::runModalFor(FXWindow* window)

@@ -91,6 +91,12 @@ void RunGameLoop(IGameCore& core, IGameHost& host)
     g_gameWindow.gameLoopRunning = false;
 }
 
+DWORD KeptFrameWaitMs(const KeptFrameWait& wait)
+{
+    if (!g_gameWindow.gameActive || !wait.frameKept || wait.passesAwaited || wait.frameStepClock) return 0;
+    return wait.toolkitDueMs < kKeptFrameMaxWaitMs ? wait.toolkitDueMs : kKeptFrameMaxWaitMs;
+}
+
 void RequestDisplaySwitch() { g_gameWindow.displaySwitchRequested = true; }
 void OnServerNotResponding() {}
 

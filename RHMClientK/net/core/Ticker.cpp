@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/LoopWake.h"
+
 namespace rhmnet {
 
 bool CClientTicker::Start(DWORD periodMs, int resolutionMs)
@@ -63,6 +65,8 @@ void CClientTicker::Run(DWORD periodMs)
         }
         m_signal = true;
         m_tick.notify_all();
+        // A game loop with nothing to draw waits for its next tick there.
+        platform::WakeLoop();
     }
 }
 

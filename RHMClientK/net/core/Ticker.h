@@ -1,6 +1,8 @@
 // The periodic tick counter that paces the game loop: a timer thread counts ticks at
 // absolute deadlines on the monotonic clock and signals an event; the main thread
-// takes the pending ticks and, while the window is inactive, waits on the event.
+// takes the pending ticks and, while the window is inactive, waits on the event. Each
+// tick also wakes the main loop's wait (platform/LoopWake.h), where a loop whose frame
+// is kept waits for its next tick.
 #pragma once
 
 #include <atomic>

@@ -1,9 +1,16 @@
 #include "platform/winmsg/MessagePump.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <optional>
 #include <set>
 
+#include "platform/LoopWake.h"
+
+#include "DisplayConnection.h"
 #include "platform/input/InputTranslator.h"
 
 namespace platform::winmsg {
@@ -33,9 +40,33 @@ struct MessagePump::Impl {
     CopyDataDoor* door = nullptr;
     std::vector<BYTE> copyData; // the data of the last copy-data message handed out
     COPYDATASTRUCT copyRecord;
+    // The event that ended a WaitForInput: the next Peek hands it out first.
+    std::optional<SDL_Event> waited;
+    // On X: the display connection SDL reads the window's events from, and the
+    // descriptor a wake writes to, so that a wait costs the X server nothing (SDL's own
+    // wait sends itself a message through the server to wake). -1: not looked up yet
+    // or none; then SDL's wait is used.
+    bool displayLookedUp = false;
+    int displayFd = -1;
+    int wakeFd = -1;
+
+    ~Impl()
+    {
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+    void LookUpDisplay();
 
     explicit Impl(const std::string& codePage) : translator(codePage) {}
 };
+
+void MessagePump::Impl::LookUpDisplay()
+{
+    displayLookedUp = true;
+    const int fd = WindowDisplayConnection(windowId);
+    if (fd < 0) return;
+    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd >= 0) displayFd = fd;
+}
 
 MessagePump::MessagePump(std::uint32_t windowId, const std::string& codePage) : m_impl(std::make_unique<Impl>(codePage))
 {
@@ -61,6 +92,7 @@ void MessagePump::Post(UINT message, WPARAM wParam, LPARAM lParam)
         wake.type = m_impl->wakeEvent;
         SDL_PushEvent(&wake);
     }
+    platform::WakeLoop();
 }
 
 void MessagePump::SetCopyDataDoor(CopyDataDoor* door) { m_impl->door = door; }
@@ -91,6 +123,11 @@ bool MessagePump::Peek(Message& out)
         }
     }
     if (TakeCopyData(out)) return true;
+    if (m_impl->waited) {
+        const SDL_Event waited = *m_impl->waited;
+        m_impl->waited.reset();
+        if (Translate(&waited, out)) return true;
+    }
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         if (Translate(&ev, out)) return true;
@@ -129,6 +166,58 @@ bool MessagePump::Wait(Message& out, DWORD timeoutMs)
         if (SDL_WaitEventTimeout(&ev, static_cast<int>(slice)) && Translate(&ev, out)) return true;
         if (Peek(out)) return true;
     }
+}
+
+bool MessagePump::WaitForInput(DWORD timeoutMs)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_impl->lock);
+        if (!m_impl->posted.empty() || m_impl->waited) return true;
+    }
+    if (m_impl->windowId == 0) {
+        // No window: SDL's own wait would look at its queue every millisecond.
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        return platform::WaitForLoopWake(timeoutMs);
+    }
+    if (!m_impl->displayLookedUp) m_impl->LookUpDisplay();
+    if (m_impl->displayFd >= 0) {
+        // Everything the connection already brought goes into SDL's queue first; what
+        // comes later makes the connection readable.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        const int displayFd = m_impl->displayFd, wakeFd = m_impl->wakeFd;
+        bool readable = false;
+        const bool woken = platform::WaitForLoopWake(
+            timeoutMs,
+            [&](DWORD ms) {
+                pollfd fds[2] = {{displayFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+                if (::poll(fds, 2, static_cast<int>(ms)) > 0) readable = (fds[0].revents & POLLIN) != 0;
+                std::uint64_t count = 0;
+                while (::read(wakeFd, &count, sizeof count) > 0) {}
+            },
+            [wakeFd] {
+                const std::uint64_t one = 1;
+                [[maybe_unused]] const ssize_t wrote = ::write(wakeFd, &one, sizeof one);
+            });
+        return woken || readable;
+    }
+    const std::uint32_t wakeEvent = m_impl->wakeEvent;
+    bool gotEvent = false;
+    const bool woken = platform::WaitForLoopWake(
+        timeoutMs,
+        [&](DWORD ms) {
+            SDL_Event ev;
+            if (SDL_WaitEventTimeout(&ev, static_cast<int>(ms))) {
+                gotEvent = true;
+                m_impl->waited = ev;
+            }
+        },
+        [wakeEvent] {
+            SDL_Event wake{};
+            wake.type = wakeEvent;
+            SDL_PushEvent(&wake);
+        });
+    return woken || gotEvent;
 }
 
 bool MessagePump::Translate(const void* raw, Message& out)

@@ -93,6 +93,9 @@ public:
     int runTimers();
     // Whether a time-out is due now (the next flush would fire it).
     bool timerDue() const;
+    // Milliseconds until the first time-out is due (0 when one is due now), or `none`
+    // when no time-out is set: how long a program with nothing else to do may wait.
+    FXuint msUntilTimer(FXuint none) const;
     // Every shown window gets (SEL_UPDATE, 0), parents before children.
     void runUpdates();
     // Asks for an update pass at the next flush. A pass is due after an input event, a

@@ -137,6 +137,23 @@ PassResult RunGamePass(IGameCore& core, IGameHost& host);
 // ends the loop as well (the caller then shuts the game down once).
 void RunGameLoop(IGameCore& core, IGameHost& host);
 
+// A frame that was kept (nothing it shows changed) leaves the loop nothing to draw
+// until news comes: a tick, a server call, an input or a posted message, each of which
+// wakes the wait at once, so a key or a click is handled when it comes. What a pass
+// knows of the wait ahead of it:
+struct KeptFrameWait {
+    bool frameKept = false;      // the frame just shown is the one kept
+    bool passesAwaited = false;  // a script's line, frame or wait counts on the next passes
+    bool frameStepClock = false; // the game's clock follows the frames: every pass moves it
+    DWORD toolkitDueMs = 0;      // until the dialogs have work due by themselves (a time-out)
+};
+// The longest a kept frame waits: one tick of the game's ticker, in case its wake
+// was missed.
+inline constexpr DWORD kKeptFrameMaxWaitMs = 100;
+// How long the loop may wait before its next pass (0: it goes on at the frame rate).
+// Only an active window's loop waits here; the inactive one waits on its ticker.
+DWORD KeptFrameWaitMs(const KeptFrameWait& wait);
+
 void RequestDisplaySwitch();
 void OnServerNotResponding();
 

@@ -36,6 +36,9 @@ public:
     // Reads what the file gained since the last call and pushes the next complete
     // line's events; true when a line was taken.
     bool Poll();
+    // A whole line was read and waits for a later Poll: the program looks again at
+    // once instead of waiting for news.
+    bool HasLineWaiting() const { return !m_holding && m_pending.find('\n') != std::string::npos; }
     // What a "frame" line asks of the program; without it the line is not understood.
     // The lines after it wait for FrameKept.
     void SetFrameRequest(std::function<void()> request) { m_frameRequest = std::move(request); }

@@ -58,6 +58,11 @@ public:
     bool Peek(Message& out);
     // The next message, blocking up to timeoutMs (INFINITE_WAIT: no limit).
     bool Wait(Message& out, DWORD timeoutMs);
+    // Blocks until a message may be there (a window event or a posted message) or the
+    // loop is woken (platform/LoopWake.h), at most timeoutMs; takes no message, so the
+    // next Peek hands out what came. A pump without a window has only posted messages
+    // and wakes to wait for, and waits without looking at SDL's queue.
+    bool WaitForInput(DWORD timeoutMs);
 
     // Datagrams of the door come out as kWmCopyData: wParam the sender's process id,
     // lParam a COPYDATASTRUCT that stays valid until the next Peek or Wait. Null
