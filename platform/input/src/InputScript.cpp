@@ -1,10 +1,12 @@
 #include "platform/input/InputScript.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -36,6 +38,11 @@ bool Modifiers(const std::string& words, Uint16& mods)
 } // namespace
 
 InputScript::InputScript(std::filesystem::path file) : m_file(std::move(file)) {}
+
+InputScript::~InputScript()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
 
 std::unique_ptr<InputScript> InputScript::FromEnvironment()
 {
@@ -115,19 +122,18 @@ bool InputScript::Push(const std::string& line)
 bool InputScript::Poll()
 {
     if (m_holding) return false;
-    // Looked at every time the program looks for input: the file is opened only once it
-    // has grown past what was read, so a script with nothing new costs one look at its size.
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(m_file, sizeError);
-    std::ifstream in;
-    if (!sizeError && size > m_offset) in.open(m_file, std::ios::binary);
-    if (in.is_open()) {
-        in.seekg(static_cast<std::streamoff>(m_offset));
+    // Looked at every time the program looks for input: the file is kept open once it
+    // is there and read only once it has grown past what was read, so a script with
+    // nothing new costs one look at its open descriptor's size, not a walk of its path.
+    if (m_fd < 0) m_fd = ::open(m_file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > m_offset) {
         char buffer[1024];
-        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-            const auto got = static_cast<size_t>(in.gcount());
-            m_pending.append(buffer, got);
-            m_offset += got;
+        for (;;) {
+            const ssize_t got = ::pread(m_fd, buffer, sizeof buffer, static_cast<off_t>(m_offset));
+            if (got <= 0) break;
+            m_pending.append(buffer, static_cast<size_t>(got));
+            m_offset += static_cast<std::uint64_t>(got);
             if (m_pending.size() > 4 * kMaxLine) break;
         }
     }

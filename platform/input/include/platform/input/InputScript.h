@@ -29,6 +29,9 @@ namespace platform::input {
 class InputScript {
 public:
     explicit InputScript(std::filesystem::path file);
+    ~InputScript();
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
 
     // The script named by RHM_INPUT_SCRIPT; null when the variable is not set.
     static std::unique_ptr<InputScript> FromEnvironment();
@@ -55,6 +58,7 @@ public:
 private:
     std::filesystem::path m_file;
     std::uint64_t m_offset = 0;
+    int m_fd = -1; // the file, once it could be opened
     std::string m_pending;
     std::function<void()> m_frameRequest;
     std::function<void(int)> m_waitRequest;
