@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "DialogHarness.h"
 #include "ImageCompare.h"
@@ -34,6 +35,7 @@ TEST(ChatLineReadable, TypedTextReadsOnTheLinesBack)
     const rhmtest::RgbImage picture = h.FrameOf(line);
     const double contrast = rhmtest::TextContrast(picture, rgb);
     ASSERT_GT(contrast, 0.0) << "the typed text is not drawn in the line";
+    RecordProperty("contrast", std::to_string(contrast));
     // Body text wants at least 4.5:1.
     EXPECT_GE(contrast, 4.5) << "the typed text reads at " << contrast << ":1";
 }
