@@ -162,6 +162,19 @@ int SockRecv(SOCKET s, void* data, int n)
     }
 }
 
+int SockRecvNow(SOCKET s, void* data, int n)
+{
+    for (;;) {
+        const ssize_t r = ::recv(s, data, static_cast<size_t>(n), MSG_DONTWAIT);
+        if (r >= 0) return static_cast<int>(r);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            t_lastError = WSAEWOULDBLOCK;
+            return -1;
+        }
+        if (errno != EINTR) return SetErrno();
+    }
+}
+
 namespace {
 
 constexpr int kMaxIov = 1024;
@@ -298,6 +311,14 @@ bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& d
     streamReady = fds[0].revents != 0;
     datagramReady = fds[1].revents != 0;
     return true;
+}
+
+bool SockWaitReadableFor(SOCKET s, long long micros)
+{
+    if (micros < 0) micros = 0;
+    pollfd fd{s, POLLIN, 0};
+    const timespec wait{static_cast<time_t>(micros / 1000000), static_cast<long>(micros % 1000000) * 1000};
+    return ::ppoll(&fd, 1, &wait, nullptr) > 0;
 }
 
 } // namespace platform

@@ -4,6 +4,10 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 const char* GetErrorMessage(SSRESULT result)
 {
     switch (result) {
@@ -67,6 +71,8 @@ void CSSClient::CloseAndJoin()
         CloseHandle(m_recvThread);
         m_recvThread = nullptr;
     }
+    // Not under a caller still reading it (the shutdown has woken it).
+    std::lock_guard<std::mutex> reading(m_readLock);
     m_socket.Close();
 }
 
@@ -92,7 +98,10 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
             CKWSocket::SetSendBuffer(s, kSocketBufferBytes);
             CKWSocket::SetSendTimeOut(s, 0);
         }
-        m_receiver.Init(m_socket.GetTCPSocket(), m_socket.GetUDPSocket());
+        {
+            std::lock_guard<std::mutex> reading(m_readLock);
+            m_receiver.Init(m_socket.GetTCPSocket(), m_socket.GetUDPSocket());
+        }
         m_recvEnded.store(false);
         m_recvThread = CreateThread(RecvThreadProc, this, false, nullptr);
         result = SS_INIT_FAILED;
@@ -163,28 +172,24 @@ DWORD CSSClient::RecvThreadProc(void* self)
 void CSSClient::RecvLoop()
 {
     try {
-        const bool withDatagram = m_receiver.GetUDPSocket() != INVALID_SOCKET;
         for (;;) {
-            bool streamReady = true;
+            bool streamReady = false;
             bool datagramReady = false;
-            if (withDatagram) {
-                if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), streamReady,
-                                                datagramReady))
-                    continue;
-            }
+            // Readiness is awaited without the lock: a caller may be reading meanwhile.
+            if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), streamReady,
+                                            datagramReady))
+                continue;
             if (streamReady) {
-                const int n = m_receiver.ReceiveStream();
-                if (n <= 0) break; // closed by the server, or the socket failed
-                // Every message the receive completed, before the socket is read again.
-                CNetIOReceiver::Intake intake;
-                while ((intake = m_receiver.FeedStream()) == CNetIOReceiver::Intake::complete) {
-                    CSSPacket& message = m_receiver.StreamPacket();
-                    NoteReceived();
-                    m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
-                    Dispatch(message, SOCKTYPE_STREAM);
-                    m_receiver.ResetStream();
+                if (m_callerReading.load(std::memory_order_acquire)) {
+                    // The caller takes these bytes in a moment; the readiness then ends.
+                    std::this_thread::yield();
+                    continue;
                 }
-                if (intake == CNetIOReceiver::Intake::refused) break;
+                std::lock_guard<std::mutex> reading(m_readLock);
+                const int n = m_receiver.ReceiveStreamNow();
+                if (n == CNetIOReceiver::kNothingYet) continue; // a caller took them
+                if (n <= 0) break;                              // closed by the server, or the socket failed
+                if (!HandOnStreamMessages(true)) break;
             }
             if (datagramReady) {
                 const int n = m_receiver.ReceiveDatagram();
@@ -207,6 +212,61 @@ void CSSClient::RecvLoop()
     RpcCancelAllBlockedCall();
 }
 
+bool CSSClient::HandOnStreamMessages(bool mayWaitForRoom)
+{
+    // Every message the receive completed, before the socket is read again.
+    CNetIOReceiver::Intake intake;
+    while ((intake = m_receiver.FeedStream()) == CNetIOReceiver::Intake::complete) {
+        CSSPacket& message = m_receiver.StreamPacket();
+        NoteReceived();
+        m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
+        Dispatch(message, SOCKTYPE_STREAM, mayWaitForRoom);
+        m_receiver.ResetStream();
+    }
+    return intake != CNetIOReceiver::Intake::refused;
+}
+
+bool CSSClient::ReadWhileWaiting(CRpcRR& record, DWORD timeOut)
+{
+    std::unique_lock<std::mutex> reading(m_readLock, std::try_to_lock);
+    if (!reading.owns_lock()) return false;
+    // Closing: the socket may be closed (and its number reused) once the lock is let go.
+    if (m_closing.load() || m_recvEnded.load()) return false;
+    m_callerReading.store(true, std::memory_order_release);
+    const auto hasNews = [&] {
+        std::lock_guard<CCriticalSection> lock(record.m_waitThread->m_lock);
+        return record.m_replied || record.m_cancelled || !record.m_nested.empty();
+    };
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(std::min(timeOut, kReadWhileWaitingMs));
+    bool news = false;
+    try {
+        for (;;) {
+            if ((news = hasNews())) break;
+            // A full queue is the receive thread's to wait on: it alone may hold the
+            // server back, while this thread may be the one that empties the queue.
+            if (!QueueHasRoom()) break;
+            const long long left = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count();
+            if (left <= 0) break;
+            if (!platform::SockWaitReadableFor(m_receiver.GetTCPSocket(), left)) continue;
+            const int n = m_receiver.ReceiveStreamNow();
+            if (n == CNetIOReceiver::kNothingYet) continue;
+            // The end of the stream and a failure stay for the receive thread to see and
+            // act on; a refused header is made one for it.
+            if (n <= 0) break;
+            if (!HandOnStreamMessages(false)) {
+                platform::SockShutdown(m_receiver.GetTCPSocket());
+                break;
+            }
+        }
+    } catch (...) {
+        m_callerReading.store(false, std::memory_order_release);
+        throw;
+    }
+    m_callerReading.store(false, std::memory_order_release);
+    return news;
+}
+
 void CSSClient::NoteReceived()
 {
     // 0 means "nothing received yet".
@@ -214,19 +274,25 @@ void CSSClient::NoteReceived()
     m_lastResponseTick.store(now ? now : 1);
 }
 
-void CSSClient::Dispatch(CSSPacket& message, DWORD sockType)
+void CSSClient::Dispatch(CSSPacket& message, DWORD sockType, bool mayWaitForRoom)
 {
     if (ProcessReplyOrNestedRequest(m_thisMachineId.load(), m_serverMachineId.load(), message, sockType)) return;
     message.Rewind();
     message.ResetVirgin();
     const size_t bytes = static_cast<size_t>(message.GetSize());
-    if (!WaitForQueueRoom(bytes)) return;
+    if (mayWaitForRoom && !WaitForQueueRoom(bytes)) return;
     {
         std::lock_guard<CCriticalSection> q(m_queueLock);
         m_queue.push_back(QueueEntry{message, sockType});
         m_queueBytes += bytes;
     }
     m_queueEvent.SetEvent();
+}
+
+bool CSSClient::QueueHasRoom()
+{
+    std::lock_guard<CCriticalSection> q(m_queueLock);
+    return m_queue.size() < m_queueMaxMessages && m_queueBytes < m_queueMaxBytes;
 }
 
 bool CSSClient::WaitForQueueRoom(size_t bytes)

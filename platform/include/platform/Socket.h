@@ -83,6 +83,9 @@ int SockSend(SOCKET s, const void* data, int n);
 // without waiting), -1 on error.
 int SockSendNow(SOCKET s, const void* data, int n);
 int SockRecv(SOCKET s, void* data, int n);
+// A receive that never waits: the byte count, 0 at an orderly end, -1 on error, and
+// -1 with WSAEWOULDBLOCK when nothing is there yet.
+int SockRecvNow(SOCKET s, void* data, int n);
 // Gathered send / scattered receive of count pieces.
 int SockSendV(SOCKET s, const WSABUF* buffers, int count);
 int SockRecvV(SOCKET s, const WSABUF* buffers, int count);
@@ -112,5 +115,8 @@ std::string HostName();
 // failed or was closed, and says which. False when the wait was cut short (a signal):
 // the caller waits again.
 bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady);
+// Waits up to `micros` microseconds for the socket to have something to read, to fail
+// or to be closed; false when the time passed first (or a signal cut the wait short).
+bool SockWaitReadableFor(SOCKET s, long long micros);
 
 } // namespace platform

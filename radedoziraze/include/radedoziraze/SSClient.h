@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <deque>
+#include <mutex>
 #include <utility>
 
 #include "platform/Thread.h"
@@ -79,6 +80,14 @@ public:
                     DWORD sendMode) override;
     bool SendPacket(SSMACHINEID from, SSMACHINEID to, WSABUF* buffers, int bufferCount, DWORD sendMode) override;
     void ClientInvokeNotify(SSMACHINEID, SSMACHINEID, DWORD, const char*, int) override {}
+    // A caller waiting for its reply reads the stream itself while the receive thread
+    // is not reading, for up to kReadWhileWaitingMs, and hands on every message as the
+    // receive thread would (a queued server call included): its reply then needs no
+    // wake-up from the receive thread. It never waits for room in the queue: it stops
+    // receiving once the queue is full, and the messages its last receive completed
+    // go in over the bound (at most one receive's worth).
+    static constexpr DWORD kReadWhileWaitingMs = 10;
+    bool ReadWhileWaiting(CRpcRR& record, DWORD timeOut) override;
 
     // The stub side's ProcessRequest and the runtime's share a name; say which.
     using CKWRpcServerToClient_Stub::ProcessRequest;
@@ -129,7 +138,11 @@ private:
     // connection is closing.
     bool WaitForQueueRoom(size_t bytes);
     void RecvLoop();
-    void Dispatch(CSSPacket& message, DWORD sockType);
+    // Hands on every message the last stream receive completed, under m_readLock;
+    // false when a header was refused (the connection must end).
+    bool HandOnStreamMessages(bool mayWaitForRoom);
+    bool QueueHasRoom();
+    void Dispatch(CSSPacket& message, DWORD sockType, bool mayWaitForRoom = true);
     void NoteReceived();
     void FitSendFlag(DWORD* mode) const;
     bool GetLastLatencyMasked() const { return m_lastResponseTick.load() != 0; }
@@ -142,6 +155,12 @@ private:
     std::atomic<SSMACHINEID> m_thisMachineId{SSMACHINEID::None};
     std::atomic<SSMACHINEID> m_serverMachineId{SSMACHINEID::None};
     CNetIOReceiver m_receiver;
+    // Whoever reads the stream holds this (the receive thread, or a caller waiting for
+    // its reply), so bytes leave the socket and messages are handed on in the wire's
+    // order; the flag tells the receive thread a caller is reading, so that it waits
+    // for the bytes to be taken instead of queuing on the lock.
+    std::mutex m_readLock;
+    std::atomic<bool> m_callerReading{false};
     HANDLE m_recvThread = nullptr;
     std::deque<QueueEntry> m_queue;
     size_t m_queueBytes = 0;
