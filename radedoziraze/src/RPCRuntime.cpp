@@ -186,9 +186,9 @@ bool CRPCRuntime::WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, 
         } else {
             DWORD left = timeOut;
             if (timeOut != INFINITE) {
-                const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       std::chrono::steady_clock::now() - start)
-                                       .count();
+                const auto spent =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                        .count();
                 left = spent >= timeOut ? 0 : timeOut - static_cast<DWORD>(spent);
             }
             if (!thread->m_wake.Lock(left)) {
