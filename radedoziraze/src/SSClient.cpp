@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 const char* GetErrorMessage(SSRESULT result)
 {
@@ -28,7 +27,7 @@ bool CClSocket::OnSendError(DWORD error, SOCKTYPE type)
     return CKWSocket::OnSendError(error, type);
 }
 
-CSSClient::CSSClient()
+CSSClient::CSSClient() : m_wake(platform::WakeCreate())
 {
     Attach(static_cast<CKWRpcClientToServer_Proxy*>(this));
     Attach(static_cast<CKWRpcServerToClient_Stub*>(this));
@@ -42,6 +41,7 @@ CSSClient::~CSSClient()
     }
     // A thread left from a connect that never reached the connected state.
     CloseAndJoin();
+    platform::WakeClose(m_wake);
 }
 
 // ---- engine calls from the server -----------------------------------------------
@@ -64,7 +64,11 @@ void CSSClient::CloseAndJoin()
     // Shut the stream down first so the receive thread wakes, and close the handles
     // only after it has ended, so it never reads a reused descriptor.
     m_socket.Shutdown();
-    m_closing.store(true);
+    {
+        std::lock_guard<std::mutex> park(m_parkLock);
+        m_closing.store(true);
+    }
+    m_parkCv.notify_all();
     m_queueRoomEvent.SetEvent();
     if (m_recvThread) {
         WaitForSingleObject(m_recvThread, INFINITE);
@@ -173,18 +177,21 @@ void CSSClient::RecvLoop()
 {
     try {
         for (;;) {
+            {
+                // While a caller reads, this thread keeps off the socket altogether:
+                // the caller's reply then wakes the caller alone.
+                std::unique_lock<std::mutex> park(m_parkLock);
+                m_parkCv.wait(park, [&] { return !m_callerReading.load() || m_closing.load(); });
+            }
             bool streamReady = false;
             bool datagramReady = false;
-            // Readiness is awaited without the lock: a caller may be reading meanwhile.
-            if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), streamReady,
-                                            datagramReady))
+            bool woken = false;
+            if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), m_wake, streamReady,
+                                            datagramReady, woken))
                 continue;
+            if (woken) platform::WakeTake(m_wake);
+            if (m_callerReading.load()) continue;
             if (streamReady) {
-                if (m_callerReading.load(std::memory_order_acquire)) {
-                    // The caller takes these bytes in a moment; the readiness then ends.
-                    std::this_thread::yield();
-                    continue;
-                }
                 std::lock_guard<std::mutex> reading(m_readLock);
                 const int n = m_receiver.ReceiveStreamNow();
                 if (n == CNetIOReceiver::kNothingYet) continue; // a caller took them
@@ -228,11 +235,21 @@ bool CSSClient::HandOnStreamMessages(bool mayWaitForRoom)
 
 bool CSSClient::ReadWhileWaiting(CRpcRR& record, DWORD timeOut)
 {
+    if (m_wake == INVALID_SOCKET) return false;
     std::unique_lock<std::mutex> reading(m_readLock, std::try_to_lock);
     if (!reading.owns_lock()) return false;
     // Closing: the socket may be closed (and its number reused) once the lock is let go.
     if (m_closing.load() || m_recvEnded.load()) return false;
-    m_callerReading.store(true, std::memory_order_release);
+    // The receive thread leaves its wait on the socket and parks until this ends.
+    m_callerReading.store(true);
+    platform::WakeSignal(m_wake);
+    const auto release = [&] {
+        {
+            std::lock_guard<std::mutex> park(m_parkLock);
+            m_callerReading.store(false);
+        }
+        m_parkCv.notify_one();
+    };
     const auto hasNews = [&] {
         std::lock_guard<CCriticalSection> lock(record.m_waitThread->m_lock);
         return record.m_replied || record.m_cancelled || !record.m_nested.empty();
@@ -260,10 +277,10 @@ bool CSSClient::ReadWhileWaiting(CRpcRR& record, DWORD timeOut)
             }
         }
     } catch (...) {
-        m_callerReading.store(false, std::memory_order_release);
+        release();
         throw;
     }
-    m_callerReading.store(false, std::memory_order_release);
+    release();
     return news;
 }
 

@@ -451,7 +451,8 @@ TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)
 // The waiting caller reads the stream itself while the receive thread is not reading,
 // and hands on what arrives as that thread would; the reply reaches the call however
 // the stream brings it and whichever of the two reads it, and the server calls around
-// it are queued in the wire's order.
+// it are queued in the wire's order. Once the call has ended, the receive thread reads
+// again: a server call sent after it is queued too.
 TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItKeepTheirOrder)
 {
     const auto frame = [](const std::vector<BYTE>& body) {
@@ -462,6 +463,7 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
     };
     const std::vector<BYTE> before = frame(rpctest::Dwords({9999, 1, 10}));
     const std::vector<BYTE> after = frame(rpctest::Dwords({9999, 2, 20}));
+    const std::vector<BYTE> later = frame(rpctest::Dwords({9999, 3, 30}));
     enum class Way { oneWrite, byteByByte, afterTheCallersReading, largeBody, behindNestedRequests };
     const struct {
         const char* what;
@@ -476,6 +478,7 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
     constexpr int kLargeBytes = 3 * CNetIOReceiver::kAheadBytes / 2;
     int done = 0;
     for (const auto& c : cases) {
+        std::atomic<bool> callEnded{false};
         server.SetScript([&](Connection& conn) {
             Request r;
             if (!conn.ReadRequestWithId(kCall, r, kSureMs)) return;
@@ -514,6 +517,9 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
                 conn.SendRaw(after.data(), after.size());
                 break;
             }
+            for (const auto end = SureDeadline(); !callEnded.load() && std::chrono::steady_clock::now() < end;)
+                Connection::Delay(1);
+            conn.SendRaw(later.data(), later.size());
             std::vector<BYTE> b;
             conn.ReadFrame(b, kSureMs); // hold the connection until the client leaves
         });
@@ -524,6 +530,7 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
         CSSPacket args(CSSPacket::modeStore), reply;
         args << 4;
         ASSERT_EQ(RpcInvoke(&client, SSMACHINEID::None, SSMACHINEID::None, kCall, args, reply), RPC_OK) << c.what;
+        callEnded.store(true);
         reply >> result;
         EXPECT_EQ(result, 99) << c.what;
         EXPECT_EQ(reply.GetSize(), 12 + (c.way == Way::largeBody ? kLargeBytes : 0)) << c.what;
@@ -531,12 +538,13 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
             c.way == Way::behindNestedRequests ? std::vector<int>{1, 2} : std::vector<int>{};
         EXPECT_EQ(stub.values, nested) << c.what;
         for (const auto end = SureDeadline();
-             client.GetRecvQueueAmount() < 2 && std::chrono::steady_clock::now() < end;)
+             client.GetRecvQueueAmount() < 3 && std::chrono::steady_clock::now() < end;)
             client.WaitForQueuedMessage(10);
         client.ProcessQueuedMessages();
-        ASSERT_EQ(client.others.size(), 2u) << c.what;
+        ASSERT_EQ(client.others.size(), 3u) << c.what;
         EXPECT_EQ(client.others[0].bytes, rpctest::Dwords({9999, 1, 10})) << c.what;
         EXPECT_EQ(client.others[1].bytes, rpctest::Dwords({9999, 2, 20})) << c.what;
+        EXPECT_EQ(client.others[2].bytes, rpctest::Dwords({9999, 3, 30})) << c.what;
         client.Disconnect();
         ASSERT_TRUE(server.WaitScriptsDone(++done)) << c.what;
     }

@@ -111,10 +111,18 @@ bool ResolveHost(const char* host, in_addr* out);
 // This machine's host name; empty when the system does not tell.
 std::string HostName();
 
+// A wake-up another thread can wait for beside its sockets (an event descriptor):
+// WakeSignal makes it ready until WakeTake. INVALID_SOCKET when none can be made.
+SOCKET WakeCreate();
+void WakeSignal(SOCKET wake);
+void WakeTake(SOCKET wake);
+void WakeClose(SOCKET wake);
+
 // Blocks until the stream socket or the datagram socket has something to read, has
-// failed or was closed, and says which. False when the wait was cut short (a signal):
-// the caller waits again.
-bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady);
+// failed or was closed, or the wake-up is signalled, and says which (INVALID_SOCKET
+// where there is none). False when the wait was cut short (a signal): the caller
+// waits again.
+bool SockWaitReadable(SOCKET stream, SOCKET datagram, SOCKET wake, bool& streamReady, bool& datagramReady, bool& woken);
 // Waits up to `micros` microseconds for the socket to have something to read, to fail
 // or to be closed; false when the time passed first (or a signal cut the wait short).
 bool SockWaitReadableFor(SOCKET s, long long micros);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -157,10 +158,15 @@ private:
     CNetIOReceiver m_receiver;
     // Whoever reads the stream holds this (the receive thread, or a caller waiting for
     // its reply), so bytes leave the socket and messages are handed on in the wire's
-    // order; the flag tells the receive thread a caller is reading, so that it waits
-    // for the bytes to be taken instead of queuing on the lock.
+    // order.
     std::mutex m_readLock;
+    // Set while a caller reads: the wake-up takes the receive thread out of its wait on
+    // the socket, and it parks on the condition until the flag is cleared (under the
+    // park lock) or the connection closes.
     std::atomic<bool> m_callerReading{false};
+    SOCKET m_wake = INVALID_SOCKET;
+    std::mutex m_parkLock;
+    std::condition_variable m_parkCv;
     HANDLE m_recvThread = nullptr;
     std::deque<QueueEntry> m_queue;
     size_t m_queueBytes = 0;
