@@ -127,7 +127,9 @@ public:
     // The common case inline (no markers, the length and at least one byte of the
     // text here); markers and a packet cut short go through ReadStringChecked. Only
     // the bytes the packet holds are taken, and the text ends at its first NUL.
-    void ReadString(CString& text)
+    // Flattened: the text's assignment is built into the read, not left as a call the
+    // compiler shares (and then makes every string assignment of the caller go through).
+    [[gnu::flatten]] void ReadString(CString& text)
     {
         const int point = m_point;
         if (m_loadEnd - point <= static_cast<int>(sizeof(WORD))) {
