@@ -18,8 +18,6 @@ public:
     bool SendPacket(SSMACHINEID, SSMACHINEID, WSABUF*, int, DWORD) override { return true; }
     int CancelRequest(CRpcCancelRequestSet&, int) override { return 0; }
     void ClientInvokeNotify(SSMACHINEID, SSMACHINEID, DWORD, const char*, int) override {}
-    // No connection to read: every message comes in through Body.
-    bool ReadWhileWaiting(CRpcRR&, DWORD) override { return false; }
 };
 
 class Stub : public CKWRpcServerToClient_Stub {

@@ -2,13 +2,11 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -164,19 +162,6 @@ int SockRecv(SOCKET s, void* data, int n)
     }
 }
 
-int SockRecvNow(SOCKET s, void* data, int n)
-{
-    for (;;) {
-        const ssize_t r = ::recv(s, data, static_cast<size_t>(n), MSG_DONTWAIT);
-        if (r >= 0) return static_cast<int>(r);
-        if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            t_lastError = WSAEWOULDBLOCK;
-            return -1;
-        }
-        if (errno != EINTR) return SetErrno();
-    }
-}
-
 namespace {
 
 constexpr int kMaxIov = 1024;
@@ -306,46 +291,13 @@ std::string HostName()
     return name;
 }
 
-SOCKET WakeCreate()
+bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady)
 {
-    const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    return fd < 0 ? SetErrno() : fd;
-}
-
-void WakeSignal(SOCKET wake)
-{
-    const std::uint64_t one = 1;
-    // A full counter is still signalled: nothing to do when the write is refused.
-    [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
-}
-
-void WakeTake(SOCKET wake)
-{
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = ::read(wake, &count, sizeof count);
-}
-
-void WakeClose(SOCKET wake)
-{
-    if (wake != INVALID_SOCKET) ::close(wake);
-}
-
-bool SockWaitReadable(SOCKET stream, SOCKET datagram, SOCKET wake, bool& streamReady, bool& datagramReady, bool& woken)
-{
-    pollfd fds[3] = {{stream, POLLIN, 0}, {datagram, POLLIN, 0}, {wake, POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0) return false;
+    pollfd fds[2] = {{stream, POLLIN, 0}, {datagram, POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) return false;
     streamReady = fds[0].revents != 0;
     datagramReady = fds[1].revents != 0;
-    woken = fds[2].revents != 0;
     return true;
-}
-
-bool SockWaitReadableFor(SOCKET s, long long micros)
-{
-    if (micros < 0) micros = 0;
-    pollfd fd{s, POLLIN, 0};
-    const timespec wait{static_cast<time_t>(micros / 1000000), static_cast<long>(micros % 1000000) * 1000};
-    return ::ppoll(&fd, 1, &wait, nullptr) > 0;
 }
 
 } // namespace platform

@@ -10,23 +10,19 @@ void CNetIOReceiver::ResetStream()
     m_end = m_header + 4;
 }
 
-int CNetIOReceiver::Receive(bool now)
+int CNetIOReceiver::ReceiveStream()
 {
     if (m_aheadAt < m_aheadEnd) return m_aheadEnd - m_aheadAt;
     m_aheadAt = m_aheadEnd = 0;
     const int wanted = StreamWanted();
-    const auto receive = [&](BYTE* into, int most) {
-        const int n = now ? platform::SockRecvNow(m_tcp, into, most) : platform::SockRecv(m_tcp, into, most);
-        return n < 0 && now && WSAGetLastError() == WSAEWOULDBLOCK ? kNothingYet : n;
-    };
     if (!m_headerPhase && wanted >= kAheadBytes) {
         // A large body: into its packet without a copy. Counting bytes of a body
         // cannot be refused.
-        const int n = receive(m_read, wanted);
+        const int n = platform::SockRecv(m_tcp, m_read, wanted);
         if (n > 0) m_read += n;
         return n;
     }
-    const int n = receive(m_ahead, kAheadBytes);
+    const int n = platform::SockRecv(m_tcp, m_ahead, kAheadBytes);
     if (n > 0) m_aheadEnd = n;
     return n;
 }

@@ -1,7 +1,6 @@
 #include "radedoziraze/RPCRuntime.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "radedoziraze/RPCThread.h"
@@ -176,25 +175,9 @@ bool CRPCRuntime::WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, 
 {
     CRpcThreadRecord* thread = record.m_waitThread;
     for (;;) {
-        // The reply read on this thread spares the hand-over from the connection's
-        // reader (a wake-up per call). What was read here signalled this thread's
-        // event like any delivery: taken at once, so the next wait does not wake
-        // for it.
-        const auto start = std::chrono::steady_clock::now();
-        if (ReadWhileWaiting(record, timeOut)) {
-            thread->m_wake.Lock(0);
-        } else {
-            DWORD left = timeOut;
-            if (timeOut != INFINITE) {
-                const auto spent =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                        .count();
-                left = spent >= timeOut ? 0 : timeOut - static_cast<DWORD>(spent);
-            }
-            if (!thread->m_wake.Lock(left)) {
-                thread->m_lastError = RPC_TIMEOUT;
-                return false;
-            }
+        if (!thread->m_wake.Lock(timeOut)) {
+            thread->m_lastError = RPC_TIMEOUT;
+            return false;
         }
         thread->m_lock.lock();
         while (!record.m_nested.empty()) {

@@ -4,9 +4,6 @@
 
 #include "platform/Clock.h"
 
-#include <algorithm>
-#include <chrono>
-
 const char* GetErrorMessage(SSRESULT result)
 {
     switch (result) {
@@ -27,7 +24,7 @@ bool CClSocket::OnSendError(DWORD error, SOCKTYPE type)
     return CKWSocket::OnSendError(error, type);
 }
 
-CSSClient::CSSClient() : m_wake(platform::WakeCreate())
+CSSClient::CSSClient()
 {
     Attach(static_cast<CKWRpcClientToServer_Proxy*>(this));
     Attach(static_cast<CKWRpcServerToClient_Stub*>(this));
@@ -41,7 +38,6 @@ CSSClient::~CSSClient()
     }
     // A thread left from a connect that never reached the connected state.
     CloseAndJoin();
-    platform::WakeClose(m_wake);
 }
 
 // ---- engine calls from the server -----------------------------------------------
@@ -64,19 +60,13 @@ void CSSClient::CloseAndJoin()
     // Shut the stream down first so the receive thread wakes, and close the handles
     // only after it has ended, so it never reads a reused descriptor.
     m_socket.Shutdown();
-    {
-        std::lock_guard<std::mutex> park(m_parkLock);
-        m_closing.store(true);
-    }
-    m_parkCv.notify_all();
+    m_closing.store(true);
     m_queueRoomEvent.SetEvent();
     if (m_recvThread) {
         WaitForSingleObject(m_recvThread, INFINITE);
         CloseHandle(m_recvThread);
         m_recvThread = nullptr;
     }
-    // Not under a caller still reading it (the shutdown has woken it).
-    std::lock_guard<std::mutex> reading(m_readLock);
     m_socket.Close();
 }
 
@@ -102,10 +92,7 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
             CKWSocket::SetSendBuffer(s, kSocketBufferBytes);
             CKWSocket::SetSendTimeOut(s, 0);
         }
-        {
-            std::lock_guard<std::mutex> reading(m_readLock);
-            m_receiver.Init(m_socket.GetTCPSocket(), m_socket.GetUDPSocket());
-        }
+        m_receiver.Init(m_socket.GetTCPSocket(), m_socket.GetUDPSocket());
         m_recvEnded.store(false);
         m_recvThread = CreateThread(RecvThreadProc, this, false, nullptr);
         result = SS_INIT_FAILED;
@@ -176,27 +163,28 @@ DWORD CSSClient::RecvThreadProc(void* self)
 void CSSClient::RecvLoop()
 {
     try {
+        const bool withDatagram = m_receiver.GetUDPSocket() != INVALID_SOCKET;
         for (;;) {
-            {
-                // While a caller reads, this thread keeps off the socket altogether:
-                // the caller's reply then wakes the caller alone.
-                std::unique_lock<std::mutex> park(m_parkLock);
-                m_parkCv.wait(park, [&] { return !m_callerReading.load() || m_closing.load(); });
-            }
-            bool streamReady = false;
+            bool streamReady = true;
             bool datagramReady = false;
-            bool woken = false;
-            if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), m_wake, streamReady,
-                                            datagramReady, woken))
-                continue;
-            if (woken) platform::WakeTake(m_wake);
-            if (m_callerReading.load()) continue;
+            if (withDatagram) {
+                if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), streamReady,
+                                                datagramReady))
+                    continue;
+            }
             if (streamReady) {
-                std::lock_guard<std::mutex> reading(m_readLock);
-                const int n = m_receiver.ReceiveStreamNow();
-                if (n == CNetIOReceiver::kNothingYet) continue; // a caller took them
-                if (n <= 0) break;                              // closed by the server, or the socket failed
-                if (!HandOnStreamMessages(true)) break;
+                const int n = m_receiver.ReceiveStream();
+                if (n <= 0) break; // closed by the server, or the socket failed
+                // Every message the receive completed, before the socket is read again.
+                CNetIOReceiver::Intake intake;
+                while ((intake = m_receiver.FeedStream()) == CNetIOReceiver::Intake::complete) {
+                    CSSPacket& message = m_receiver.StreamPacket();
+                    NoteReceived();
+                    m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
+                    Dispatch(message, SOCKTYPE_STREAM);
+                    m_receiver.ResetStream();
+                }
+                if (intake == CNetIOReceiver::Intake::refused) break;
             }
             if (datagramReady) {
                 const int n = m_receiver.ReceiveDatagram();
@@ -219,71 +207,6 @@ void CSSClient::RecvLoop()
     RpcCancelAllBlockedCall();
 }
 
-bool CSSClient::HandOnStreamMessages(bool mayWaitForRoom)
-{
-    // Every message the receive completed, before the socket is read again.
-    CNetIOReceiver::Intake intake;
-    while ((intake = m_receiver.FeedStream()) == CNetIOReceiver::Intake::complete) {
-        CSSPacket& message = m_receiver.StreamPacket();
-        NoteReceived();
-        m_socket.CountReceived(static_cast<DWORD>(message.GetSize()));
-        Dispatch(message, SOCKTYPE_STREAM, mayWaitForRoom);
-        m_receiver.ResetStream();
-    }
-    return intake != CNetIOReceiver::Intake::refused;
-}
-
-bool CSSClient::ReadWhileWaiting(CRpcRR& record, DWORD timeOut)
-{
-    if (m_wake == INVALID_SOCKET) return false;
-    std::unique_lock<std::mutex> reading(m_readLock, std::try_to_lock);
-    if (!reading.owns_lock()) return false;
-    // Closing: the socket may be closed (and its number reused) once the lock is let go.
-    if (m_closing.load() || m_recvEnded.load()) return false;
-    // The receive thread leaves its wait on the socket and parks until this ends.
-    m_callerReading.store(true);
-    platform::WakeSignal(m_wake);
-    const auto release = [&] {
-        {
-            std::lock_guard<std::mutex> park(m_parkLock);
-            m_callerReading.store(false);
-        }
-        m_parkCv.notify_one();
-    };
-    const auto hasNews = [&] {
-        std::lock_guard<CCriticalSection> lock(record.m_waitThread->m_lock);
-        return record.m_replied || record.m_cancelled || !record.m_nested.empty();
-    };
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(std::min(timeOut, kReadWhileWaitingMs));
-    bool news = false;
-    try {
-        for (;;) {
-            if ((news = hasNews())) break;
-            // A full queue is the receive thread's to wait on: it alone may hold the
-            // server back, while this thread may be the one that empties the queue.
-            if (!QueueHasRoom()) break;
-            const long long left = std::chrono::duration_cast<std::chrono::microseconds>(end - Clock::now()).count();
-            if (left <= 0) break;
-            if (!platform::SockWaitReadableFor(m_receiver.GetTCPSocket(), left)) continue;
-            const int n = m_receiver.ReceiveStreamNow();
-            if (n == CNetIOReceiver::kNothingYet) continue;
-            // The end of the stream and a failure stay for the receive thread to see and
-            // act on; a refused header is made one for it.
-            if (n <= 0) break;
-            if (!HandOnStreamMessages(false)) {
-                platform::SockShutdown(m_receiver.GetTCPSocket());
-                break;
-            }
-        }
-    } catch (...) {
-        release();
-        throw;
-    }
-    release();
-    return news;
-}
-
 void CSSClient::NoteReceived()
 {
     // 0 means "nothing received yet".
@@ -291,25 +214,19 @@ void CSSClient::NoteReceived()
     m_lastResponseTick.store(now ? now : 1);
 }
 
-void CSSClient::Dispatch(CSSPacket& message, DWORD sockType, bool mayWaitForRoom)
+void CSSClient::Dispatch(CSSPacket& message, DWORD sockType)
 {
     if (ProcessReplyOrNestedRequest(m_thisMachineId.load(), m_serverMachineId.load(), message, sockType)) return;
     message.Rewind();
     message.ResetVirgin();
     const size_t bytes = static_cast<size_t>(message.GetSize());
-    if (mayWaitForRoom && !WaitForQueueRoom(bytes)) return;
+    if (!WaitForQueueRoom(bytes)) return;
     {
         std::lock_guard<CCriticalSection> q(m_queueLock);
         m_queue.push_back(QueueEntry{message, sockType});
         m_queueBytes += bytes;
     }
     m_queueEvent.SetEvent();
-}
-
-bool CSSClient::QueueHasRoom()
-{
-    std::lock_guard<CCriticalSection> q(m_queueLock);
-    return m_queue.size() < m_queueMaxMessages && m_queueBytes < m_queueMaxBytes;
 }
 
 bool CSSClient::WaitForQueueRoom(size_t bytes)

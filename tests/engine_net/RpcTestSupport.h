@@ -86,8 +86,6 @@ private:
 class ClientRuntime : public CRPCClientRuntime {
 public:
     void ClientInvokeNotify(SSMACHINEID, SSMACHINEID, DWORD, const char*, int) override {}
-    // Replies are delivered by the tests' own threads, as a receive thread would.
-    bool ReadWhileWaiting(CRpcRR&, DWORD) override { return false; }
 };
 
 using FakeClientRuntime = RecordingRuntime<ClientRuntime>;

@@ -38,6 +38,8 @@ std::chrono::steady_clock::time_point SureDeadline()
 {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(kSureMs);
 }
+// Longer than a waiting caller spins before it sleeps on its event.
+constexpr DWORD kWaitSleepsMs = 30;
 constexpr DWORD kCall = 7001;
 constexpr DWORD kCallReply = 7002;
 constexpr DWORD kNested = 8001;
@@ -448,11 +450,9 @@ TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)
     EXPECT_EQ(client.GetRecvQueueAmount(), 0);
 }
 
-// The waiting caller reads the stream itself while the receive thread is not reading,
-// and hands on what arrives as that thread would; the reply reaches the call however
-// the stream brings it and whichever of the two reads it, and the server calls around
-// it are queued in the wire's order. Once the call has ended, the receive thread reads
-// again: a server call sent after it is queued too.
+// The receive thread hands the reply to the waiting caller however the stream brings
+// it, and queues the server calls around it in the wire's order, a server call sent
+// after the call has ended too.
 TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItKeepTheirOrder)
 {
     const auto frame = [](const std::vector<BYTE>& body) {
@@ -464,14 +464,14 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
     const std::vector<BYTE> before = frame(rpctest::Dwords({9999, 1, 10}));
     const std::vector<BYTE> after = frame(rpctest::Dwords({9999, 2, 20}));
     const std::vector<BYTE> later = frame(rpctest::Dwords({9999, 3, 30}));
-    enum class Way { oneWrite, byteByByte, afterTheCallersReading, largeBody, behindNestedRequests };
+    enum class Way { oneWrite, byteByByte, afterAPause, largeBody, behindNestedRequests };
     const struct {
         const char* what;
         Way way;
     } cases[] = {
         {"the calls and the reply in one write", Way::oneWrite},
         {"the reply a byte at a time", Way::byteByByte},
-        {"the reply after the caller's own reading ended", Way::afterTheCallersReading},
+        {"the reply once the caller's wait has gone to sleep", Way::afterAPause},
         {"a reply larger than the receive buffer", Way::largeBody},
         {"the reply behind nested requests", Way::behindNestedRequests},
     };
@@ -502,7 +502,7 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
                 }
                 conn.SendRaw(after.data(), after.size());
                 break;
-            case Way::afterTheCallersReading: Connection::Delay(CSSClient::kReadWhileWaitingMs * 3); [[fallthrough]];
+            case Way::afterAPause: Connection::Delay(kWaitSleepsMs); [[fallthrough]];
             case Way::oneWrite:
             case Way::largeBody:
                 all.insert(all.end(), reply.begin(), reply.end());
@@ -551,12 +551,12 @@ TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItK
 }
 
 // A wait that no reply ends: the time-out, a cancel from another thread and a
-// disconnect from another thread each end it, whoever is reading the stream then.
+// disconnect from another thread each end it, whether the caller's wait still spins
+// or has gone to sleep.
 TEST_F(ClientFixture, ACallWithoutAReplyEndsAtItsTimeOutACancelOrADisconnect)
 {
     enum class End { timeOut, cancel, disconnect };
-    // Early: while the caller is most likely still reading by itself; late: once its
-    // own reading has surely ended and the receive thread reads.
+    // Early: while the caller's wait most likely still spins; late: once it surely sleeps.
     const struct {
         const char* what;
         End end;
@@ -588,7 +588,7 @@ TEST_F(ClientFixture, ACallWithoutAReplyEndsAtItsTimeOutACancelOrADisconnect)
             result = Call(1);
         });
         ASSERT_TRUE(testwait::Until([&] { return asked.load(); })) << c.what;
-        if (c.late) std::this_thread::sleep_for(std::chrono::milliseconds(CSSClient::kReadWhileWaitingMs * 3));
+        if (c.late) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitSleepsMs));
         if (c.end == End::cancel) {
             for (const auto end = SureDeadline();
                  !RpcCancelBlockedCall(callerThread.load()) && std::chrono::steady_clock::now() < end;)

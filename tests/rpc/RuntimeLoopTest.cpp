@@ -34,8 +34,6 @@ public:
     }
     int CancelRequest(CRpcCancelRequestSet&, int) override { return 0; }
     void ClientInvokeNotify(SSMACHINEID, SSMACHINEID, DWORD, const char*, int) override {}
-    // The server's answers arrive inside the send, before any wait.
-    bool ReadWhileWaiting(CRpcRR&, DWORD) override { return false; }
 
     // What the connection does for each received message.
     void Receive(const Bytes& body)

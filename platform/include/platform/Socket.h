@@ -83,9 +83,6 @@ int SockSend(SOCKET s, const void* data, int n);
 // without waiting), -1 on error.
 int SockSendNow(SOCKET s, const void* data, int n);
 int SockRecv(SOCKET s, void* data, int n);
-// A receive that never waits: the byte count, 0 at an orderly end, -1 on error, and
-// -1 with WSAEWOULDBLOCK when nothing is there yet.
-int SockRecvNow(SOCKET s, void* data, int n);
 // Gathered send / scattered receive of count pieces.
 int SockSendV(SOCKET s, const WSABUF* buffers, int count);
 int SockRecvV(SOCKET s, const WSABUF* buffers, int count);
@@ -111,20 +108,9 @@ bool ResolveHost(const char* host, in_addr* out);
 // This machine's host name; empty when the system does not tell.
 std::string HostName();
 
-// A wake-up another thread can wait for beside its sockets (an event descriptor):
-// WakeSignal makes it ready until WakeTake. INVALID_SOCKET when none can be made.
-SOCKET WakeCreate();
-void WakeSignal(SOCKET wake);
-void WakeTake(SOCKET wake);
-void WakeClose(SOCKET wake);
-
 // Blocks until the stream socket or the datagram socket has something to read, has
-// failed or was closed, or the wake-up is signalled, and says which (INVALID_SOCKET
-// where there is none). False when the wait was cut short (a signal): the caller
-// waits again.
-bool SockWaitReadable(SOCKET stream, SOCKET datagram, SOCKET wake, bool& streamReady, bool& datagramReady, bool& woken);
-// Waits up to `micros` microseconds for the socket to have something to read, to fail
-// or to be closed; false when the time passed first (or a signal cut the wait short).
-bool SockWaitReadableFor(SOCKET s, long long micros);
+// failed or was closed, and says which. False when the wait was cut short (a signal):
+// the caller waits again.
+bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady);
 
 } // namespace platform

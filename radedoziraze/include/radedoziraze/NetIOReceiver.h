@@ -43,11 +43,7 @@ public:
     // One blocking receive of what the socket holds: the byte count, 0 when the peer
     // closed, -1 on error. The bytes are then taken with FeedStream. Bytes still
     // held from the last receive are not read again: their count comes back at once.
-    int ReceiveStream() { return Receive(false); }
-    // The same without waiting, for a driver that shares the stream with another
-    // reader (each under one lock): kNothingYet when the other took what was there.
-    static constexpr int kNothingYet = -2;
-    int ReceiveStreamNow() { return Receive(true); }
+    int ReceiveStream();
     // Takes held bytes into the current message until it is complete or they are
     // used up. After a complete message (and ResetStream) the driver feeds again:
     // the next messages may already be held, and no readiness will announce them.
@@ -70,8 +66,6 @@ public:
     BYTE* DatagramBuffer() { return m_datagram; }
 
 private:
-    int Receive(bool now);
-
     SOCKET m_tcp = INVALID_SOCKET;
     SOCKET m_udp = INVALID_SOCKET;
     BYTE m_header[4] = {};

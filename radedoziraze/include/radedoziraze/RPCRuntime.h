@@ -153,13 +153,6 @@ public:
     virtual bool SendPacket(SSMACHINEID from, const SSMACHINEID* to, DWORD count, WSABUF* buffers, int bufferCount,
                             DWORD sendMode) = 0;
     virtual bool SendPacket(SSMACHINEID from, SSMACHINEID to, WSABUF* buffers, int bufferCount, DWORD sendMode) = 0;
-    // Called by a thread that waits for the record: reads the connection on that
-    // thread, handing on what arrives as the receiving side would, for at most
-    // `timeOut` ms and until the record has a reply, a nested request or a cancel.
-    // True when it has one; false when this thread could not read (the connection's
-    // own reader has it, or there is none) or the time passed first, and the caller
-    // then waits to be woken.
-    virtual bool ReadWhileWaiting(CRpcRR& record, DWORD timeOut) = 0;
 
     bool Attach(CRPCStub* stub);
     bool Attach(CRPCProxy* proxy);
@@ -210,8 +203,6 @@ public:
     bool Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD parentSerial, DWORD serial,
                  CSSPacket& arguments, DWORD sendMode) override;
     bool Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results) override;
-    // A server's messages are read by its pool of workers, never by a waiting caller.
-    bool ReadWhileWaiting(CRpcRR&, DWORD) final { return false; }
 };
 
 // The runtime of a peer node: plain requests, no replies.
@@ -223,6 +214,4 @@ public:
                  CSSPacket& arguments, DWORD sendMode) override;
     bool Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results) override;
     virtual void ClientInvokeNotify(SSMACHINEID from, SSMACHINEID to, DWORD id, const char* text, int value) = 0;
-    // A peer's messages are read by its pool of workers, never by a waiting caller.
-    bool ReadWhileWaiting(CRpcRR&, DWORD) final { return false; }
 };

@@ -5,9 +5,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <utility>
 
 #include "platform/Thread.h"
@@ -81,14 +79,6 @@ public:
                     DWORD sendMode) override;
     bool SendPacket(SSMACHINEID from, SSMACHINEID to, WSABUF* buffers, int bufferCount, DWORD sendMode) override;
     void ClientInvokeNotify(SSMACHINEID, SSMACHINEID, DWORD, const char*, int) override {}
-    // A caller waiting for its reply reads the stream itself while the receive thread
-    // is not reading, for up to kReadWhileWaitingMs, and hands on every message as the
-    // receive thread would (a queued server call included): its reply then needs no
-    // wake-up from the receive thread. It never waits for room in the queue: it stops
-    // receiving once the queue is full, and the messages its last receive completed
-    // go in over the bound (at most one receive's worth).
-    static constexpr DWORD kReadWhileWaitingMs = 10;
-    bool ReadWhileWaiting(CRpcRR& record, DWORD timeOut) override;
 
     // The stub side's ProcessRequest and the runtime's share a name; say which.
     using CKWRpcServerToClient_Stub::ProcessRequest;
@@ -139,11 +129,7 @@ private:
     // connection is closing.
     bool WaitForQueueRoom(size_t bytes);
     void RecvLoop();
-    // Hands on every message the last stream receive completed, under m_readLock;
-    // false when a header was refused (the connection must end).
-    bool HandOnStreamMessages(bool mayWaitForRoom);
-    bool QueueHasRoom();
-    void Dispatch(CSSPacket& message, DWORD sockType, bool mayWaitForRoom = true);
+    void Dispatch(CSSPacket& message, DWORD sockType);
     void NoteReceived();
     void FitSendFlag(DWORD* mode) const;
     bool GetLastLatencyMasked() const { return m_lastResponseTick.load() != 0; }
@@ -156,17 +142,6 @@ private:
     std::atomic<SSMACHINEID> m_thisMachineId{SSMACHINEID::None};
     std::atomic<SSMACHINEID> m_serverMachineId{SSMACHINEID::None};
     CNetIOReceiver m_receiver;
-    // Whoever reads the stream holds this (the receive thread, or a caller waiting for
-    // its reply), so bytes leave the socket and messages are handed on in the wire's
-    // order.
-    std::mutex m_readLock;
-    // Set while a caller reads: the wake-up takes the receive thread out of its wait on
-    // the socket, and it parks on the condition until the flag is cleared (under the
-    // park lock) or the connection closes.
-    std::atomic<bool> m_callerReading{false};
-    SOCKET m_wake = INVALID_SOCKET;
-    std::mutex m_parkLock;
-    std::condition_variable m_parkCv;
     HANDLE m_recvThread = nullptr;
     std::deque<QueueEntry> m_queue;
     size_t m_queueBytes = 0;
