@@ -65,6 +65,7 @@ void CSSPacket::CopyTo(CSSPacket& d) const
     d.m_read = m_read;
     d.m_mode = m_mode;
     d.m_point = m_point;
+    d.SettleLoadEnd();
 }
 
 void CSSPacket::Assign(const BYTE* bytes, int n)
@@ -74,6 +75,7 @@ void CSSPacket::Assign(const BYTE* bytes, int n)
     if (n > 0) std::memmove(m_buffer, bytes, static_cast<size_t>(n));
     m_point = 0;
     m_size = n;
+    SettleLoadEnd();
 }
 
 void CSSPacket::Append(const CSSPacket& other)
@@ -98,6 +100,7 @@ void CSSPacket::SetMode(Mode mode)
     } else if (mode == modeLoad) {
         if (m_point == 0) m_mode = mode;
     }
+    SettleLoadEnd();
 }
 
 void CSSPacket::SetPoint(int point)
@@ -134,6 +137,7 @@ bool CSSPacket::SetSize(int n)
     if (n > m_size) std::memset(m_buffer + m_size, 0, static_cast<size_t>(n - m_size));
     m_size = n;
     if (m_point > n) m_point = n;
+    SettleLoadEnd();
     return true;
 }
 
@@ -244,13 +248,9 @@ void CSSPacket::WriteString(const char* text)
     }
 }
 
-namespace {
-
-// The bytes before the first NUL among the `take` at `bytes`, or `take`; `valid`
-// (at least take) bytes there may be read. Most texts are short (names, codes):
-// sixteen bytes compared at once, where the packet holds them even past the text,
-// beat a library call and a byte loop.
-inline int TextLength(const BYTE* bytes, int take, int valid)
+// Most texts are short (names, codes): sixteen bytes compared at once, where the
+// packet holds them even past the text, beat a library call and a byte loop.
+int CSSPacket::TextLength(const BYTE* bytes, int take, int valid)
 {
     if (take > 64) {
         const void* nul = std::memchr(bytes, 0, static_cast<size_t>(take));
@@ -266,8 +266,6 @@ inline int TextLength(const BYTE* bytes, int take, int valid)
         at += 16;
     }
 #endif
-    // A word at a time: the lowest flagged byte of a word is its first zero, as a
-    // borrow only runs upwards from a zero byte.
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     while (at < take && valid - at >= 8) {
         std::uint64_t word = 0;
@@ -278,31 +276,6 @@ inline int TextLength(const BYTE* bytes, int take, int valid)
     }
     while (at < take && bytes[at] != 0) ++at;
     return std::min(take, at);
-}
-
-} // namespace
-
-void CSSPacket::ReadString(CString& text)
-{
-    const int point = m_point;
-    // The common case: no markers, the length and at least one byte of the text here.
-    if ((m_mode & modeLoad) && !s_checkType && m_size - point > static_cast<int>(sizeof(WORD))) {
-        WORD n = 0;
-        std::memcpy(&n, m_buffer + point, sizeof n);
-        const int start = point + static_cast<int>(sizeof n);
-        m_read = true;
-        if (n == 0) {
-            m_point = start;
-            return;
-        }
-        const int valid = m_size - start;
-        const int take = std::min<int>(n, valid);
-        text.AssignBytes(reinterpret_cast<const char*>(m_buffer + start),
-                         static_cast<size_t>(TextLength(m_buffer + start, take, valid)));
-        m_point = start + take;
-        return;
-    }
-    ReadStringChecked(text);
 }
 
 void CSSPacket::ReadStringChecked(CString& text)

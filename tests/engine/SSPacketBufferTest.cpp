@@ -1,4 +1,7 @@
 // Growth, limits, modes and reads past the end of the packet buffer.
+#include <functional>
+#include <string>
+
 #include "PacketBytes.h"
 
 namespace {
@@ -109,6 +112,125 @@ TEST(PacketModes, WritesAndReadsNeedTheirMode)
               "load 속성이 아닌 CSSPacket은 체크할 필요가 없다.\n");
     EXPECT_EQ(EngineErrorOf([&] { none.SetPoint(1); }),
               "Invalid Call. CSSPacket::SetPoint(1) at packet whose size is 0");
+}
+
+// Typed reads decide in one comparison whether a value is there to read: whatever
+// changes a packet's mode, size or type-check setting must move that end with it, or
+// a read would run into bytes the packet no longer holds, or skip its markers.
+TEST(PacketReads, TypedReadsFollowEveryChangeOfModeSizeAndSwitch)
+{
+    // Eight bytes the packet is already set to read, whose stale bytes a read that ran
+    // past a new end would show.
+    const auto eight = [] {
+        CSSPacket p = LoadPacket({1, 0, 0, 0, 0xAA, 0xBB, 0xCC, 0xDD});
+        p.Rewind();
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::function<CSSPacket()> make;
+        std::vector<DWORD> values; // the ints read before the reads end
+        std::string end;           // how they end: "eof" or the engine's error
+    };
+    const Case cases[] = {
+        {"assigned fewer bytes",
+         [&] {
+             CSSPacket p = eight();
+             const BYTE two[] = {9, 9};
+             p.Assign(two, 2);
+             return p;
+         },
+         {0x0909},
+         "eof"},
+        {"made smaller",
+         [&] {
+             CSSPacket p = eight();
+             p.SetSize(2);
+             return p;
+         },
+         {1},
+         "eof"},
+        {"made larger",
+         [] {
+             CSSPacket p = LoadPacket({3, 0, 0, 0});
+             p.SetSize(8);
+             return p;
+         },
+         {3, 0},
+         "eof"},
+        {"reset",
+         [&] {
+             CSSPacket p = eight();
+             p.Reset();
+             return p;
+         },
+         {},
+         "eof"},
+        {"written, rewound and turned to loading",
+         [] {
+             CSSPacket p(CSSPacket::modeStore);
+             p << 5 << 6;
+             p.SetPoint(0);
+             p.SetMode(CSSPacket::modeLoad);
+             return p;
+         },
+         {5, 6},
+         "eof"},
+        {"assigned from a shorter packet",
+         [&] {
+             CSSPacket p = eight();
+             p = LoadPacket({7, 0});
+             return p;
+         },
+         {7},
+         "eof"},
+        {"filled as an inner packet",
+         [&] {
+             CSSPacket p = eight();
+             CSSPacket outer = LoadPacket({2, 0, 0, 0, 4, 0});
+             outer >> p;
+             return p;
+         },
+         {4},
+         "eof"},
+        {"never given a mode", [] { return CSSPacket(); }, {}, "load 속성이 아닌 CSSPacket에 Read가 시도되었음\n"},
+        {"storing",
+         [] {
+             CSSPacket p(CSSPacket::modeStore);
+             p << 1;
+             return p;
+         },
+         {},
+         "load 속성이 아닌 CSSPacket에 Read가 시도되었음\n"},
+        {"the switch turned on, then rewound",
+         [] {
+             CSSPacket p = LoadPacket({0xFF, 8, 0, 0, 0});
+             CSSPacket::SetCheckType(true);
+             p.Rewind();
+             return p;
+         },
+         {8},
+         "eof"},
+    };
+    for (const Case& c : cases) {
+        CheckTypeGuard guard(false);
+        CSSPacket p = c.make();
+        std::vector<DWORD> values;
+        std::string end;
+        for (int i = 0; i < 4 && end.empty(); ++i) {
+            DWORD v = 0;
+            try {
+                p >> v;
+                values.push_back(v);
+            } catch (const CKWSocketException& e) {
+                end = e.m_code == CKWSocketException::eof ? "eof" : "another socket error";
+            } catch (const CKWException& e) {
+                end = e.what();
+            }
+        }
+        EXPECT_EQ(values, c.values) << c.name;
+        EXPECT_EQ(end, c.end) << c.name;
+    }
 }
 
 TEST(PacketModes, SetModeRules)

@@ -38,6 +38,8 @@ std::chrono::steady_clock::time_point SureDeadline()
 {
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(kSureMs);
 }
+// Longer than a waiting caller spins before it sleeps on its event.
+constexpr DWORD kWaitSleepsMs = 30;
 constexpr DWORD kCall = 7001;
 constexpr DWORD kCallReply = 7002;
 constexpr DWORD kNested = 8001;
@@ -446,6 +448,158 @@ TEST_F(ClientFixture, NestedRequestsDuringACallRunOnTheCallingThreadInOrder)
     EXPECT_EQ(stub.values, (std::vector<int>{1, 2}));
     EXPECT_EQ(stub.threads, (std::vector<DWORD>{GetCurrentThreadId(), GetCurrentThreadId()}));
     EXPECT_EQ(client.GetRecvQueueAmount(), 0);
+}
+
+// The receive thread hands the reply to the waiting caller however the stream brings
+// it, and queues the server calls around it in the wire's order, a server call sent
+// after the call has ended too.
+TEST_F(ClientFixture, AReplyReachesTheCallerHoweverItArrivesAndTheCallsAroundItKeepTheirOrder)
+{
+    const auto frame = [](const std::vector<BYTE>& body) {
+        std::vector<BYTE> bytes(4);
+        kwframe::WriteHeader(bytes.data(), kwframe::kData, static_cast<WORD>(body.size()));
+        bytes.insert(bytes.end(), body.begin(), body.end());
+        return bytes;
+    };
+    const std::vector<BYTE> before = frame(rpctest::Dwords({9999, 1, 10}));
+    const std::vector<BYTE> after = frame(rpctest::Dwords({9999, 2, 20}));
+    const std::vector<BYTE> later = frame(rpctest::Dwords({9999, 3, 30}));
+    enum class Way { oneWrite, byteByByte, afterAPause, largeBody, behindNestedRequests };
+    const struct {
+        const char* what;
+        Way way;
+    } cases[] = {
+        {"the calls and the reply in one write", Way::oneWrite},
+        {"the reply a byte at a time", Way::byteByByte},
+        {"the reply once the caller's wait has gone to sleep", Way::afterAPause},
+        {"a reply larger than the receive buffer", Way::largeBody},
+        {"the reply behind nested requests", Way::behindNestedRequests},
+    };
+    constexpr int kLargeBytes = 3 * CNetIOReceiver::kAheadBytes / 2;
+    int done = 0;
+    for (const auto& c : cases) {
+        std::atomic<bool> callEnded{false};
+        server.SetScript([&](Connection& conn) {
+            Request r;
+            if (!conn.ReadRequestWithId(kCall, r, kSureMs)) return;
+            CSSPacket results(CSSPacket::modeStore);
+            results << 99;
+            if (c.way == Way::largeBody) {
+                std::vector<BYTE> filler(kLargeBytes, 0x5A);
+                results.Write(filler.data(), static_cast<unsigned>(filler.size()));
+            }
+            CSSPacket body(CSSPacket::modeStore);
+            body << kCallReply << r.serial;
+            body.Append(results);
+            const std::vector<BYTE> reply = frame(PacketBytes(body));
+            std::vector<BYTE> all = before;
+            switch (c.way) {
+            case Way::byteByByte:
+                conn.SendRaw(before.data(), before.size());
+                for (BYTE b : reply) {
+                    conn.SendRaw(&b, 1);
+                    Connection::Delay(1);
+                }
+                conn.SendRaw(after.data(), after.size());
+                break;
+            case Way::afterAPause: Connection::Delay(kWaitSleepsMs); [[fallthrough]];
+            case Way::oneWrite:
+            case Way::largeBody:
+                all.insert(all.end(), reply.begin(), reply.end());
+                all.insert(all.end(), after.begin(), after.end());
+                conn.SendRaw(all.data(), all.size());
+                break;
+            case Way::behindNestedRequests:
+                conn.SendRaw(before.data(), before.size());
+                conn.SendNested(kNested, r.serial, 500, Pack(1));
+                conn.SendNested(kNested, r.serial, 501, Pack(2));
+                conn.SendRaw(reply.data(), reply.size());
+                conn.SendRaw(after.data(), after.size());
+                break;
+            }
+            for (const auto end = SureDeadline(); !callEnded.load() && std::chrono::steady_clock::now() < end;)
+                Connection::Delay(1);
+            conn.SendRaw(later.data(), later.size());
+            std::vector<BYTE> b;
+            conn.ReadFrame(b, kSureMs); // hold the connection until the client leaves
+        });
+        client.others.clear();
+        stub.values.clear();
+        ASSERT_EQ(Connect(), SS_OK) << c.what;
+        int result = 0;
+        CSSPacket args(CSSPacket::modeStore), reply;
+        args << 4;
+        ASSERT_EQ(RpcInvoke(&client, SSMACHINEID::None, SSMACHINEID::None, kCall, args, reply), RPC_OK) << c.what;
+        callEnded.store(true);
+        reply >> result;
+        EXPECT_EQ(result, 99) << c.what;
+        EXPECT_EQ(reply.GetSize(), 12 + (c.way == Way::largeBody ? kLargeBytes : 0)) << c.what;
+        const std::vector<int> nested =
+            c.way == Way::behindNestedRequests ? std::vector<int>{1, 2} : std::vector<int>{};
+        EXPECT_EQ(stub.values, nested) << c.what;
+        for (const auto end = SureDeadline();
+             client.GetRecvQueueAmount() < 3 && std::chrono::steady_clock::now() < end;)
+            client.WaitForQueuedMessage(10);
+        client.ProcessQueuedMessages();
+        ASSERT_EQ(client.others.size(), 3u) << c.what;
+        EXPECT_EQ(client.others[0].bytes, rpctest::Dwords({9999, 1, 10})) << c.what;
+        EXPECT_EQ(client.others[1].bytes, rpctest::Dwords({9999, 2, 20})) << c.what;
+        EXPECT_EQ(client.others[2].bytes, rpctest::Dwords({9999, 3, 30})) << c.what;
+        client.Disconnect();
+        ASSERT_TRUE(server.WaitScriptsDone(++done)) << c.what;
+    }
+}
+
+// A wait that no reply ends: the time-out, a cancel from another thread and a
+// disconnect from another thread each end it, whether the caller's wait still spins
+// or has gone to sleep.
+TEST_F(ClientFixture, ACallWithoutAReplyEndsAtItsTimeOutACancelOrADisconnect)
+{
+    enum class End { timeOut, cancel, disconnect };
+    // Early: while the caller's wait most likely still spins; late: once it surely sleeps.
+    const struct {
+        const char* what;
+        End end;
+        bool late;
+        RPCRESULT expected;
+    } cases[] = {
+        {"time-out", End::timeOut, false, RPC_TIMEOUT},
+        {"cancel, early", End::cancel, false, RPC_CANCEL},
+        {"cancel, late", End::cancel, true, RPC_CANCEL},
+        {"disconnect, early", End::disconnect, false, RPC_CANCEL},
+        {"disconnect, late", End::disconnect, true, RPC_CANCEL},
+    };
+    int done = 0;
+    for (const auto& c : cases) {
+        std::atomic<bool> asked{false};
+        server.SetScript([&](Connection& conn) {
+            Request r;
+            if (conn.ReadRequestWithId(kCall, r, kSureMs)) asked.store(true);
+            std::vector<BYTE> b;
+            conn.ReadFrame(b, kSureMs); // never answers; holds the connection until the client leaves
+        });
+        ASSERT_EQ(Connect(), SS_OK) << c.what;
+        RpcReplyTimeOut = c.end == End::timeOut ? 30 : INFINITE;
+        std::atomic<DWORD> callerThread{0};
+        RPCRESULT result = RPC_OK;
+        std::thread caller([&] {
+            callerThread.store(GetCurrentThreadId());
+            RpcSetLastError(RPC_OK);
+            result = Call(1);
+        });
+        ASSERT_TRUE(testwait::Until([&] { return asked.load(); })) << c.what;
+        if (c.late) std::this_thread::sleep_for(std::chrono::milliseconds(kWaitSleepsMs));
+        if (c.end == End::cancel) {
+            for (const auto end = SureDeadline();
+                 !RpcCancelBlockedCall(callerThread.load()) && std::chrono::steady_clock::now() < end;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (c.end == End::disconnect) client.Disconnect();
+        caller.join();
+        EXPECT_EQ(result, c.expected) << c.what;
+        client.Disconnect();
+        ASSERT_TRUE(server.WaitScriptsDone(++done)) << c.what;
+    }
 }
 
 TEST_F(ClientFixture, ServerClosingMidCallCancelsTheCallAndTheNextUpdateDisconnects)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -58,7 +59,7 @@ public:
     static constexpr int kInlineBytes = 128;
 
     CSSPacket() = default;
-    explicit CSSPacket(Mode mode) : m_mode(mode) {}
+    explicit CSSPacket(Mode mode) : m_mode(mode) { SettleLoadEnd(); }
     CSSPacket(const CSSPacket& o);
     CSSPacket& operator=(const CSSPacket& o);
     ~CSSPacket();
@@ -96,11 +97,13 @@ public:
         m_read = false;
         m_point = 0;
         m_size = 0;
+        SettleLoadEnd();
     }
     void Rewind()
     {
         m_read = false;
         m_point = 0;
+        SettleLoadEnd();
     }
     void ResetVirgin() { m_read = false; }
     // Load mode only: true while nothing has been read or when nothing remains.
@@ -110,7 +113,10 @@ public:
     unsigned Read(void* bytes, unsigned n);
     unsigned SkipRead(unsigned n);
 
-    // One type marker, written or checked only while the type-check switch is on.
+    // One type marker, written or checked only while the type-check switch is on. A
+    // packet's typed reads take the switch as it stood when the packet was made, had
+    // its mode set, or was rewound, reset, assigned or resized (a packet is read with
+    // one setting from its start to its end).
     void WriteCheckType();
     void ReadCheckType();
     static void SetCheckType(bool on) { s_checkType = on; }
@@ -118,7 +124,34 @@ public:
     static int GetSizeLimit() { return s_limit; }
 
     void WriteString(const char* text);
-    void ReadString(CString& text);
+    // The common case inline (no markers, the length and at least one byte of the
+    // text here); markers and a packet cut short go through ReadStringChecked. Only
+    // the bytes the packet holds are taken, and the text ends at its first NUL.
+    // Flattened: the text's assignment is built into the read, not left as a call the
+    // compiler shares (and then makes every string assignment of the caller go through).
+    [[gnu::flatten]] void ReadString(CString& text)
+    {
+        const int point = m_point;
+        if (m_loadEnd - point <= static_cast<int>(sizeof(WORD))) {
+            ReadStringChecked(text);
+            return;
+        }
+        WORD n = 0;
+        std::memcpy(&n, m_buffer + point, sizeof n);
+        const int start = point + static_cast<int>(sizeof n);
+        m_read = true;
+        if (n == 0) {
+            m_point = start;
+            return;
+        }
+        const int valid = m_loadEnd - start;
+        const int take = n < valid ? n : valid;
+        const BYTE* bytes = m_buffer + start;
+        const int length =
+            take <= kShortText && valid >= kShortText ? ShortTextLength(bytes, take) : TextLength(bytes, take, valid);
+        text.AssignBytes(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
+        m_point = start + take;
+    }
 
     CSSPacket& operator<<(bool v);
     CSSPacket& operator<<(char v) { return WriteValue(v); }
@@ -213,7 +246,7 @@ public:
             m_point = p.m_point;
             // An end at the point sends every value through the packet.
             m_writeEnd = (p.m_mode & modeStore) && !s_checkType ? p.m_capacity : m_point;
-            m_readEnd = (p.m_mode & modeLoad) && !s_checkType ? p.m_size : m_point;
+            m_readEnd = p.m_loadEnd > m_point ? p.m_loadEnd : m_point;
             m_wrote = m_read = false;
         }
 
@@ -247,7 +280,7 @@ private:
     CSSPacket& ReadValue(T& v)
     {
         const int point = m_point;
-        if ((m_mode & modeLoad) && !s_checkType && m_size - point >= static_cast<int>(sizeof v)) {
+        if (m_loadEnd - point >= static_cast<int>(sizeof v)) {
             // The point is never negative: widened without a sign.
             std::memcpy(&v, m_buffer + static_cast<unsigned>(point), sizeof v);
             m_point = point + static_cast<int>(sizeof v);
@@ -264,8 +297,33 @@ private:
         return *this;
     }
     void FreeHeap();
+    // The end of the bytes a typed value may be read from in one step: the size while
+    // loading without type markers, and -1 otherwise, so that one comparison with the
+    // point stands for the mode, the switch and the bytes left. Set again wherever the
+    // mode or the size of a loading packet changes.
+    void SettleLoadEnd() { m_loadEnd = (m_mode & modeLoad) && !s_checkType ? m_size : -1; }
     // A text read with type markers, or cut short by the end of the data.
     void ReadStringChecked(CString& text);
+    // The bytes before the first NUL among the `take` at `bytes`, or `take`; `valid`
+    // (at least take) bytes there may be read.
+    static int TextLength(const BYTE* bytes, int take, int valid);
+    // The same for at most 16 bytes where 16 may be read: two words, no loop. The
+    // lowest flagged byte of a word is its first zero, as a borrow only runs upwards
+    // from a zero byte.
+    static constexpr int kShortText = 16;
+    static int ShortTextLength(const BYTE* bytes, int take)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        std::uint64_t low = 0, high = 0;
+        std::memcpy(&low, bytes, 8);
+        std::memcpy(&high, bytes + 8, 8);
+        const std::uint64_t lowZeros = (low - kOnes) & ~low & kHighs;
+        const std::uint64_t highZeros = (high - kOnes) & ~high & kHighs;
+        const int end = lowZeros    ? std::countr_zero(lowZeros) / 8
+                        : highZeros ? 8 + std::countr_zero(highZeros) / 8
+                                    : kShortText;
+        return end < take ? end : take;
+    }
 
     // Not a byte: a store to a byte may alias any member, and the inline reads would
     // have to load them all again after each value.
@@ -273,6 +331,7 @@ private:
     int m_point = 0;
     int m_size = 0;
     int m_capacity = 0;
+    int m_loadEnd = -1;
     BYTE m_mode = modeNone;
     BYTE m_inline[kInlineBytes] = {};
     BYTE* m_buffer = m_inline;
