@@ -15,11 +15,19 @@ std::atomic<std::uint32_t> g_pixelSourceGeneration{0};
 std::uint8_t g_changedRows[kScreenHeight] = {};
 
 namespace {
+// The rows of the primary drawn into since the back buffer was last copied over it, and
+// whether the back buffer itself changed since (at first nothing says they are alike).
+std::uint8_t g_drawnSinceCopy[kScreenHeight] = {};
+bool g_backChangedSinceCopy = true;
+
 void FlagRows(int top, int bottom)
 {
     top = std::max(top, 0);
     bottom = std::min(bottom, kScreenHeight - 1);
-    if (top <= bottom) std::memset(g_changedRows + top, 1, static_cast<std::size_t>(bottom - top + 1));
+    if (top > bottom) return;
+    const auto count = static_cast<std::size_t>(bottom - top + 1);
+    std::memset(g_changedRows + top, 1, count);
+    std::memset(g_drawnSinceCopy + top, 1, count);
 }
 } // namespace
 
@@ -29,7 +37,7 @@ void AllPrimaryRowsChanged()
     FlagRows(0, kScreenHeight - 1);
 }
 
-void PrimaryDrawnInto(Reach reach)
+void PrimaryDrawnInto(Reach reach, int top, int bottom)
 {
     g_sig.changedSinceSwap = true;
     // Every operation keeps to its clip, in rows of the target's own width: a target laid
@@ -39,7 +47,11 @@ void PrimaryDrawnInto(Reach reach)
         const Clip c = EffectiveClip();
         FlagRows(c.top, c.bottom);
     } else if (reach == Reach::raster && g_raster.colourPitch == kScreenWidth) {
-        FlagRows(g_raster.clipTop, g_raster.clipBottom);
+        // A row either side of the corners' rows: the rasteriser's rounding of a corner
+        // that lies between two rows.
+        top = std::clamp(top, -1, kScreenHeight) - 1;
+        bottom = std::clamp(bottom, -1, kScreenHeight) + 1;
+        FlagRows(std::max(g_raster.clipTop, top), std::min(g_raster.clipBottom, bottom));
     } else {
         FlagRows(0, kScreenHeight - 1);
     }
@@ -50,6 +62,31 @@ void PrimaryRowsDrawn(int top, int bottom)
     if (g_target.colour != g_primaryColour) return;
     if (g_target.width == kScreenWidth) FlagRows(top, bottom);
     else FlagRows(0, kScreenHeight - 1);
+}
+
+void BackBufferChanged() { g_backChangedSinceCopy = true; }
+
+void RestorePrimaryFromBack()
+{
+    if (g_backChangedSinceCopy) {
+        std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
+        AllPrimaryRowsChanged();
+    } else {
+        for (int row = 0; row < kScreenHeight; ++row) {
+            if (g_drawnSinceCopy[row] == 0) continue;
+            // Runs of rows in one copy: the moving things of a frame lie in a few bands.
+            int end = row + 1;
+            while (end < kScreenHeight && g_drawnSinceCopy[end] != 0) ++end;
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
+            std::memcpy(g_primaryColour + at, g_backColour + at,
+                        static_cast<std::size_t>(end - row) * kScreenWidth * sizeof(std::uint16_t));
+            std::memset(g_changedRows + row, 1, static_cast<std::size_t>(end - row));
+            g_sig.changedSinceSwap = true;
+            row = end;
+        }
+    }
+    std::fill_n(g_drawnSinceCopy, kScreenHeight, std::uint8_t{0});
+    g_backChangedSinceCopy = false;
 }
 
 namespace {

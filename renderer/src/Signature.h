@@ -29,13 +29,22 @@ extern SignatureState g_sig;
 extern std::uint8_t g_changedRows[kScreenHeight];
 void AllPrimaryRowsChanged();
 // Where an operation on the primary can reach: the 2D clip (lines, shapes, text), the
-// raster clip (3D drawing and the solid polygon), anywhere (a clear), or the block it
-// names itself once clipped (sprites and filled rectangles, see PrimaryRowsDrawn).
+// raster clip as far as the rows its corners span (3D drawing; the solid polygon gives
+// the whole clip), anywhere (a clear), or the block it names itself once clipped
+// (sprites and filled rectangles, see PrimaryRowsDrawn).
 enum class Reach { clip2D, raster, whole, block };
-void PrimaryDrawnInto(Reach reach);
+// Rows top .. bottom bound a raster reach; the other reaches take their own.
+void PrimaryDrawnInto(Reach reach, int top, int bottom);
 // Rows top .. bottom (inclusive) of the current target are drawn into: flagged where the
 // target is the primary.
 void PrimaryRowsDrawn(int top, int bottom);
+
+// The world's frame is the back buffer copied over the primary with the moving things
+// drawn on top, every frame. The primary differs from the back buffer only in the rows
+// drawn into since the last copy (every flag above marks them too), unless the back
+// buffer changed since: the copy restores those rows alone and flags them as changed.
+void BackBufferChanged();
+void RestorePrimaryFromBack();
 
 // Every change of texture pixels and of the colour remap table moves this on: a draw
 // reads them through ids and tables, not through its arguments.
@@ -48,14 +57,17 @@ void SignatureFold2DState();
 
 // Called by every operation that writes pixels into `colour` (the target it draws into)
 // before it writes: true when the operation must not draw (it was only hashed).
-inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size, bool is3D,
-                           Reach reach)
+inline bool SignatureTakesRows(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size,
+                               bool is3D, Reach reach, int top, int bottom)
 {
-    if (colour == g_backColour) g_sig.backTouched = true;
+    if (colour == g_backColour) {
+        g_sig.backTouched = true;
+        BackBufferChanged();
+    }
     if (!g_sig.active) [[likely]] {
         if (colour == g_primaryColour) {
             g_sig.primaryTouched = true;
-            PrimaryDrawnInto(reach);
+            PrimaryDrawnInto(reach, top, bottom);
         }
         return false;
     }
@@ -63,16 +75,22 @@ inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const 
     if (is3D) SignatureFold3DState();
     else SignatureFold2DState();
     if (colour != g_primaryColour) return false;
-    if (g_sig.draws) PrimaryDrawnInto(reach);
+    if (g_sig.draws) PrimaryDrawnInto(reach, top, bottom);
     return !g_sig.draws;
+}
+inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size, bool is3D,
+                           Reach reach)
+{
+    return SignatureTakesRows(colour, op, data, size, is3D, reach, 0, kScreenHeight - 1);
 }
 inline bool SignatureTakes2D(std::uint32_t op, const void* data, std::size_t size)
 {
     return SignatureTakes(g_target.colour, op, data, size, false, Reach::clip2D);
 }
-inline bool SignatureTakes3D(std::uint32_t op, const void* data, std::size_t size)
+// A primitive whose corners lie on rows top .. bottom of the screen.
+inline bool SignatureTakes3D(std::uint32_t op, const void* data, std::size_t size, int top, int bottom)
 {
-    return SignatureTakes(g_raster.colour, op, data, size, true, Reach::raster);
+    return SignatureTakesRows(g_raster.colour, op, data, size, true, Reach::raster, top, bottom);
 }
 
 // A read of what is drawn in the primary buffer, or a hand-over of its memory: while
@@ -82,13 +100,21 @@ inline void SignatureReadsPrimary()
     if (g_sig.active && !g_sig.draws) g_sig.complete = false;
 }
 // A whole-buffer operation on the primary that no hash stands for.
-inline void SignatureWholeBuffer()
+inline void SignatureWholeBufferUnhashed()
 {
     if (g_sig.active) g_sig.complete = false;
     else g_sig.primaryTouched = true;
+}
+inline void SignatureWholeBuffer()
+{
+    SignatureWholeBufferUnhashed();
     AllPrimaryRowsChanged();
 }
-// The back buffer changed as a whole (a copy into it, the glow).
-inline void SignatureBackChanged() { g_sig.backTouched = true; }
+// The back buffer changed as a whole (a copy into it, the glow, its pointer handed out).
+inline void SignatureBackChanged()
+{
+    g_sig.backTouched = true;
+    BackBufferChanged();
+}
 
 } // namespace tarvofl::detail

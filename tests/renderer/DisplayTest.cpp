@@ -188,6 +188,42 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
         {"a block drawn again after the copy",
          [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); },
          {{40, 44}}},
+        {"a copy of the back buffer again, as far as the rows drawn on top since the last",
+         [] { flCopyBackToPrimary(); },
+         {{40, 44}}},
+        {"a copy with nothing drawn on top since", [] { flCopyBackToPrimary(); }, {}},
+        {"a triangle, as far as the rows its corners lie on and one either side",
+         [] {
+             flOrtho(-400, 400, 300, -300, -1000, -2000);
+             flDisable(GL_FOG);
+             flBegin(GL_TRIANGLES);
+             for (const auto& [x, y] :
+                  {std::pair{100.0f, 400.0f}, std::pair{150.0f, 450.0f}, std::pair{200.0f, 400.0f}}) {
+                 flColor3f(1, 1, 1);
+                 flVertex3f(x - 400, 300 - y, -1500);
+             }
+             flEnd();
+         },
+         {{399, 451}}},
+        {"the copy over the triangle", [] { flCopyBackToPrimary(); }, {{399, 451}}},
+        {"whether drawing goes to the primary, asked", [] { static_cast<void>(flIsDrawingPrimary()); }, {}},
+        {"the back buffer drawn into, then copied",
+         [] {
+             flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0));
+             flRenderBack();
+             flDraw2DFillRectangle(10, 300, 30, 5, RGB(255, 0, 255));
+             flRenderPrimary();
+             flCopyBackToPrimary();
+         },
+         {{0, 599}}},
+        {"the back buffer handed out, then copied",
+         [] {
+             flRenderBack();
+             static_cast<void>(flGetCurrentBuffer());
+             flRenderPrimary();
+             flCopyBackToPrimary();
+         },
+         {{0, 599}}},
         {"a clear", [] { flClear(GL_COLOR_BUFFER_BIT); }, {{0, 599}}},
         {"the buffer handed out", [] { Pixels()[799 * 600] = 0x1234; }, {{0, 599}}},
         {"a target of another width over the primary",
@@ -210,6 +246,57 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
         std::vector<std::uint8_t> expected(600, 0);
         for (const auto& [top, bottom] : c.flagged) std::fill(expected.begin() + top, expected.begin() + bottom + 1, 1);
         EXPECT_EQ(presenter.LastChangedRows(), expected) << c.what;
+    }
+}
+
+// The world's frame is the back buffer copied over the primary and the moving things
+// drawn on top. A copy restores only the rows drawn into since the last one: whatever
+// was drawn on top, the primary is the back buffer again after it, and the frame shown
+// with it too.
+TEST_F(RendererTest, ACopyOfTheBackBufferTakesBackEverythingDrawnOnTop)
+{
+    auto* back = const_cast<unsigned short*>(BackColour());
+    for (int i = 0; i < 800 * 600; ++i) back[i] = static_cast<std::uint16_t>(i * 13 + 5);
+    flCopyBackToPrimary();
+    flSwapBuffer(nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+    } cases[] = {
+        {"a filled block", [] { flDraw2DFillRectangle(300, 10, 50, 20, RGB(255, 0, 0)); }},
+        {"a line within its clip",
+         [] {
+             flsetClipRectangle(0, 100, 799, 160);
+             flDraw2DLine(0, 90, 799, 170, RGB(0, 255, 0));
+         }},
+        {"text", [] { fldrawText(20, 200, "row marks", 9); }},
+        {"a triangle with depth",
+         [] {
+             flOrtho(-400, 400, 300, -300, -1000, -2000);
+             flDisable(GL_FOG);
+             flBegin(GL_TRIANGLES);
+             for (const auto& [x, y] :
+                  {std::pair{500.0f, 380.5f}, std::pair{620.0f, 470.7f}, std::pair{700.0f, 390.2f}}) {
+                 flColor3f(0.2f, 0.8f, 0.4f);
+                 flVertex3f(x - 400, 300 - y, -1500);
+             }
+             flEnd();
+             flViewport(0, 0, 800, 600);
+         }},
+        {"a clear of the primary", [] { flClear(GL_COLOR_BUFFER_BIT); }},
+        {"nothing", [] {}},
+    };
+    for (const auto& c : cases) {
+        flsetClipRectangle(0, 0, 799, 599);
+        c.draw();
+        flsetClipRectangle(0, 0, 799, 599);
+        flSwapBuffer(nullptr);
+        flCopyBackToPrimary();
+        flSwapBuffer(nullptr);
+        EXPECT_EQ(std::memcmp(tarvofl::testing::DisplayPixels(), BackColour(), 800 * 600 * 2), 0) << c.what;
+        EXPECT_TRUE(rhmtest::FramePresenter().LastFrame() ==
+                    std::vector<std::uint16_t>(BackColour(), BackColour() + 800 * 600))
+            << c.what;
     }
 }
 
