@@ -434,6 +434,9 @@ void OursCopyBackToPrimary(benchmark::State& state)
 {
     Setup();
     for (auto _ : state) {
+        // As after the background was drawn anew: the copy is whole. (With the back
+        // buffer as it was, a copy restores only the rows drawn on top since the last.)
+        static_cast<void>(tarvofl::testing::BackColour());
         flCopyBackToPrimary();
         benchmark::ClobberMemory();
     }
