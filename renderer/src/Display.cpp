@@ -151,7 +151,7 @@ int flSwapBuffer(HDC)
         }
     }
     g_sig.changedSinceSwap = false;
-    std::fill_n(g_changedRows, kScreenHeight, std::uint8_t{0});
+    std::fill_n(g_changedRows, kScreenHeight, platform::video::RowSpan{});
     ++g_display.frameCounter;
     if (g_display.frameCounter % 30000 == 0) {
         SweepTextures(g_display.frameCounter);

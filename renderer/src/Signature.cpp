@@ -12,32 +12,48 @@ namespace tarvofl::detail {
 
 SignatureState g_sig;
 std::atomic<std::uint32_t> g_pixelSourceGeneration{0};
-std::uint8_t g_changedRows[kScreenHeight] = {};
+platform::video::RowSpan g_changedRows[kScreenHeight] = {};
 
 namespace {
-// The rows of the primary drawn into since the back buffer was last copied over it, and
+using platform::video::RowSpan;
+
+// Where the primary was drawn into since the back buffer was last copied over it, and
 // whether the back buffer itself changed since (at first nothing says they are alike).
-std::uint8_t g_drawnSinceCopy[kScreenHeight] = {};
+RowSpan g_drawnSinceCopy[kScreenHeight] = {};
 bool g_backChangedSinceCopy = true;
 
-void FlagRows(int top, int bottom)
+void Widen(RowSpan& s, RowSpan by)
 {
-    top = std::max(top, 0);
-    bottom = std::min(bottom, kScreenHeight - 1);
-    if (top > bottom) return;
-    const auto count = static_cast<std::size_t>(bottom - top + 1);
-    std::memset(g_changedRows + top, 1, count);
-    std::memset(g_drawnSinceCopy + top, 1, count);
+    if (s.Empty()) {
+        s = by;
+    } else {
+        s.left = std::min(s.left, by.left);
+        s.right = std::max(s.right, by.right);
+    }
+}
+
+void Flag(Area a)
+{
+    a.top = std::max(a.top, 0);
+    a.bottom = std::min(a.bottom, kScreenHeight - 1);
+    a.left = std::max(a.left, 0);
+    a.right = std::min(a.right, kScreenWidth - 1);
+    if (a.top > a.bottom || a.left > a.right) return;
+    const RowSpan span{static_cast<std::uint16_t>(a.left), static_cast<std::uint16_t>(a.right + 1)};
+    for (int y = a.top; y <= a.bottom; ++y) {
+        Widen(g_changedRows[y], span);
+        Widen(g_drawnSinceCopy[y], span);
+    }
 }
 } // namespace
 
 void AllPrimaryRowsChanged()
 {
     g_sig.changedSinceSwap = true;
-    FlagRows(0, kScreenHeight - 1);
+    Flag(Area{});
 }
 
-void PrimaryDrawnInto(Reach reach, int top, int bottom)
+void PrimaryDrawnInto(Reach reach, const Area& area)
 {
     g_sig.changedSinceSwap = true;
     // Every operation keeps to its clip, in rows of the target's own width: a target laid
@@ -45,23 +61,24 @@ void PrimaryDrawnInto(Reach reach, int top, int bottom)
     if (reach == Reach::block) return;
     if (reach == Reach::clip2D && g_target.width == kScreenWidth) {
         const Clip c = EffectiveClip();
-        FlagRows(c.top, c.bottom);
+        Flag(Area{c.top, c.bottom, c.left, c.right});
     } else if (reach == Reach::raster && g_raster.colourPitch == kScreenWidth) {
-        // A row either side of the corners' rows: the rasteriser's rounding of a corner
-        // that lies between two rows.
-        top = std::clamp(top, -1, kScreenHeight) - 1;
-        bottom = std::clamp(bottom, -1, kScreenHeight) + 1;
-        FlagRows(std::max(g_raster.clipTop, top), std::min(g_raster.clipBottom, bottom));
+        // A row and a column about the corners' box: the rasteriser's rounding of a
+        // corner that lies between two.
+        const auto widened = [](int v, int by) { return std::clamp(v, -1, kScreenWidth) + by; };
+        Flag(Area{
+            std::max(g_raster.clipTop, widened(area.top, -1)), std::min(g_raster.clipBottom, widened(area.bottom, 1)),
+            std::max(g_raster.clipLeft, widened(area.left, -1)), std::min(g_raster.clipRight, widened(area.right, 1))});
     } else {
-        FlagRows(0, kScreenHeight - 1);
+        Flag(Area{});
     }
 }
 
-void PrimaryRowsDrawn(int top, int bottom)
+void PrimaryRowsDrawn(const Area& area)
 {
     if (g_target.colour != g_primaryColour) return;
-    if (g_target.width == kScreenWidth) FlagRows(top, bottom);
-    else FlagRows(0, kScreenHeight - 1);
+    if (g_target.width == kScreenWidth) Flag(area);
+    else Flag(Area{});
 }
 
 void BackBufferChanged() { g_backChangedSinceCopy = true; }
@@ -72,20 +89,17 @@ void RestorePrimaryFromBack()
         std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
         AllPrimaryRowsChanged();
     } else {
-        for (int row = 0; row < kScreenHeight; ++row) {
-            if (g_drawnSinceCopy[row] == 0) continue;
-            // Runs of rows in one copy: the moving things of a frame lie in a few bands.
-            int end = row + 1;
-            while (end < kScreenHeight && g_drawnSinceCopy[end] != 0) ++end;
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(row) * kScreenWidth;
+        for (int y = 0; y < kScreenHeight; ++y) {
+            const RowSpan span = g_drawnSinceCopy[y];
+            if (span.Empty()) continue;
+            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * kScreenWidth + span.left;
             std::memcpy(g_primaryColour + at, g_backColour + at,
-                        static_cast<std::size_t>(end - row) * kScreenWidth * sizeof(std::uint16_t));
-            std::memset(g_changedRows + row, 1, static_cast<std::size_t>(end - row));
+                        static_cast<std::size_t>(span.right - span.left) * sizeof(std::uint16_t));
+            Widen(g_changedRows[y], span);
             g_sig.changedSinceSwap = true;
-            row = end;
         }
     }
-    std::fill_n(g_drawnSinceCopy, kScreenHeight, std::uint8_t{0});
+    std::fill_n(g_drawnSinceCopy, kScreenHeight, RowSpan{});
     g_backChangedSinceCopy = false;
 }
 

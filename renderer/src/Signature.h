@@ -5,6 +5,8 @@
 
 #include "Internal.h"
 
+#include <platform/video/FrameRows.h>
+
 #include <atomic>
 
 namespace tarvofl::detail {
@@ -24,20 +26,26 @@ struct SignatureState {
 };
 extern SignatureState g_sig;
 
-// The rows of the primary that may hold other pixels than the swap last presented, one
-// flag a row: the swap hands them to the presenter, which compares and sends only them.
-extern std::uint8_t g_changedRows[kScreenHeight];
+// Where in the primary each row may hold other pixels than the swap last presented: the
+// swap hands the columns over, and the presenter compares and sends only them.
+extern platform::video::RowSpan g_changedRows[kScreenHeight];
 void AllPrimaryRowsChanged();
 // Where an operation on the primary can reach: the 2D clip (lines, shapes, text), the
-// raster clip as far as the rows its corners span (3D drawing; the solid polygon gives
+// raster clip as far as the box its corners span (3D drawing; the solid polygon gives
 // the whole clip), anywhere (a clear), or the block it names itself once clipped
 // (sprites and filled rectangles, see PrimaryRowsDrawn).
 enum class Reach { clip2D, raster, whole, block };
-// Rows top .. bottom bound a raster reach; the other reaches take their own.
-void PrimaryDrawnInto(Reach reach, int top, int bottom);
-// Rows top .. bottom (inclusive) of the current target are drawn into: flagged where the
-// target is the primary.
-void PrimaryRowsDrawn(int top, int bottom);
+// Rows and columns, inclusive.
+struct Area {
+    int top = 0;
+    int bottom = kScreenHeight - 1;
+    int left = 0;
+    int right = kScreenWidth - 1;
+};
+// The area bounds a raster reach; the other reaches take their own.
+void PrimaryDrawnInto(Reach reach, const Area& area);
+// The area of the current target is drawn into: flagged where the target is the primary.
+void PrimaryRowsDrawn(const Area& area);
 
 // The world's frame is the back buffer copied over the primary with the moving things
 // drawn on top, every frame. The primary differs from the back buffer only in the rows
@@ -57,8 +65,8 @@ void SignatureFold2DState();
 
 // Called by every operation that writes pixels into `colour` (the target it draws into)
 // before it writes: true when the operation must not draw (it was only hashed).
-inline bool SignatureTakesRows(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size,
-                               bool is3D, Reach reach, int top, int bottom)
+inline bool SignatureTakesArea(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size,
+                               bool is3D, Reach reach, const Area& area)
 {
     if (colour == g_backColour) {
         g_sig.backTouched = true;
@@ -67,7 +75,7 @@ inline bool SignatureTakesRows(const std::uint16_t* colour, std::uint32_t op, co
     if (!g_sig.active) [[likely]] {
         if (colour == g_primaryColour) {
             g_sig.primaryTouched = true;
-            PrimaryDrawnInto(reach, top, bottom);
+            PrimaryDrawnInto(reach, area);
         }
         return false;
     }
@@ -75,22 +83,24 @@ inline bool SignatureTakesRows(const std::uint16_t* colour, std::uint32_t op, co
     if (is3D) SignatureFold3DState();
     else SignatureFold2DState();
     if (colour != g_primaryColour) return false;
-    if (g_sig.draws) PrimaryDrawnInto(reach, top, bottom);
+    if (g_sig.draws) PrimaryDrawnInto(reach, area);
     return !g_sig.draws;
 }
 inline bool SignatureTakes(const std::uint16_t* colour, std::uint32_t op, const void* data, std::size_t size, bool is3D,
                            Reach reach)
 {
-    return SignatureTakesRows(colour, op, data, size, is3D, reach, 0, kScreenHeight - 1);
+    return SignatureTakesArea(colour, op, data, size, is3D, reach, Area{});
 }
 inline bool SignatureTakes2D(std::uint32_t op, const void* data, std::size_t size)
 {
     return SignatureTakes(g_target.colour, op, data, size, false, Reach::clip2D);
 }
-// A primitive whose corners lie on rows top .. bottom of the screen.
-inline bool SignatureTakes3D(std::uint32_t op, const void* data, std::size_t size, int top, int bottom)
+// A primitive whose corners lie in the box of rows top .. bottom and columns left ..
+// right of the screen.
+inline bool SignatureTakes3D(std::uint32_t op, const void* data, std::size_t size, int top, int bottom, int left,
+                             int right)
 {
-    return SignatureTakesRows(g_raster.colour, op, data, size, true, Reach::raster, top, bottom);
+    return SignatureTakesArea(g_raster.colour, op, data, size, true, Reach::raster, Area{top, bottom, left, right});
 }
 
 // A read of what is drawn in the primary buffer, or a hand-over of its memory: while

@@ -123,44 +123,49 @@ TEST_F(RendererTest, ASwapShowsTheKeptFrameAgainUntilThePrimaryChanges)
     EXPECT_TRUE(shownAgain([] {}));
 }
 
-// A swap hands over with the frame the rows that drawing may have changed since the last
-// one: a filled block or sprite its own rows once clipped, other 2D drawing its clip's
-// rows, and everything where the rows cannot be told (a copy of the back buffer, a clear,
-// the buffer handed out, a target of another width laid over the primary). Drawing
-// elsewhere flags nothing.
+// A swap hands over with the frame where drawing may have changed it since the last one,
+// the columns of each row: a filled block or sprite its own box once clipped, a 3D
+// primitive the box of its corners and a pixel about it, other 2D drawing its clip, a
+// copy of the back buffer where the primary was drawn into since the last copy, and
+// everything where it cannot be told (the back buffer changed, a clear, the buffer handed
+// out, a target of another width laid over the primary). Drawing elsewhere flags nothing.
 TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
 {
     auto& presenter = rhmtest::FramePresenter();
     flRenderPrimary();
     flsetClipRectangle(0, 0, 799, 599);
     flSwapBuffer(nullptr);
-    using Rows = std::vector<std::pair<int, int>>; // inclusive ranges
+    struct Box {
+        int top, bottom, left, right; // inclusive
+    };
+    using Boxes = std::vector<Box>;
+    constexpr Box kWhole{0, 599, 0, 799};
     struct Case {
         const char* what;
         std::function<void()> draw;
-        Rows flagged; // none: the kept frame is shown again
+        Boxes flagged; // none: the kept frame is shown again
     };
     const Case cases[] = {
-        {"a filled block", [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); }, {{40, 44}}},
+        {"a filled block", [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); }, {{40, 44, 10, 39}}},
         {"a block cut by the clip",
          [] {
              flsetClipRectangle(0, 100, 799, 199);
              flDraw2DFillRectangle(10, 90, 30, 20, RGB(0, 255, 0));
          },
-         {{100, 109}}},
+         {{100, 109, 10, 39}}},
         {"a line, as far as its clip",
          [] {
              flsetClipRectangle(0, 300, 799, 349);
              flDraw2DLine(0, 250, 799, 400, RGB(0, 0, 255));
          },
-         {{300, 349}}},
+         {{300, 349, 0, 799}}},
         {"a block and a line under one swap",
          [] {
              flDraw2DFillRectangle(10, 500, 30, 2, RGB(255, 255, 0));
              flsetClipRectangle(0, 20, 799, 29);
              flDraw2DLine(0, 0, 799, 599, RGB(0, 255, 255));
          },
-         {{20, 29}, {500, 501}}},
+         {{20, 29, 0, 799}, {500, 501, 10, 39}}},
         {"the back buffer only",
          [] {
              flRenderBack();
@@ -183,14 +188,14 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              flDisable(GL_SCISSOR_TEST);
              flViewport(0, 0, 800, 600);
          },
-         {{200, 299}}},
-        {"a copy of the back buffer", [] { flCopyBackToPrimary(); }, {{0, 599}}},
+         {{200, 299, 0, 799}}},
+        {"a copy of the back buffer", [] { flCopyBackToPrimary(); }, {kWhole}},
         {"a block drawn again after the copy",
          [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); },
-         {{40, 44}}},
+         {{40, 44, 10, 39}}},
         {"a copy of the back buffer again, as far as the rows drawn on top since the last",
          [] { flCopyBackToPrimary(); },
-         {{40, 44}}},
+         {{40, 44, 10, 39}}},
         {"a copy with nothing drawn on top since", [] { flCopyBackToPrimary(); }, {}},
         {"a triangle, as far as the rows its corners lie on and one either side",
          [] {
@@ -204,8 +209,8 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              }
              flEnd();
          },
-         {{399, 451}}},
-        {"the copy over the triangle", [] { flCopyBackToPrimary(); }, {{399, 451}}},
+         {{399, 451, 99, 201}}},
+        {"the copy over the triangle", [] { flCopyBackToPrimary(); }, {{399, 451, 99, 201}}},
         {"whether drawing goes to the primary, asked", [] { static_cast<void>(flIsDrawingPrimary()); }, {}},
         {"the back buffer drawn into, then copied",
          [] {
@@ -215,7 +220,7 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              flRenderPrimary();
              flCopyBackToPrimary();
          },
-         {{0, 599}}},
+         {kWhole}},
         {"the back buffer handed out, then copied",
          [] {
              flRenderBack();
@@ -223,9 +228,9 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              flRenderPrimary();
              flCopyBackToPrimary();
          },
-         {{0, 599}}},
-        {"a clear", [] { flClear(GL_COLOR_BUFFER_BIT); }, {{0, 599}}},
-        {"the buffer handed out", [] { Pixels()[799 * 600] = 0x1234; }, {{0, 599}}},
+         {kWhole}},
+        {"a clear", [] { flClear(GL_COLOR_BUFFER_BIT); }, {kWhole}},
+        {"the buffer handed out", [] { Pixels()[799 * 600] = 0x1234; }, {kWhole}},
         {"a target of another width over the primary",
          [] {
              flSetCurrentBufferDCWidthHeight(flGetPrimaryBuffer(), flGetDisplayDC(), 400, 300);
@@ -233,7 +238,7 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              flDraw2DFillRectangle(0, 10, 4, 1, RGB(255, 255, 255));
              flRenderPrimary();
          },
-         {{0, 599}}},
+         {kWhole}},
     };
     for (const Case& c : cases) {
         const std::uint32_t repeats = presenter.RepeatCount();
@@ -243,8 +248,11 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
         flSwapBuffer(nullptr);
         EXPECT_EQ(presenter.RepeatCount(), repeats + (c.flagged.empty() ? 1 : 0)) << c.what;
         if (c.flagged.empty()) continue;
-        std::vector<std::uint8_t> expected(600, 0);
-        for (const auto& [top, bottom] : c.flagged) std::fill(expected.begin() + top, expected.begin() + bottom + 1, 1);
+        std::vector<platform::video::RowSpan> expected(600);
+        for (const Box& b : c.flagged)
+            std::fill(
+                expected.begin() + b.top, expected.begin() + b.bottom + 1,
+                platform::video::RowSpan{static_cast<std::uint16_t>(b.left), static_cast<std::uint16_t>(b.right + 1)});
         EXPECT_EQ(presenter.LastChangedRows(), expected) << c.what;
     }
 }
