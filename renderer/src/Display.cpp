@@ -145,13 +145,13 @@ int flSwapBuffer(HDC)
             g_display.host->Present(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
         } else if (g_sig.changedSinceSwap) {
             g_display.host->PresentChangedRows(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth,
-                                               g_changedRows);
+                                               ChangedRows());
         } else {
             g_display.host->PresentAgain(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
         }
     }
     g_sig.changedSinceSwap = false;
-    std::fill_n(g_changedRows, kScreenHeight, platform::video::RowSpan{});
+    ForgetChangedRows();
     ++g_display.frameCounter;
     if (g_display.frameCounter % 30000 == 0) {
         SweepTextures(g_display.frameCounter);

@@ -12,14 +12,19 @@ namespace tarvofl::detail {
 
 SignatureState g_sig;
 std::atomic<std::uint32_t> g_pixelSourceGeneration{0};
-platform::video::RowSpan g_changedRows[kScreenHeight] = {};
 
 namespace {
 using platform::video::RowSpan;
 
+// Both records are kept for bands of rows, each the columns drawn in any of its rows: a
+// frame draws tens of thousands of small triangles, and each widens a band or two where
+// it would widen every row it spans.
+constexpr int kBandRows = 8;
+constexpr int kBands = (kScreenHeight + kBandRows - 1) / kBandRows;
+RowSpan g_changedBands[kBands] = {};
 // Where the primary was drawn into since the back buffer was last copied over it, and
 // whether the back buffer itself changed since (at first nothing says they are alike).
-RowSpan g_drawnSinceCopy[kScreenHeight] = {};
+RowSpan g_drawnSinceCopy[kBands] = {};
 bool g_backChangedSinceCopy = true;
 
 void Widen(RowSpan& s, RowSpan by)
@@ -40,12 +45,21 @@ void Flag(Area a)
     a.right = std::min(a.right, kScreenWidth - 1);
     if (a.top > a.bottom || a.left > a.right) return;
     const RowSpan span{static_cast<std::uint16_t>(a.left), static_cast<std::uint16_t>(a.right + 1)};
-    for (int y = a.top; y <= a.bottom; ++y) {
-        Widen(g_changedRows[y], span);
-        Widen(g_drawnSinceCopy[y], span);
+    for (int band = a.top / kBandRows; band <= a.bottom / kBandRows; ++band) {
+        Widen(g_changedBands[band], span);
+        Widen(g_drawnSinceCopy[band], span);
     }
 }
 } // namespace
+
+std::span<const RowSpan> ChangedRows()
+{
+    static RowSpan rows[kScreenHeight];
+    for (int y = 0; y < kScreenHeight; ++y) rows[y] = g_changedBands[y / kBandRows];
+    return rows;
+}
+
+void ForgetChangedRows() { std::fill_n(g_changedBands, kBands, RowSpan{}); }
 
 void AllPrimaryRowsChanged()
 {
@@ -89,17 +103,19 @@ void RestorePrimaryFromBack()
         std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
         AllPrimaryRowsChanged();
     } else {
-        for (int y = 0; y < kScreenHeight; ++y) {
-            const RowSpan span = g_drawnSinceCopy[y];
+        for (int band = 0; band < kBands; ++band) {
+            const RowSpan span = g_drawnSinceCopy[band];
             if (span.Empty()) continue;
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * kScreenWidth + span.left;
-            std::memcpy(g_primaryColour + at, g_backColour + at,
-                        static_cast<std::size_t>(span.right - span.left) * sizeof(std::uint16_t));
-            Widen(g_changedRows[y], span);
+            const auto count = static_cast<std::size_t>(span.right - span.left);
+            for (int y = band * kBandRows; y < std::min((band + 1) * kBandRows, kScreenHeight); ++y) {
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * kScreenWidth + span.left;
+                std::memcpy(g_primaryColour + at, g_backColour + at, count * sizeof(std::uint16_t));
+            }
+            Widen(g_changedBands[band], span);
             g_sig.changedSinceSwap = true;
         }
     }
-    std::fill_n(g_drawnSinceCopy, kScreenHeight, RowSpan{});
+    std::fill_n(g_drawnSinceCopy, kBands, RowSpan{});
     g_backChangedSinceCopy = false;
 }
 

@@ -8,6 +8,7 @@
 #include <platform/video/FrameRows.h>
 
 #include <atomic>
+#include <span>
 
 namespace tarvofl::detail {
 
@@ -26,9 +27,11 @@ struct SignatureState {
 };
 extern SignatureState g_sig;
 
-// Where in the primary each row may hold other pixels than the swap last presented: the
-// swap hands the columns over, and the presenter compares and sends only them.
-extern platform::video::RowSpan g_changedRows[kScreenHeight];
+// Where in the primary each row may hold other pixels than the swap last presented (the
+// columns of each row, kScreenHeight of them): the swap hands them over, and the
+// presenter compares and sends only them; then they are forgotten.
+std::span<const platform::video::RowSpan> ChangedRows();
+void ForgetChangedRows();
 void AllPrimaryRowsChanged();
 // Where an operation on the primary can reach: the 2D clip (lines, shapes, text), the
 // raster clip as far as the box its corners span (3D drawing; the solid polygon gives

@@ -124,7 +124,7 @@ TEST_F(RendererTest, ASwapShowsTheKeptFrameAgainUntilThePrimaryChanges)
 }
 
 // A swap hands over with the frame where drawing may have changed it since the last one,
-// the columns of each row: a filled block or sprite its own box once clipped, a 3D
+// the columns of each row (in bands of rows): a filled block or sprite its own box once clipped, a 3D
 // primitive the box of its corners and a pixel about it, other 2D drawing its clip, a
 // copy of the back buffer where the primary was drawn into since the last copy, and
 // everything where it cannot be told (the back buffer changed, a clear, the buffer handed
@@ -248,10 +248,11 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
         flSwapBuffer(nullptr);
         EXPECT_EQ(presenter.RepeatCount(), repeats + (c.flagged.empty() ? 1 : 0)) << c.what;
         if (c.flagged.empty()) continue;
+        // Rows are flagged in bands of eight, each as wide as what was drawn in any of its rows.
         std::vector<platform::video::RowSpan> expected(600);
         for (const Box& b : c.flagged)
             std::fill(
-                expected.begin() + b.top, expected.begin() + b.bottom + 1,
+                expected.begin() + b.top / 8 * 8, expected.begin() + std::min(600, (b.bottom / 8 + 1) * 8),
                 platform::video::RowSpan{static_cast<std::uint16_t>(b.left), static_cast<std::uint16_t>(b.right + 1)});
         EXPECT_EQ(presenter.LastChangedRows(), expected) << c.what;
     }
