@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -397,6 +398,14 @@ rhmtest::RgbImage DialogHarness::Frame(int x, int y, int width, int height)
         height = 600;
     }
     return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, width, height);
+}
+
+rhmtest::RgbImage DialogHarness::FrameOf(const FXWindow* widget)
+{
+    const int x = std::clamp(widget->getRootX(), 0, 800), y = std::clamp(widget->getRootY(), 0, 600);
+    const int width = std::min(widget->getWidth(), 800 - x), height = std::min(widget->getHeight(), 600 - y);
+    if (width <= 0 || height <= 0) return {};
+    return Frame(x, y, width, height);
 }
 
 std::vector<ReceivedCall> DialogHarness::Received() const

@@ -139,6 +139,8 @@ public:
     std::vector<std::string> DrawnTree(FXWindow* window);
     // Renderer: the frame after one flush, as RGB (the whole 800 x 600 when width is 0).
     rhmtest::RgbImage Frame(int x = 0, int y = 0, int width = 0, int height = 0);
+    // Renderer: the part of the frame the widget covers on the screen.
+    rhmtest::RgbImage FrameOf(const FXWindow* widget);
 
     // What the server received, in order; with an id, only the calls of that id.
     std::vector<ReceivedCall> Received() const;

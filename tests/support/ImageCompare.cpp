@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace rhmtest {
@@ -156,6 +158,53 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
                                          << " pixels differ by more than " << rule.channelTolerance << " (first at "
                                          << firstX << "," << firstY << "); actual " << actualPath << ", difference "
                                          << diffPath;
+}
+
+namespace {
+
+double RelativeLuminance(const std::uint8_t* c)
+{
+    double sum = 0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+        const double v = c[i] / 255.0;
+        sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+}
+
+} // namespace
+
+double ContrastRatio(const std::uint8_t* a, const std::uint8_t* b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double TextContrast(const RgbImage& image, std::uint32_t ink, int tolerance)
+{
+    const std::uint8_t want[3] = {static_cast<std::uint8_t>(ink >> 16), static_cast<std::uint8_t>(ink >> 8),
+                                  static_cast<std::uint8_t>(ink)};
+    std::map<std::uint32_t, int> counts;
+    const std::uint8_t* nearest = nullptr;
+    int nearestDistance = tolerance + 1;
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+        const std::uint8_t* p = &image.rgb[i];
+        ++counts[(std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]];
+        int distance = 0;
+        for (int c = 0; c < 3; ++c) distance = std::max(distance, std::abs(p[c] - want[c]));
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = p;
+        }
+    }
+    if (!nearest) return 0;
+    const auto back = std::max_element(counts.begin(), counts.end(), [](const auto& x, const auto& y) {
+                          return x.second < y.second;
+                      })->first;
+    const std::uint8_t backRgb[3] = {static_cast<std::uint8_t>(back >> 16), static_cast<std::uint8_t>(back >> 8),
+                                     static_cast<std::uint8_t>(back)};
+    return ContrastRatio(nearest, backRgb);
 }
 
 } // namespace rhmtest

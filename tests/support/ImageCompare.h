@@ -45,4 +45,14 @@ struct CompareRule {
 ::testing::AssertionResult MatchesImage(const RgbImage& actual, const RgbImage& expected, const std::string& name,
                                         const CompareRule& rule = {});
 
+// How well one colour reads on another: (L1 + 0.05) / (L2 + 0.05) of their relative
+// luminances (sRGB), from 1 (no difference) to 21 (black on white). 4.5 is the usual
+// least for body text.
+double ContrastRatio(const std::uint8_t* a, const std::uint8_t* b);
+// How a text drawn in `ink` (0xRRGGBB) reads in a picture of it on one back: the back
+// is the picture's most common colour, the ink the pixel nearest `ink` (the drawn
+// pixels are rounded to the frame's depth and blended at the letters' edges). 0 when
+// no pixel comes within `tolerance` per channel of `ink`: the text is not there.
+double TextContrast(const RgbImage& image, std::uint32_t ink, int tolerance = 8);
+
 } // namespace rhmtest

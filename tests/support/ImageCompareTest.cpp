@@ -95,3 +95,22 @@ TEST_F(ImageCompare, FailureNamesActualAndDifferenceFiles)
 }
 
 } // namespace
+
+// Known pairs, and a text measured against the picture's most common colour: a
+// near-miss of the ink still counts, an ink that is not drawn gives 0.
+TEST(TextContrast, MeasuresTheInkAgainstTheBack)
+{
+    const std::uint8_t black[3] = {0, 0, 0}, white[3] = {255, 255, 255}, grey[3] = {119, 119, 119};
+    EXPECT_NEAR(rhmtest::ContrastRatio(black, white), 21.0, 1e-9);
+    EXPECT_NEAR(rhmtest::ContrastRatio(white, black), 21.0, 1e-9);
+    EXPECT_NEAR(rhmtest::ContrastRatio(grey, grey), 1.0, 1e-9);
+    EXPECT_NEAR(rhmtest::ContrastRatio(grey, white), 4.48, 0.01);
+
+    RgbImage img = Gradient(4, 4);
+    for (std::size_t i = 0; i < img.rgb.size(); i += 3) img.rgb[i] = img.rgb[i + 1] = img.rgb[i + 2] = 255;
+    img.At(1, 1)[0] = img.At(1, 1)[1] = img.At(1, 1)[2] = 3; // a letter's pixel, 3 off the ink
+    img.At(2, 1)[0] = 128;                                   // an edge blended towards the back
+    EXPECT_NEAR(rhmtest::TextContrast(img, 0x000000), rhmtest::ContrastRatio(img.At(1, 1), white), 1e-9);
+    EXPECT_GT(rhmtest::TextContrast(img, 0x000000), 19.0);
+    EXPECT_EQ(rhmtest::TextContrast(img, 0xFF0000), 0.0);
+}

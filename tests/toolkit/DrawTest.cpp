@@ -62,7 +62,7 @@ TEST_F(DrawFixture, ButtonUpAndPressed)
                       "fore(FF000000)", "text(14,4,Go)",
                       // raised thick frame: light top-left, dark bottom-right, then the inner ring
                       "fore(FFFFFFFF)", "line(0,0,39,0)", "line(0,0,0,19)", "fore(FF808080)", "line(0,19,39,19)",
-                      "line(39,0,39,19)", "fore(FFC8D0D4)", "line(1,1,38,1)", "line(1,1,1,18)", "fore(FF000000)",
+                      "line(39,0,39,19)", "fore(FFC8D0D4)", "line(1,1,38,1)", "line(1,1,1,18)", "fore(FF000001)",
                       "line(1,18,38,18)", "line(38,1,38,18)"};
     EXPECT_EQ(Frame(), up);
 

@@ -134,6 +134,39 @@ TEST_F(TextFixture, WordWrapKeepsCharactersWhole)
     EXPECT_EQ(t->rowStart(1), 6);
 }
 
+// A wrapped row ends after a space, or before or after a double-byte character; only a
+// word longer than the row is cut inside, and never inside a character. Each byte is
+// 6 pixels wide: 13 bytes fit the 80-pixel view (78 of room).
+TEST_F(TextFixture, WordWrapEndsRowsBetweenWords)
+{
+    const std::string han = "\xC7\xD1";
+    struct Case {
+        std::string text;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"are you at the plaza", {"are you at ", "the plaza"}},
+        {"abcdefghijklmnopq", {"abcdefghijklm", "nopq"}},
+        {"hello      world", {"hello      ", "world"}},
+        {"one two\nthree four five", {"one two", "three four ", "five"}},
+        {han + han + han + han + han + han + han + han, {han + han + han + han + han + han, han + han}},
+        {"ab " + han + han + han + han + han + han, {"ab " + han + han + han + han + han, han}},
+        {"abcdefghijk" + han + "lm", {"abcdefghijk" + han, "lm"}},
+    };
+    auto* t = new FXText(dlg, nullptr, 0, TEXT_WORDWRAP | LAYOUT_EXPLICIT | VSCROLLER_NEVER, 0, 0, 80, 60);
+    Show(t);
+    t->setMarginLeft(0);
+    for (const Case& c : cases) {
+        t->setText(c.text);
+        app.flush();
+        std::vector<std::string> rows;
+        for (FXint r = 0; r < t->getNumRows(); ++r)
+            rows.push_back(c.text.substr(static_cast<std::size_t>(t->rowStart(r)),
+                                         static_cast<std::size_t>(t->rowEnd(r) - t->rowStart(r))));
+        EXPECT_EQ(rows, c.rows) << c.text;
+    }
+}
+
 TEST_F(TextFixture, SliderDragAndKeys)
 {
     struct Sink : FXObject {

@@ -39,7 +39,8 @@ FXApp::FXApp(const char*, const char*)
     g_app = this;
     m_colors[COLOR_BASE] = FXRGB(212, 208, 200);
     m_colors[COLOR_SHADOW] = FXRGB(128, 128, 128);
-    m_colors[COLOR_BORDER] = FXRGB(0, 0, 0);
+    // Not pure black: the renderer takes colour 0 as "fill nothing".
+    m_colors[COLOR_BORDER] = FXRGB(1, 0, 0);
     m_colors[COLOR_BACK] = FXRGB(255, 255, 255);
     m_colors[COLOR_SELBACK] = FXRGB(10, 36, 106);
     m_colors[COLOR_FORE] = FXRGB(0, 0, 0);

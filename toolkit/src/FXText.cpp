@@ -97,18 +97,33 @@ void FXText::reflow()
     const bool wrap = (m_options & TEXT_WORDWRAP) && m_font;
     const FXint limit = getViewportWidth() - m_marginLeft - 2;
     FXint lineStart = 0;
+    // The last place after the row's start where the row may end: after a space, or
+    // before or after a character of more than one byte (a double-byte character or an
+    // icon stands alone, as a word does). 0 while there is none.
+    FXint lastBreak = 0;
     for (FXint p = 0; p < n;) {
-        if (m_text[static_cast<std::size_t>(p)] == '\n') {
+        const char c = m_text[static_cast<std::size_t>(p)];
+        if (c == '\n') {
             ++p;
             m_rows.push_back(p);
             lineStart = p;
+            lastBreak = 0;
             continue;
         }
         const FXint q = nextChar(p);
-        if (wrap && limit > 0 && p > lineStart && textWidth(lineStart, q) > limit) {
-            m_rows.push_back(p);
-            lineStart = p;
+        const bool wide = q - p > 1;
+        if (wide && p > lineStart) lastBreak = p;
+        // Spaces may hang past the edge: the row ends after them.
+        if (wrap && limit > 0 && p > lineStart && c != ' ' && textWidth(lineStart, q) > limit) {
+            // A word longer than the row is cut where it fills it.
+            const FXint cut = lastBreak > lineStart ? lastBreak : p;
+            m_rows.push_back(cut);
+            lineStart = cut;
+            lastBreak = 0;
+            // What moved down is measured again on its new row.
+            if (cut < p) continue;
         }
+        if (c == ' ' || wide) lastBreak = q;
         p = q;
     }
 }

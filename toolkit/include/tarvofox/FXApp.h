@@ -53,7 +53,11 @@ enum FXDefaultCursor : FXuint {
     DEF_CURSOR_COUNT
 };
 
-// The application's default colours, in the order of setColorSetting.
+// The application's default colours, in the order of setColorSetting. The client's
+// colour schemes read in this order: the panels' base first (the inventory's first
+// setting is the colour it paints its panel in, and its lists, filled with the base,
+// melt into it), the text areas' back fourth under the text sixth (dark on light in the
+// main window's scheme, light on dark in the interior box's), the selection fifth.
 enum FXColorRole : FXuint {
     COLOR_BASE = 0,
     COLOR_SHADOW,

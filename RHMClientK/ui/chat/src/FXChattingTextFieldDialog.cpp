@@ -102,6 +102,9 @@ FXChattingTextFieldDialog::FXChattingTextFieldDialog(FXApp* app, const FXChatBar
     m_line->setMarginTop(0);
     m_line->setMarginBottom(0);
     m_line->setTextColor(kLineTextColour);
+    // The line's text is light whatever the scheme, while the scheme's back colour for
+    // text areas is light too: the line stands on the scheme's darkest colour instead.
+    if (app) m_line->setBackColor(app->getBorderColor());
     m_picker = new FXChattingLanguageIconDialog(app, pictures.pickerHead, pictures.pickerClose, pictures.chatIcons,
                                                 this, host);
 }
