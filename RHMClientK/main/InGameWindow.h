@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/Types.h"
 #include "platform/input/InputEvent.h"
 
 namespace platform::video {
