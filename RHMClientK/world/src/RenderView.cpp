@@ -255,7 +255,7 @@ void CRenderView::SelectBack() const
     flViewport(0, 0, viewportWidth, viewportHeight);
 }
 
-bool CRenderView::IsDrawingPrimary() const { return flIsDrawingPrimary(); }
+bool CRenderView::IsDrawingPrimary() const { return flGetCurrentBuffer() == flGetPrimaryBuffer(); }
 
 void CRenderView::SetViewportAndClearDepth(int x, int y, int w, int h) const
 {
