@@ -165,34 +165,36 @@ void StopInGameWindow()
     g_window = nullptr;
 }
 
+namespace {
+// The in-game window's application: it lives from the window's building to its end, so
+// before entering the world and after leaving it there is none, and nothing of the
+// toolkit is due, drawn or told.
+FXApp* InGameApp() { return g_window ? g_window->app : nullptr; }
+} // namespace
+
 void InGameWindowInput(const platform::input::InputEvent& ev)
 {
-    if (g_window && g_window->app) g_window->app->EventProc(ev);
+    if (FXApp* app = InGameApp()) app->EventProc(ev);
 }
 
 void RefreshInGameWindow()
 {
-    if (g_window && g_window->app) g_window->app->refresh();
+    if (FXApp* app = InGameApp()) app->refresh();
 }
 
-bool InGameWindowDue()
-{
-    if (!g_window || !g_window->app) return false;
-    const FXApp& app = *g_window->app;
-    return app.updatesDue() || app.layoutDue() || app.timerDue();
-}
+bool InGameWindowDue() { return InGameWindowMsUntilDue(1) == 0; }
 
 DWORD InGameWindowMsUntilDue(DWORD none)
 {
-    if (!g_window || !g_window->app) return none;
-    const FXApp& app = *g_window->app;
-    if (app.updatesDue() || app.layoutDue()) return 0;
-    return app.msUntilTimer(none);
+    const FXApp* app = InGameApp();
+    if (app == nullptr) return none;
+    if (app->updatesDue() || app->layoutDue()) return 0;
+    return app->msUntilTimer(none);
 }
 
 void FlushInGameWindow()
 {
-    if (!g_window || !g_window->app) return;
+    if (InGameApp() == nullptr) return;
     if (CMainWindowChat* chat = GetGameContext()->mainWindow ? GetGameContext()->mainWindow->GetChat() : nullptr)
         chat->ServerCalls().ShowQueuedNotice();
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));

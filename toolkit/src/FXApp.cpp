@@ -213,13 +213,8 @@ int FXApp::runTimers()
     return fired;
 }
 
-bool FXApp::timerDue() const
-{
-    const FXuint now = platform::Clock().NowMs();
-    for (const TimerRec& t : m_timers)
-        if (Due(now, t.due)) return true;
-    return false;
-}
+// A timer a millisecond or more away leaves 1; only a due one gives 0.
+bool FXApp::timerDue() const { return msUntilTimer(1) == 0; }
 
 FXuint FXApp::msUntilTimer(FXuint none) const
 {
