@@ -16,21 +16,11 @@ trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 tracks=7 rules=()
 for ((i = 0; i < tracks; i++)); do rules+=("on 10011 times=1 after=20007:000000000000$(printf %02x $((i + 1)))00"); done
 start_sample_stand_in "$server" "$sampledata" "${rules[@]}" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-audio="$work/audio.wav"
-printf '[general]\nfrequency = 22050\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$audio" \
-  > "$work/alsoft.conf"
-export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
+hear_through_wave_writer
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
-loud() { python3 "$here/audio_loudness.py" "$audio" "$@"; }
-plus() { awk -v t="$1" -v d="$2" 'BEGIN { print t + d }'; }
-# The seconds of sound written so far (the writer writes in real time).
-now() { awk -v size="$(stat -c %s "$audio")" -v at="$sound_at" -v rate="$bytes_a_second" 'BEGIN { print (size - at) / rate }'; }
-written() { awk -v want="$1" -v got="$(now)" 'BEGIN { exit !(got >= want) }'; }
-until_heard() { wait_until 60 written "$1"; }
 # rms_of SECONDS: the RMS of the next SECONDS of sound once they are written.
 rms_of() {
   local t

@@ -19,26 +19,12 @@ command -v sqlite3 > /dev/null || { echo "SKIP: the sqlite3 shell is not install
 work= server_pid= client_pid=
 trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 start_sample_stand_in "$server" "$sampledata" "state @work@/state.db" "on 10011 after=20007:0000000000000100" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-# 16-bit stereo at 22050 Hz: the sample's sounds are 11025 Hz, and a quarter of a
-# second is 22050 values to add up.
-audio="$work/audio.wav"
-printf '[general]\nfrequency = 22050\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$audio" \
-  > "$work/alsoft.conf"
-export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
+hear_through_wave_writer
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
 sound_stored() { [ "$(state_query "SELECT sound_on FROM sound_options WHERE account = 'player'")" = "$1" ]; }
-loud() { python3 "$here/audio_loudness.py" "$audio" "$@"; }
-plus() { awk -v t="$1" -v d="$2" 'BEGIN { print t + d }'; }
-# The seconds of sound written so far, from the file's size (the writer writes in
-# real time; its header's size fields stay open).
-now() { awk -v size="$(stat -c %s "$audio")" -v at="$sound_at" -v rate="$bytes_a_second" 'BEGIN { print (size - at) / rate }'; }
-written() { awk -v want="$1" -v got="$(now)" 'BEGIN { exit !(got >= want) }'; }
-# until_heard SECONDS: waits for the writer to have written that much sound.
-until_heard() { wait_until 60 written "$1"; }
 # Of a line of window loudnesses: all above (below) LIMIT; the loudest; the whole's RMS.
 all_above() { echo "$1" | awk -v l="$2" '{ for (i = 1; i <= NF; i++) if ($i <= l) exit 1 }'; }
 all_below() { echo "$1" | awk -v l="$2" '{ for (i = 1; i <= NF; i++) if ($i >= l) exit 1 }'; }

@@ -81,6 +81,26 @@ start_sample_script() {
   say() { printf '%s\n' "$@" >> "$work/a.in"; }
 }
 
+# hear_through_wave_writer: the client's sound device is OpenAL Soft's wave writer,
+# 16-bit stereo at 22050 Hz (the sample's sounds are 11025 Hz, and a quarter of a second
+# is 22050 values to add up), writing $audio ($work/audio.wav) in real time; SDL's video
+# and sound headless. With it: loud ARGS (audio_loudness.py on $audio), plus T D, and,
+# once the script has read the file's layout into sound_at and bytes_a_second, now (the
+# seconds of sound written so far, from the file's size: the writer's header's size
+# fields stay open), written SECONDS and until_heard SECONDS (waits for that much).
+hear_through_wave_writer() {
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  audio="$work/audio.wav"
+  printf '[general]\nfrequency = 22050\nchannels = stereo\nsample-type = int16\n[wave]\nfile = %s\n' "$audio" \
+    > "$work/alsoft.conf"
+  export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
+  loud() { python3 "$here/audio_loudness.py" "$audio" "$@"; }
+  plus() { awk -v t="$1" -v d="$2" 'BEGIN { print t + d }'; }
+  now() { awk -v size="$(stat -c %s "$audio")" -v at="$sound_at" -v rate="$bytes_a_second" 'BEGIN { print (size - at) / rate }'; }
+  written() { awk -v want="$1" -v got="$(now)" 'BEGIN { exit !(got >= want) }'; }
+  until_heard() { wait_until 60 written "$1"; }
+}
+
 # wait_for FILE PATTERN: up to 60 s for the pattern to appear in the file (bytes; the
 # file need not exist yet).
 wait_for() {
