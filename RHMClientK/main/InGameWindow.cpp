@@ -198,6 +198,8 @@ void FlushInGameWindow()
     if (CMainWindowChat* chat = GetGameContext()->mainWindow ? GetGameContext()->mainWindow->GetChat() : nullptr)
         chat->ServerCalls().ShowQueuedNotice();
     FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
+    // The lines for a reader of the trace are worked out only while somebody reads it.
+    if (!platform::TraceOn()) return;
     TellChatBar();
     TellHandPhone(static_cast<FXTarvoMainWindow*>(g_window->main));
     TellTips(static_cast<FXTarvoMainWindow*>(g_window->main));

@@ -1,6 +1,7 @@
 #include "StorageTrace.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/Collision.h"
@@ -9,6 +10,9 @@
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
+#include "objects/LocalCharacter.h"
+#include "objects/OtherPlayers.h"
 #include "objects/PlaceEntry.h"
 #include "platform/Trace.h"
 #include "scene/World.h"
@@ -16,7 +20,9 @@
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
+#include "world/EntityRecord.h"
 #include "world/Frame.h"
+#include "world/GraphicObject.h"
 #include "world/RenderView.h"
 
 namespace {
@@ -100,8 +106,85 @@ constexpr const char* kNoBox = "no storage box is shown";
 constexpr const char* kNoPreview = "no dragged item is drawn";
 constexpr const char* kNoInterior = "no interior box is shown";
 std::string g_furniture, g_storageBox, g_inventory, g_interior, g_preview;
-// The drawn frame the furniture lines were last worked out on (-1: none yet).
-LONG g_furnitureFrame = -1;
+PickedLines g_furnitureDue;
+
+// The bytes of what a pick meets or looks through: the camera's matrices and viewport,
+// each solid thing of the world (its box, its node's matrix) and each
+// character (where it stands and faces, what it does, its box).
+class PickGround {
+public:
+    std::vector<unsigned char> Take()
+    {
+        m_bytes.clear();
+        CYGameContext* context = GetGameContext();
+        Add(context ? context->world : nullptr);
+        if (const CRenderView* rv = context ? context->renderView : nullptr) {
+            Add(rv->viewMatrix);
+            Add(rv->projectionMatrix);
+            Add(rv->viewportWidth);
+            Add(rv->viewportHeight);
+        }
+        if (context && context->world) Things(context->world->firstChild);
+        if (const CYLocalCharacter* c = g_localCharacter) Character(*c);
+        for (const auto& [owner, c] : g_playerCharacters) {
+            Add(owner);
+            if (!c) continue;
+            Character(*c);
+            Add(c->idealPosition);
+            Add(c->reportedVelocity);
+        }
+        return m_bytes;
+    }
+
+private:
+    template <typename T>
+    void Add(const T& value)
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        m_bytes.insert(m_bytes.end(), p, p + sizeof value);
+    }
+    void Add(const Vec3& v)
+    {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(const BoxBounds& b)
+    {
+        Add(b.min);
+        Add(b.max);
+    }
+    void Node(const CYGraphicObject* graphic)
+    {
+        Add(graphic);
+        if (const auto* node = dynamic_cast<const CYNode*>(graphic)) Add(node->worldMatrix);
+        if (graphic) Add(graphic->visible);
+    }
+    // What a pick can meet, as the world's trace test takes it: a solid thing with a
+    // graphic (a flock's members and a particle system's are not).
+    void Things(const CYBaseObject* o)
+    {
+        for (; o; o = o->nextSibling) {
+            if (o->graphic && o->entity && o->entity->solid != 0) {
+                Add(o);
+                Add(o->worldBox);
+                Add(o->flags);
+                Node(o->graphic);
+            }
+            Things(o->firstChild);
+        }
+    }
+    void Character(const CYCharacter& c)
+    {
+        Add(&c);
+        Add(c.position);
+        Add(c.azimuth);
+        Add(c.currentAction);
+        Add(c.worldBox);
+        Node(c.graphic);
+    }
+    std::vector<unsigned char> m_bytes;
+};
 
 } // namespace
 
@@ -144,16 +227,21 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
     return false;
 }
 
+bool PickedLines::Due()
+{
+    // A pass that finds its frame changed draws it again after hashing it, and asks here.
+    if (m_frame == FramesDrawn()) return false;
+    m_frame = FramesDrawn();
+    std::vector<unsigned char> ground = PickGround().Take();
+    if (ground == m_ground && !m_ground.empty()) return false;
+    m_ground = std::move(ground);
+    return true;
+}
+
 void TellStorage(FXTarvoMainWindow* window)
 {
     if (!window) return;
-    // Picks over every furniture of the world are not made for nobody, nor again while
-    // the picture stays the one they were made on: nothing on the screen moved. A pass
-    // that finds its frame changed draws it again after hashing it, and is told there.
-    if (platform::TraceOn() && g_furnitureFrame != FramesDrawn()) {
-        g_furnitureFrame = FramesDrawn();
-        TellStorageLine(g_furniture, FurnitureLines());
-    }
+    if (g_furnitureDue.Due()) TellStorageLine(g_furniture, FurnitureLines());
 
     std::string box;
     for (const FXStorageBox* b : FXStorageBox::OpenBoxes()) {

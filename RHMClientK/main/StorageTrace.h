@@ -7,6 +7,9 @@
 // out, drag one in) and wait for each step to show.
 #pragma once
 
+#include <vector>
+
+#include "platform/Types.h"
 #include "tarvofox/fxdefs.h"
 
 class CYBaseObject;
@@ -24,3 +27,19 @@ const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelect
 // lies in the picture and a pick there finds that object.
 // A pick that finds `held` (the flower in a vase, say) counts for the object too.
 bool PickablePoint(CYBaseObject* object, int& x, int& y, const CYBaseObject* held = nullptr);
+
+// Lines worked out from picks (where a thing can be picked on the screen) cost rays
+// through the world for every thing in the picture, so each kind of them is worked out
+// again only when it may have changed: after a frame was drawn anew, and only when what
+// a pick meets or looks through moved since they were last worked out (the camera, the
+// world's things by their boxes and nodes, the characters). What flies or glows in the
+// picture (flocks, particles) is never picked and so moves nothing here.
+class PickedLines {
+public:
+    // True when the lines are to be worked out again now.
+    bool Due();
+
+private:
+    LONG m_frame = -1;
+    std::vector<unsigned char> m_ground;
+};
