@@ -191,6 +191,47 @@ TEST_F(WidgetFixture, ToggleButtonFlipsAndReportsItsState)
     }
 }
 
+// An animation button shows its frames in turn while it is painted; hidden (a closed
+// dialog's) it keeps no timer, so the toolkit has no work due that would change nothing
+// on the screen, and shown again it goes on stepping.
+TEST_F(WidgetFixture, AnAnimationButtonStepsItsFramesOnlyWhileItIsShown)
+{
+    rec::SetTextureSize(7, 10, 10);
+    rec::SetTextureSize(8, 10, 10);
+    FXIcon first(&app, 7), second(&app, 8);
+    auto* button = new FXAnimationButton(dlg, "", &first, nullptr, 0, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 0, 0, 30, 20);
+    Frame();
+    button->setAnimation({&first, &second}, 600);
+    constexpr FXuint kNone = 100000;
+    // The sprite each flush draws for the button.
+    const auto shownTexture = [&] {
+        rec::Clear();
+        app.flush();
+        const std::vector<std::string> sprites = rec::Only({"sprite("});
+        return sprites.empty() ? std::string("none") : sprites.back().substr(sprites.back().rfind(',') + 1);
+    };
+    EXPECT_EQ(shownTexture(), "7)");
+    for (const char* expected : {"8)", "7)", "8)"}) {
+        EXPECT_EQ(app.msUntilTimer(kNone), 600u);
+        clock.Advance(600);
+        EXPECT_EQ(shownTexture(), expected);
+    }
+    dlg->hide();
+    clock.Advance(600);
+    app.flush(); // the step timed while it was shown
+    EXPECT_EQ(app.msUntilTimer(kNone), kNone) << "a hidden button keeps a timer";
+    EXPECT_TRUE(button->isAnimating());
+    dlg->show();
+    const std::string atShow = shownTexture();
+    EXPECT_EQ(app.msUntilTimer(kNone), 600u);
+    clock.Advance(600);
+    EXPECT_NE(shownTexture(), atShow);
+    button->stopAnimation();
+    EXPECT_FALSE(button->isAnimating());
+    EXPECT_EQ(shownTexture(), "7)"); // its own icon again
+    EXPECT_EQ(app.msUntilTimer(kNone), kNone);
+}
+
 TEST_F(WidgetFixture, TitleLabelScrollsALongTextItsGivenNumberOfPasses)
 {
     auto* title = new FXAnimationLabel(dlg, std::string(20, 'x'), nullptr, LAYOUT_EXPLICIT, 0, 0, 50, 16, 0, 0, 0, 0);

@@ -117,13 +117,14 @@ void FXAnimationButton::setAnimation(std::vector<FXIcon*> frames, FXuint interva
     m_frames = std::move(frames);
     m_interval = intervalMs > 0 ? intervalMs : 1;
     m_frame = 0;
-    if (!m_frames.empty() && m_app) m_timer = m_app->addTimeout(m_interval, this, ID_ANIMATE);
+    if (!m_frames.empty() && m_app && shown()) m_timer = m_app->addTimeout(m_interval, this, ID_ANIMATE);
 }
 
 void FXAnimationButton::stopAnimation()
 {
     if (m_timer && m_app) m_app->removeTimeout(m_timer);
     m_timer = nullptr;
+    m_frames.clear();
     m_frame = 0;
 }
 
@@ -132,13 +133,14 @@ long FXAnimationButton::onAnimate(FXObject*, FXSelector, void*)
     m_timer = nullptr;
     if (m_frames.empty()) return 1;
     m_frame = (m_frame + 1) % static_cast<FXint>(m_frames.size());
-    m_timer = m_app->addTimeout(m_interval, this, ID_ANIMATE);
     return 1;
 }
 
 long FXAnimationButton::onPaint(FXObject* sender, FXSelector sel, void* ptr)
 {
-    if (!m_timer || m_frames.empty()) return FXButtonEx::onPaint(sender, sel, ptr);
+    if (m_frames.empty()) return FXButtonEx::onPaint(sender, sel, ptr);
+    // Painted, the button times its next frame; the paint after it times the one after.
+    if (!m_timer && m_app) m_timer = m_app->addTimeout(m_interval, this, ID_ANIMATE);
     FXDCWindow dc(this);
     FXIcon* icon = m_frames[static_cast<std::size_t>(m_frame) % m_frames.size()];
     FXint tx = 0, ty = 0, ix = 0, iy = 0;

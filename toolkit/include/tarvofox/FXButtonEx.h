@@ -65,11 +65,13 @@ public:
                       FXint h = 0);
     ~FXAnimationButton() override;
 
-    // Shows the frames in turn, one every interval ms, until stopAnimation.
+    // Shows the frames in turn, one every interval ms, until stopAnimation. The next
+    // frame is timed only while the button is painted: a hidden one (a closed dialog's)
+    // keeps no timer going and so never makes a frame due that would look the same.
     void setAnimation(FXIcon** frames, FXint count, FXuint intervalMs);
     void setAnimation(std::vector<FXIcon*> frames, FXuint intervalMs);
     void stopAnimation();
-    bool isAnimating() const { return m_timer != nullptr; }
+    bool isAnimating() const { return !m_frames.empty(); }
     FXint getFrame() const { return m_frame; }
 
     long onPaint(FXObject*, FXSelector, void*);
