@@ -17,7 +17,6 @@
 namespace {
 
 std::string g_box, g_vases, g_avatars;
-PickedLines g_avatarsDue;
 
 // Prints the text when it differs from what this key printed last.
 void TellFlowerLine(std::string& last, const std::string& text)
@@ -99,5 +98,5 @@ void TellFlowers(FXTarvoMainWindow* window)
     if (!window) return;
     TellFlowerLine(g_box, FlowerBoxLine(window->GetFlowerBox()));
     TellFlowerLine(g_vases, FlowerVaseLines());
-    if (g_avatarsDue.Due()) TellFlowerLine(g_avatars, FlowerAvatarLines());
+    TellFlowerLine(g_avatars, FlowerAvatarLines());
 }

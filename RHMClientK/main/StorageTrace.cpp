@@ -1,7 +1,6 @@
 #include "StorageTrace.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/Collision.h"

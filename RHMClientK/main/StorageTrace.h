@@ -29,11 +29,12 @@ const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelect
 bool PickablePoint(CYBaseObject* object, int& x, int& y, const CYBaseObject* held = nullptr);
 
 // Lines worked out from picks (where a thing can be picked on the screen) cost rays
-// through the world for every thing in the picture, so each kind of them is worked out
-// again only when it may have changed: after a frame was drawn anew, and only when what
-// a pick meets or looks through moved since they were last worked out (the camera, the
-// world's things by their boxes and nodes, the characters). What flies or glows in the
-// picture (flocks, particles) is never picked and so moves nothing here.
+// through the world for every thing in the picture, so such lines of what only the
+// picture shows are worked out again only when they may have changed: after a frame was
+// drawn anew, and only when what a pick meets or looks through moved since they were
+// last worked out (the camera, the world's solid things by their boxes and nodes, the
+// characters). What flies or glows in the picture (flocks, particles) is never picked
+// and so moves nothing here.
 class PickedLines {
 public:
     // True when the lines are to be worked out again now.
