@@ -136,17 +136,19 @@ const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int
         const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
         std::uint16_t* old = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
         int x0 = 0, x1 = width;
-        if (!everything && !compared.empty() && compared[static_cast<std::size_t>(y)] == 0) {
-            close();
-            continue;
-        }
         if (!everything) {
-            x0 = FirstDifference(row, old, width);
-            if (x0 == width) {
+            int from = 0, to = width;
+            if (!compared.empty()) {
+                const RowSpan span = compared[static_cast<std::size_t>(y)];
+                from = span.left;
+                to = std::min<int>(span.right, width);
+            }
+            x0 = from < to ? from + FirstDifference(row + from, old + from, to - from) : to;
+            if (x0 >= to) {
                 close();
                 continue;
             }
-            x1 = EndOfDifference(row, old, x0, width);
+            x1 = EndOfDifference(row, old, x0, to);
         }
         std::memcpy(old + x0, row + x0, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint16_t));
         write(y, x0, x1, row + x0);
