@@ -1,13 +1,16 @@
 // A small blocking game call's round trip through the real client core and the
-// stand-in server, beside a bare TCP ping-pong of the same size on loopback: the
-// difference is what the framing, the runtime's request records, the receive
+// stand-in server, beside a bare TCP ping-pong of the same size on loopback and the
+// same ping-pong answered through a reading thread as the client core's is: the
+// differences are what the framing, the runtime's request records, the receive
 // thread's hand-over and the server's decoding cost. Reports p50 and p99.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -70,56 +73,124 @@ void BM_ClientCoreCall(benchmark::State& state)
 }
 BENCHMARK(BM_ClientCoreCall)->UseRealTime();
 
-// The same exchange without any of it: 13 bytes out (a request of one call with
-// its header), 13 bytes back, on a loopback TCP pair with an echoing thread.
+// 13 bytes out (a request of one call with its header), 13 bytes back.
+constexpr int kBytes = 13;
+
+// Reads exactly n bytes; false when the connection ends first.
+bool RecvAll(SOCKET s, char* to, int n)
+{
+    for (int got = 0; got < n;) {
+        const int r = platform::SockRecv(s, to + got, n - got);
+        if (r <= 0) return false;
+        got += r;
+    }
+    return true;
+}
+
+// A loopback TCP pair whose far end a thread answers with every message it gets.
+struct EchoPair {
+    SOCKET listener = INVALID_SOCKET;
+    SOCKET client = INVALID_SOCKET;
+    SOCKET served = INVALID_SOCKET;
+    std::thread echo;
+
+    bool Open()
+    {
+        listener = platform::SockCreate(SOCK_STREAM);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (!platform::SockBind(listener, a) || !platform::SockListen(listener, 1) || !platform::SockName(listener, &a))
+            return false;
+        client = platform::SockCreate(SOCK_STREAM);
+        if (!platform::SockConnect(client, a)) return false;
+        served = platform::SockAccept(listener, nullptr);
+        if (served == INVALID_SOCKET) return false;
+        platform::SockSetNoDelay(client, true);
+        platform::SockSetNoDelay(served, true);
+        echo = std::thread([s = served] {
+            char buffer[kBytes];
+            while (RecvAll(s, buffer, kBytes) && platform::SockSend(s, buffer, kBytes) == kBytes) {}
+        });
+        return true;
+    }
+    ~EchoPair()
+    {
+        if (client != INVALID_SOCKET) platform::SockShutdown(client);
+        if (echo.joinable()) echo.join();
+        for (SOCKET s : {client, served, listener})
+            if (s != INVALID_SOCKET) platform::SockClose(s);
+    }
+};
+
+// The same exchange without any of it, on a loopback TCP pair with an echoing thread.
 void BM_RawTcpPingPong(benchmark::State& state)
 {
-    const SOCKET listener = platform::SockCreate(SOCK_STREAM);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (!platform::SockBind(listener, a) || !platform::SockListen(listener, 1) || !platform::SockName(listener, &a)) {
-        state.SkipWithError("no listener");
+    EchoPair pair;
+    if (!pair.Open()) {
+        state.SkipWithError("no loopback pair");
         return;
     }
-    const SOCKET client = platform::SockCreate(SOCK_STREAM);
-    platform::SockConnect(client, a);
-    const SOCKET served = platform::SockAccept(listener, nullptr);
-    platform::SockSetNoDelay(client, true);
-    platform::SockSetNoDelay(served, true);
-    constexpr int kBytes = 13;
-    std::thread echo([served] {
-        char buffer[kBytes];
-        for (;;) {
-            int got = 0;
-            while (got < kBytes) {
-                const int n = platform::SockRecv(served, buffer + got, kBytes - got);
-                if (n <= 0) return;
-                got += n;
-            }
-            if (platform::SockSend(served, buffer, kBytes) != kBytes) return;
-        }
-    });
     std::vector<double> micros;
     micros.reserve(1 << 16);
     char message[kBytes] = {};
     for (auto _ : state) {
         const auto start = Clock::now();
-        platform::SockSend(client, message, kBytes);
-        int got = 0;
-        while (got < kBytes) {
-            const int n = platform::SockRecv(client, message + got, kBytes - got);
-            if (n <= 0) break;
-            got += n;
+        platform::SockSend(pair.client, message, kBytes);
+        if (!RecvAll(pair.client, message, kBytes)) {
+            state.SkipWithError("the echo ended");
+            break;
         }
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     Percentiles(state, micros);
-    platform::SockClose(client);
-    echo.join();
-    platform::SockClose(served);
-    platform::SockClose(listener);
 }
 BENCHMARK(BM_RawTcpPingPong)->UseRealTime();
+
+// The raw exchange with the call's threads: the caller sends, a reading thread of
+// its own receives the answer and hands it over through the standard library's
+// atomic wait, as the client core's receive thread hands a reply to its caller.
+// Against the call this leaves the engine's own work; against the bare ping-pong,
+// what a third thread and its hand-over cost on this machine.
+void BM_RawTcpThroughReaderThread(benchmark::State& state)
+{
+    EchoPair pair;
+    if (!pair.Open()) {
+        state.SkipWithError("no loopback pair");
+        return;
+    }
+    std::atomic<unsigned> arrived{0};
+    char answer[kBytes] = {};
+    std::thread reader([&] {
+        char buffer[kBytes];
+        while (RecvAll(pair.client, buffer, kBytes)) {
+            std::memcpy(answer, buffer, kBytes);
+            arrived.fetch_add(1, std::memory_order_release);
+            arrived.notify_one();
+        }
+        arrived.store(~0u, std::memory_order_release); // ended: no answer will come
+        arrived.notify_one();
+    });
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    char message[kBytes] = {};
+    unsigned seen = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        platform::SockSend(pair.client, message, kBytes);
+        arrived.wait(seen, std::memory_order_acquire);
+        seen = arrived.load(std::memory_order_acquire);
+        if (seen == ~0u) {
+            state.SkipWithError("the echo ended");
+            break;
+        }
+        std::memcpy(message, answer, kBytes);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    Percentiles(state, micros);
+    platform::SockShutdown(pair.client);
+    reader.join();
+}
+BENCHMARK(BM_RawTcpThroughReaderThread)->UseRealTime();
 
 } // namespace

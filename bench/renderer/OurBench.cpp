@@ -434,6 +434,9 @@ void OursCopyBackToPrimary(benchmark::State& state)
 {
     Setup();
     for (auto _ : state) {
+        // As after the background was drawn anew: the copy is whole. (With the back
+        // buffer as it was, a copy restores only the rows drawn on top since the last.)
+        static_cast<void>(tarvofl::testing::BackColour());
         flCopyBackToPrimary();
         benchmark::ClobberMemory();
     }
@@ -465,7 +468,8 @@ void OursPresentHeadless(benchmark::State& state)
 // with the ones shown and the changed spans widened into the window's 32-bit pixels.
 // Arg 0: every row compared, a small change (most rows compared to their end); 1: every
 // row changed (a walk: each row's difference found at once, each row widened whole);
-// 2: only the 40 rows the drawer flags compared, the same small change.
+// 2: only the 40 rows the drawer flags compared, the same small change; 3: only the
+// columns about the change in those rows, as the renderer gives them for what it drew.
 void PresentRows(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
@@ -478,8 +482,10 @@ void PresentRows(benchmark::State& state)
             for (int y = 300; y < 340; ++y)
                 frames[f][static_cast<std::size_t>(y) * kWidth + 400] = static_cast<std::uint16_t>(f);
     }
-    std::vector<std::uint8_t> flags(kHeight, kind == 2 ? 0 : 1);
-    if (kind == 2) std::fill(flags.begin() + 300, flags.begin() + 340, std::uint8_t{1});
+    using platform::video::RowSpan;
+    const RowSpan whole{0, static_cast<std::uint16_t>(kWidth)};
+    std::vector<RowSpan> flags(kHeight, kind >= 2 ? RowSpan{} : whole);
+    if (kind >= 2) std::fill(flags.begin() + 300, flags.begin() + 340, kind == 2 ? whole : RowSpan{380, 420});
     const platform::video::Widen565To32 widen({0x00FF0000, 0x0000FF00, 0x000000FF, 0});
     std::vector<std::uint32_t> window(static_cast<std::size_t>(kWidth) * kHeight);
     platform::video::FrameRows rows;
@@ -553,6 +559,7 @@ void RegisterOurs()
         ->Arg(0)
         ->Arg(1)
         ->Arg(2)
+        ->Arg(3)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Sprites/Ours", OursSprites);
 }

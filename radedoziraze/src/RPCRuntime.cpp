@@ -1,6 +1,7 @@
 #include "radedoziraze/RPCRuntime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "radedoziraze/RPCThread.h"
@@ -21,21 +22,31 @@ bool PeekDword(const CSSPacket& message, int offset, DWORD& value)
     return true;
 }
 
-CSSPacket MakeHeader(std::initializer_list<DWORD> values)
-{
-    CSSPacket header(CSSPacket::modeStore);
-    for (DWORD v : values) header.Write(&v, 4);
-    return header;
-}
-
 } // namespace
 
 // ---- request record -------------------------------------------------------------
 
+namespace {
+// The registry entry of the thread's last record, kept for its next one: every call
+// with results registers a record, and this spares each an allocation and a free.
+thread_local std::map<DWORD, CRpcRR*>::node_type t_spareEntry;
+} // namespace
+
 CRpcRR::CRpcRR(DWORD serial) : m_serial(serial), m_waitThread(CRPCModule::CurrentOrCreate())
 {
     std::lock_guard<CCriticalSection> guard(g_rrsMutex);
-    g_rrs[serial] = this;
+    if (t_spareEntry.empty()) {
+        g_rrs[serial] = this;
+        return;
+    }
+    t_spareEntry.key() = serial;
+    t_spareEntry.mapped() = this;
+    auto placed = g_rrs.insert(std::move(t_spareEntry));
+    if (placed.inserted) return;
+    // A record of the same serial is there (the counter wrapped): this one takes the
+    // serial, and the entry stays spare.
+    placed.position->second = this;
+    t_spareEntry = std::move(placed.node);
 }
 
 CRpcRR::~CRpcRR()
@@ -44,7 +55,9 @@ CRpcRR::~CRpcRR()
     // Only our own entry: a later record registered under the same serial (after
     // the counter wrapped) keeps its place.
     auto it = g_rrs.find(m_serial);
-    if (it != g_rrs.end() && it->second == this) g_rrs.erase(it);
+    if (it == g_rrs.end() || it->second != this) return;
+    auto entry = g_rrs.extract(it);
+    if (t_spareEntry.empty()) t_spareEntry = std::move(entry);
 }
 
 // ---- runtime base ---------------------------------------------------------------
@@ -87,11 +100,14 @@ bool CRPCRuntime::Detach(CRPCProxy* proxy)
 }
 
 bool CRPCRuntime::SendWithHeader(SSMACHINEID from, const SSMACHINEID* toList, DWORD count, SSMACHINEID to, bool list,
-                                 CSSPacket& header, CSSPacket& body, DWORD sendMode)
+                                 std::initializer_list<DWORD> header, CSSPacket& body, DWORD sendMode)
 {
+    // The header's words as they go on the wire (little-endian, as every value), from
+    // the stack: a packet of its own would cost every call an allocation.
+    static_assert(std::endian::native == std::endian::little);
     WSABUF buffers[2];
-    buffers[0].buf = reinterpret_cast<char*>(header.GetBuffer());
-    buffers[0].len = static_cast<ULONG>(header.GetSize());
+    buffers[0].buf = reinterpret_cast<char*>(const_cast<DWORD*>(header.begin()));
+    buffers[0].len = static_cast<ULONG>(header.size() * sizeof(DWORD));
     int n = 1;
     if (!body.IsEmpty()) {
         buffers[1].buf = reinterpret_cast<char*>(body.GetBuffer());
@@ -208,15 +224,13 @@ bool CRPCRuntime::WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, 
 bool CRPCClientRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD,
                                 DWORD serial, CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header = MakeHeader({requestId, serial});
-    return SendWithHeader(from, to, count, SSMACHINEID::None, true, header, arguments, sendMode);
+    return SendWithHeader(from, to, count, SSMACHINEID::None, true, {requestId, serial}, arguments, sendMode);
 }
 
 bool CRPCClientRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD, DWORD serial,
                                 CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header = MakeHeader({requestId, serial});
-    return SendWithHeader(from, nullptr, 0, to, false, header, arguments, sendMode);
+    return SendWithHeader(from, nullptr, 0, to, false, {requestId, serial}, arguments, sendMode);
 }
 
 bool CRPCClientRuntime::Reply(SSMACHINEID, SSMACHINEID, DWORD, DWORD, CSSPacket&) { return false; }
@@ -224,37 +238,35 @@ bool CRPCClientRuntime::Reply(SSMACHINEID, SSMACHINEID, DWORD, DWORD, CSSPacket&
 bool CRPCServerRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId,
                                 DWORD parentSerial, DWORD serial, CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header =
-        parentSerial ? MakeHeader({requestId, 0, parentSerial, serial}) : MakeHeader({requestId, serial});
-    return SendWithHeader(from, to, count, SSMACHINEID::None, true, header, arguments, sendMode);
+    if (parentSerial)
+        return SendWithHeader(from, to, count, SSMACHINEID::None, true, {requestId, 0, parentSerial, serial}, arguments,
+                              sendMode);
+    return SendWithHeader(from, to, count, SSMACHINEID::None, true, {requestId, serial}, arguments, sendMode);
 }
 
 bool CRPCServerRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD parentSerial, DWORD serial,
                                 CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header =
-        parentSerial ? MakeHeader({requestId, 0, parentSerial, serial}) : MakeHeader({requestId, serial});
-    return SendWithHeader(from, nullptr, 0, to, false, header, arguments, sendMode);
+    if (parentSerial)
+        return SendWithHeader(from, nullptr, 0, to, false, {requestId, 0, parentSerial, serial}, arguments, sendMode);
+    return SendWithHeader(from, nullptr, 0, to, false, {requestId, serial}, arguments, sendMode);
 }
 
 bool CRPCServerRuntime::Reply(SSMACHINEID from, SSMACHINEID to, DWORD replyId, DWORD serial, CSSPacket& results)
 {
-    CSSPacket header = MakeHeader({replyId, serial});
-    return SendWithHeader(from, nullptr, 0, to, false, header, results, SENDMODE_STREAM);
+    return SendWithHeader(from, nullptr, 0, to, false, {replyId, serial}, results, SENDMODE_STREAM);
 }
 
 bool CRPCPeerRuntime::Request(SSMACHINEID from, const SSMACHINEID* to, DWORD count, DWORD requestId, DWORD,
                               DWORD serial, CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header = MakeHeader({requestId, serial});
-    return SendWithHeader(from, to, count, SSMACHINEID::None, true, header, arguments, sendMode);
+    return SendWithHeader(from, to, count, SSMACHINEID::None, true, {requestId, serial}, arguments, sendMode);
 }
 
 bool CRPCPeerRuntime::Request(SSMACHINEID from, SSMACHINEID to, DWORD requestId, DWORD, DWORD serial,
                               CSSPacket& arguments, DWORD sendMode)
 {
-    CSSPacket header = MakeHeader({requestId, serial});
-    return SendWithHeader(from, nullptr, 0, to, false, header, arguments, sendMode);
+    return SendWithHeader(from, nullptr, 0, to, false, {requestId, serial}, arguments, sendMode);
 }
 
 bool CRPCPeerRuntime::Reply(SSMACHINEID, SSMACHINEID, DWORD, DWORD, CSSPacket&) { return false; }

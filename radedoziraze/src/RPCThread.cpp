@@ -219,7 +219,7 @@ RPCRESULT RpcInvoke(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWOR
     {
         std::lock_guard<CCriticalSection> lock(record.m_waitThread->m_lock);
         if (record.m_cancelled) return Fail(RPC_CANCEL);
-        reply = record.m_reply;
+        reply.Swap(record.m_reply);
     }
     reply.Rewind();
     reply.SetMode(CSSPacket::modeLoad);

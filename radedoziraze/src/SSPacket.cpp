@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -66,6 +67,24 @@ void CSSPacket::CopyTo(CSSPacket& d) const
     d.m_mode = m_mode;
     d.m_point = m_point;
     d.SettleLoadEnd();
+}
+
+void CSSPacket::Swap(CSSPacket& other)
+{
+    if (&other == this) return;
+    // A packet still on its inline buffer takes the other's inline bytes into its own.
+    const bool mineInline = m_buffer == m_inline;
+    const bool theirsInline = other.m_buffer == other.m_inline;
+    std::swap(m_inline, other.m_inline);
+    std::swap(m_buffer, other.m_buffer);
+    if (theirsInline) m_buffer = m_inline;
+    if (mineInline) other.m_buffer = other.m_inline;
+    std::swap(m_read, other.m_read);
+    std::swap(m_point, other.m_point);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+    std::swap(m_loadEnd, other.m_loadEnd);
+    std::swap(m_mode, other.m_mode);
 }
 
 void CSSPacket::Assign(const BYTE* bytes, int n)

@@ -145,13 +145,13 @@ int flSwapBuffer(HDC)
             g_display.host->Present(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
         } else if (g_sig.changedSinceSwap) {
             g_display.host->PresentChangedRows(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth,
-                                               g_changedRows);
+                                               ChangedRows());
         } else {
             g_display.host->PresentAgain(g_displayPixels, kScreenWidth, kScreenHeight, kScreenWidth);
         }
     }
     g_sig.changedSinceSwap = false;
-    std::fill_n(g_changedRows, kScreenHeight, std::uint8_t{0});
+    ForgetChangedRows();
     ++g_display.frameCounter;
     if (g_display.frameCounter % 30000 == 0) {
         SweepTextures(g_display.frameCounter);
@@ -223,8 +223,10 @@ unsigned char* flGetPrimaryBuffer()
 unsigned char* flGetCurrentBuffer()
 {
     if (!g_sig.active && g_target.colour == g_primaryColour) AllPrimaryRowsChanged();
+    if (g_target.colour == g_backColour) BackBufferChanged(); // written through, perhaps
     return reinterpret_cast<unsigned char*>(g_target.colour);
 }
+bool flIsDrawingPrimary() { return g_target.colour == g_primaryColour; }
 unsigned char* flGetCurrentZBuffer()
 {
     SignatureReadsPrimary();
@@ -247,10 +249,9 @@ void flCopyBackToPrimary()
 {
     // Under a drawing signature this is the frame's start, which a hashing-only one
     // stands on without copying: that the back buffer is the same is the caller's part.
-    if (!g_sig.active || !g_sig.draws) SignatureWholeBuffer();
+    if (!g_sig.active || !g_sig.draws) SignatureWholeBufferUnhashed();
     else g_sig.backTouched = false;
-    AllPrimaryRowsChanged();
-    std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
+    RestorePrimaryFromBack();
     DepthMayFall();
     std::fill_n(g_depthRows, kScreenHeight, DepthRowCopied{});
     g_unfinishedRows = kScreenHeight;

@@ -68,7 +68,7 @@ bool ClipBlock(int x, int y, int w, int h, Block& b)
     b.srcX = b.x - x;
     b.cols = xe > c.right ? c.right - b.x : w - b.srcX;
     if (b.rows <= 0 || b.cols <= 0) return false;
-    PrimaryRowsDrawn(b.y, b.y + b.rows - 1);
+    PrimaryRowsDrawn(Area{b.y, b.y + b.rows - 1, b.x, b.x + b.cols - 1});
     return true;
 }
 

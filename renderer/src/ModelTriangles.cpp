@@ -69,7 +69,7 @@ void flDrawModelTriangle(const FLModelCorner* corners, bool texCoords, bool opaq
             v[k].x = p[k]->screenX, v[k].y = p[k]->screenY;
         }
     }
-    if (SignatureTakes3D(0x3D1u, v, 3 * sizeof(RasterVertex))) {
+    if (SignatureTakes3D(0x3D1u, v, 3 * sizeof(RasterVertex), minY, maxY, minX, maxX)) {
         return;
     }
     const bool translucent =

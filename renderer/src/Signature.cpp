@@ -12,24 +12,62 @@ namespace tarvofl::detail {
 
 SignatureState g_sig;
 std::atomic<std::uint32_t> g_pixelSourceGeneration{0};
-std::uint8_t g_changedRows[kScreenHeight] = {};
 
 namespace {
-void FlagRows(int top, int bottom)
+using platform::video::RowSpan;
+
+// Both records are kept for bands of rows, each the columns drawn in any of its rows: a
+// frame draws tens of thousands of small triangles, and each widens a band or two where
+// it would widen every row it spans.
+constexpr int kBandRows = 8;
+constexpr int kBands = (kScreenHeight + kBandRows - 1) / kBandRows;
+RowSpan g_changedBands[kBands] = {};
+// Where the primary was drawn into since the back buffer was last copied over it, and
+// whether the back buffer itself changed since (at first nothing says they are alike).
+RowSpan g_drawnSinceCopy[kBands] = {};
+bool g_backChangedSinceCopy = true;
+
+void Widen(RowSpan& s, RowSpan by)
 {
-    top = std::max(top, 0);
-    bottom = std::min(bottom, kScreenHeight - 1);
-    if (top <= bottom) std::memset(g_changedRows + top, 1, static_cast<std::size_t>(bottom - top + 1));
+    if (s.Empty()) {
+        s = by;
+    } else {
+        s.left = std::min(s.left, by.left);
+        s.right = std::max(s.right, by.right);
+    }
+}
+
+void Flag(Area a)
+{
+    a.top = std::max(a.top, 0);
+    a.bottom = std::min(a.bottom, kScreenHeight - 1);
+    a.left = std::max(a.left, 0);
+    a.right = std::min(a.right, kScreenWidth - 1);
+    if (a.top > a.bottom || a.left > a.right) return;
+    const RowSpan span{static_cast<std::uint16_t>(a.left), static_cast<std::uint16_t>(a.right + 1)};
+    for (int band = a.top / kBandRows; band <= a.bottom / kBandRows; ++band) {
+        Widen(g_changedBands[band], span);
+        Widen(g_drawnSinceCopy[band], span);
+    }
 }
 } // namespace
+
+std::span<const RowSpan> ChangedRows()
+{
+    static RowSpan rows[kScreenHeight];
+    for (int y = 0; y < kScreenHeight; ++y) rows[y] = g_changedBands[y / kBandRows];
+    return rows;
+}
+
+void ForgetChangedRows() { std::fill_n(g_changedBands, kBands, RowSpan{}); }
 
 void AllPrimaryRowsChanged()
 {
     g_sig.changedSinceSwap = true;
-    FlagRows(0, kScreenHeight - 1);
+    Flag(Area{});
 }
 
-void PrimaryDrawnInto(Reach reach)
+void PrimaryDrawnInto(Reach reach, const Area& area)
 {
     g_sig.changedSinceSwap = true;
     // Every operation keeps to its clip, in rows of the target's own width: a target laid
@@ -37,19 +75,48 @@ void PrimaryDrawnInto(Reach reach)
     if (reach == Reach::block) return;
     if (reach == Reach::clip2D && g_target.width == kScreenWidth) {
         const Clip c = EffectiveClip();
-        FlagRows(c.top, c.bottom);
+        Flag(Area{c.top, c.bottom, c.left, c.right});
     } else if (reach == Reach::raster && g_raster.colourPitch == kScreenWidth) {
-        FlagRows(g_raster.clipTop, g_raster.clipBottom);
+        // A row and a column about the corners' box: the rasteriser's rounding of a
+        // corner that lies between two.
+        const auto widened = [](int v, int by) { return std::clamp(v, -1, kScreenWidth) + by; };
+        Flag(Area{
+            std::max(g_raster.clipTop, widened(area.top, -1)), std::min(g_raster.clipBottom, widened(area.bottom, 1)),
+            std::max(g_raster.clipLeft, widened(area.left, -1)), std::min(g_raster.clipRight, widened(area.right, 1))});
     } else {
-        FlagRows(0, kScreenHeight - 1);
+        Flag(Area{});
     }
 }
 
-void PrimaryRowsDrawn(int top, int bottom)
+void PrimaryRowsDrawn(const Area& area)
 {
     if (g_target.colour != g_primaryColour) return;
-    if (g_target.width == kScreenWidth) FlagRows(top, bottom);
-    else FlagRows(0, kScreenHeight - 1);
+    if (g_target.width == kScreenWidth) Flag(area);
+    else Flag(Area{});
+}
+
+void BackBufferChanged() { g_backChangedSinceCopy = true; }
+
+void RestorePrimaryFromBack()
+{
+    if (g_backChangedSinceCopy) {
+        std::memcpy(g_primaryColour, g_backColour, kScreenPixels * 2);
+        AllPrimaryRowsChanged();
+    } else {
+        for (int band = 0; band < kBands; ++band) {
+            const RowSpan span = g_drawnSinceCopy[band];
+            if (span.Empty()) continue;
+            const auto count = static_cast<std::size_t>(span.right - span.left);
+            for (int y = band * kBandRows; y < std::min((band + 1) * kBandRows, kScreenHeight); ++y) {
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * kScreenWidth + span.left;
+                std::memcpy(g_primaryColour + at, g_backColour + at, count * sizeof(std::uint16_t));
+            }
+            Widen(g_changedBands[band], span);
+            g_sig.changedSinceSwap = true;
+        }
+    }
+    std::fill_n(g_drawnSinceCopy, kBands, RowSpan{});
+    g_backChangedSinceCopy = false;
 }
 
 namespace {

@@ -558,7 +558,7 @@ void EndPrimitive()
     if (count >= 3 && Culled(v, 0)) {
         return;
     }
-    if (SignatureTakes3D(0x3D1u, v, static_cast<std::size_t>(count) * sizeof(RasterVertex))) {
+    if (SignatureTakes3D(0x3D1u, v, static_cast<std::size_t>(count) * sizeof(RasterVertex), minY, maxY, minX, maxX)) {
         return;
     }
     switch (g_s.primitiveMode) {
@@ -733,7 +733,7 @@ void DrawProjectedCorners(const CornerCoords* coords, const FLGridPointDone* con
                 v[k].x = x, v[k].y = y;
             }
         }
-        if (SignatureTakes3D(0x3D1u, v, 3 * sizeof(RasterVertex))) {
+        if (SignatureTakes3D(0x3D1u, v, 3 * sizeof(RasterVertex), minY, maxY, minX, maxX)) {
             continue;
         }
         if (PreparedTriangleWithoutRows(p[0]->screenY, p[1]->screenY, p[2]->screenY)) {

@@ -1,6 +1,7 @@
 // Views of internal state for the renderer's tests and benchmarks.
 #include <tarvofl/flTesting.h>
 
+#include "Signature.h"
 #include "SpanLoops.h"
 
 #include <algorithm>
@@ -35,7 +36,11 @@ const std::uint8_t* DitherTable() { return &g_ditherTable[0][0]; }
 const std::uint8_t* BlendTable() { return g_blendTable; }
 const std::uint16_t* RemapTable() { return g_remap; }
 const std::uint16_t* InverseRemapTable() { return g_inverseRemap; }
-const unsigned short* BackColour() { return g_backColour; }
+const unsigned short* BackColour()
+{
+    BackBufferChanged(); // tests write through it
+    return g_backColour;
+}
 const unsigned short* BackDepth()
 {
     SettleAllDepth(); // tests write through it

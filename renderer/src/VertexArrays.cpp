@@ -217,7 +217,7 @@ void DrawSMDElement(unsigned int mode, const FLTriangleVertex* tri, int& hidden)
         v[k].v = RoundToInt(c.t * g_bind.tex.scaleV);
         v[k].alpha = 0xF8000;
     }
-    if (SignatureTakes3D(0x3D2u, v, sizeof v)) {
+    if (SignatureTakes3D(0x3D2u, v, sizeof v, minY, maxY, minX, maxX)) {
         return;
     }
     if (hidden < 0) {

@@ -25,15 +25,8 @@ leaves=${RHM_LEAVES:-10}
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-start_client() { # name, milliseconds to run (a safety net: each leaves by its exit box)
-  local n=$1
-  mkdir -p -m 700 "$work/$n" "$work/$n/run"
-  : > "$work/$n.in"
-  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=$2 \
-    exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
-  eval "${n}_pid=$!"
-}
+# start_client NAME MS: MS is a safety net, each leaves by its exit box.
+start_client() { start_named_client "$1" "$2"; }
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 
 start_client a 3600000

@@ -19,17 +19,7 @@ start_stand_in "$server" "$sampledata" "state @work@/state.db" "account a pw" "a
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-start_client() { # name; sets the name's pid variable; its output goes on after earlier runs'
-  local n=$1
-  mkdir -p -m 700 "$work/$n" "$work/$n/run"
-  : > "$work/$n.in"
-  : > "$work/$n.out"
-  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=900000 \
-    RHM_FRAME_FILE="$work/$n.ppm" RHM_GAME_TIME=07:00 \
-    exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
-  eval "${n}_pid=$!"
-}
+start_client() { start_named_client "$1" 900000 RHM_FRAME_FILE="$work/$1.ppm" RHM_GAME_TIME=07:00; } # name
 say() { printf '%s\n' "$2" >> "$work/$1.in"; } # name, one input line
 # at NAME PATTERN: waits for the client to say where something is ("... at X,Y" after
 # the pattern) and prints "X Y" of its latest report.

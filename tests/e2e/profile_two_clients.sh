@@ -18,15 +18,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-start_client() { # name
-  local n=$1
-  mkdir -p -m 700 "$work/$n" "$work/$n/run"
-  : > "$work/$n.in"
-  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=240000 RHM_FRAME_FILE="$work/$n.ppm" \
-    exec "$qvld" -nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001) > "$work/$n.out" 2>&1 &
-  eval "${n}_pid=$!"
-}
+start_client() { start_named_client "$1" 240000 RHM_FRAME_FILE="$work/$1.ppm"; } # name
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 # shown NAME: the client's latest report of its profile box, from "role" on.
 shown() { grep -a "the profile box shows a at" "$work/$1.out" | tail -1 | sed -n 's/.*: \(role .*\)$/\1/p'; }

@@ -30,14 +30,8 @@ until_seen() {
 lines_of() { grep -ac -- "$2" "$1" 2>/dev/null || true; } # FILE PATTERN: how many lines hold it
 has_lines() { [ "$(lines_of "$1" "$2")" -ge "$3" ]; }      # FILE PATTERN N
 start_client() { # name account password
-  local n=$1
-  mkdir -p -m 700 "$work/$n" "$work/$n/run"
-  : > "$work/$n.in"
-  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=900000 \
-    RHM_FRAME_FILE="$work/$n.ppm" RHM_SCENE_REPORT="$work/$n.report" RHM_GAME_TIME=07:00 \
-    exec "$qvld" -nu -i "$2" -psw "$3" -auto -pt 1 -pc 1010110001) > "$work/$n.out" 2>&1 &
-  eval "${n}_pid=$!"
+  start_named_client "$1" 900000 RHM_FRAME_FILE="$work/$1.ppm" RHM_SCENE_REPORT="$work/$1.report" RHM_GAME_TIME=07:00 \
+    -- -nu -i "$2" -psw "$3" -auto -pt 1 -pc 1010110001
 }
 say() { printf '%s\n' "$2" >> "$work/$1.in"; } # name, one input line
 entered() { # name

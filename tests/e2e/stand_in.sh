@@ -208,6 +208,24 @@ quit_clients() {
   return $ok
 }
 
+# start_named_client NAME MS [VAR=value...] [-- ARGS...]: client NAME, one of several on
+# this machine, with its own runtime, config and data folders under $work/NAME, the input
+# script $work/NAME.in (emptied), its output in $work/NAME.out and its own end after MS
+# milliseconds, with the given extra environment. ARGS are the client's arguments; without
+# them the user NAME (password pw) enters Town Square by the start warp. Sets NAME_pid.
+start_named_client() {
+  local n=$1 ms=$2; shift 2
+  local vars=() args=(-nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001)
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+=("$1"); shift; done
+  if [ $# -gt 0 ]; then shift; args=("$@"); fi
+  mkdir -p -m 700 "$work/$n" "$work/$n/run"
+  : > "$work/$n.in"
+  (cd "$work/inst" && exec env XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
+    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS="$ms" \
+    "${vars[@]}" "$qvld" "${args[@]}") > "$work/$n.out" 2>&1 &
+  eval "${n}_pid=$!"
+}
+
 # start_player_client ARGS...: the sample user "player" (password secret) starts on
 # the command line with ARGS (its start warp), with the input script $work/a.in, its
 # output in $work/a.out, the frames its script asks for kept as $work/a.ppm.N and the

@@ -17,15 +17,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-start_client() { # name
-  local n=$1
-  mkdir -p -m 700 "$work/$n" "$work/$n/run"
-  : > "$work/$n.in"
-  (cd "$work/inst" && XDG_RUNTIME_DIR="$work/$n/run" XDG_CONFIG_HOME="$work/$n/config" \
-    XDG_DATA_HOME="$work/$n/data" RHM_INPUT_SCRIPT="$work/$n.in" RHM_QUIT_AFTER_MS=600000 \
-    exec "$qvld" -nu -i "$n" -psw pw) > "$work/$n.out" 2>&1 &
-  eval "${n}_pid=$!"
-}
+start_client() { start_named_client "$1" 600000 -- -nu -i "$1" -psw pw; } # name
 entered() { wait_for "$work/$1.out" "the avatar stands at"; }
 # Where client NAME put its avatar when it arrived: "X Y Z".
 arrived_at() { grep -a -m1 "the avatar stands at" "$work/$1.out" | sed -n 's/.*the avatar stands at \([-0-9]* [-0-9]* [-0-9]*\)$/\1/p'; }

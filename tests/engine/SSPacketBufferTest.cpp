@@ -1,6 +1,8 @@
 // Growth, limits, modes and reads past the end of the packet buffer.
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "PacketBytes.h"
 
@@ -412,4 +414,71 @@ TEST(PacketBadInput, AssignOverTheLimitIsRefused)
     p.Assign(big.data(), 65536);
     EXPECT_EQ(p.GetSize(), 65536);
     EXPECT_EQ(p.GetPoint(), 0);
+}
+
+// A packet swapped with another takes its bytes, point, size, mode and room, and each
+// stays whole and usable when the other is gone: a packet that never grew keeps its
+// own inline buffer instead of pointing into the other one.
+TEST(PacketSwap, EachSideTakesTheOthersWholeStateAndOutlivesIt)
+{
+    struct Side {
+        CSSPacket::Mode mode;
+        Bytes bytes; // none: a fresh packet that never grew
+        int point;
+    };
+    struct Case {
+        const char* name;
+        Side a, b;
+    };
+    const Case cases[] = {
+        {"fresh and grown", {CSSPacket::modeStore, {}, 0}, {CSSPacket::modeLoad, Bytes(300, 0x42), 7}},
+        {"grown and fresh", {CSSPacket::modeStore, {1, 2, 3, 4, 5}, 2}, {CSSPacket::modeLoad, {}, 0}},
+        {"both grown", {CSSPacket::modeStore, Bytes(20, 0x11), 20}, {CSSPacket::modeLoad, Bytes(600, 0x22), 599}},
+        {"both fresh", {CSSPacket::modeStore, {}, 0}, {CSSPacket::modeLoad, {}, 0}},
+    };
+    const auto make = [](const Side& s) {
+        auto p = std::make_unique<CSSPacket>(s.mode);
+        if (!s.bytes.empty()) {
+            p->Assign(s.bytes.data(), static_cast<int>(s.bytes.size()));
+            p->SetPoint(s.point);
+        }
+        return p;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = make(c.a);
+        auto b = make(c.b);
+        const int capacityA = a->GetCapacity(), capacityB = b->GetCapacity();
+        a->Swap(*b);
+        for (auto [p, side, capacity] : {std::tuple{a.get(), &c.b, capacityB}, std::tuple{b.get(), &c.a, capacityA}}) {
+            EXPECT_EQ(PacketBytes(*p), side->bytes);
+            EXPECT_EQ(p->GetPoint(), side->point);
+            EXPECT_EQ(p->GetMode(), side->mode);
+            EXPECT_EQ(p->GetCapacity(), capacity);
+        }
+        // Each goes on alone: the other's end must not take any of its bytes with it.
+        b.reset();
+        a->Rewind();
+        a->SetMode(CSSPacket::modeStore);
+        const Bytes more(40, 0x77);
+        a->SetPoint(a->GetSize());
+        if (a->IsStoring()) {
+            a->Write(more.data(), static_cast<unsigned>(more.size()));
+            Bytes expected = c.b.bytes;
+            expected.insert(expected.end(), more.begin(), more.end());
+            EXPECT_EQ(PacketBytes(*a), expected);
+        } else {
+            EXPECT_EQ(PacketBytes(*a), c.b.bytes);
+        }
+    }
+}
+
+TEST(PacketSwap, WithItselfChangesNothing)
+{
+    CSSPacket p(CSSPacket::modeStore);
+    const Bytes bytes{9, 8, 7};
+    p.Write(bytes.data(), 3);
+    p.Swap(p);
+    EXPECT_EQ(PacketBytes(p), bytes);
+    EXPECT_EQ(p.GetPoint(), 3);
 }

@@ -1,6 +1,7 @@
 // The remote-call runtime: bodies on the wire, serials, delivery of replies and
 // nested requests, waits, cancel, time-outs and the thread API.
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,44 @@ TEST_F(RpcFixture, ReplyThatArrivesBeforeTheWaitIsNotLost)
     EXPECT_TRUE(rt.WaitForReplyOrNestedRequest(SSMACHINEID::None, SSMACHINEID::None, 1, 900, 0, record));
     EXPECT_EQ(PacketBytes(record.m_reply), Dwords({kCallReply, 900, 0x55}));
     EXPECT_EQ(record.m_reply.GetPoint(), 0);
+}
+
+// Two records under one serial (the counter wrapped while the first still waits):
+// the later one takes the replies, the earlier one's end leaves it registered, and
+// after both ends nothing is registered; alike when the later one is registered
+// anew and when it reuses the registry entry another record of the thread left.
+TEST_F(RpcFixture, ALaterRecordUnderTheSameSerialTakesItsRepliesWhicheverEndsFirst)
+{
+    const auto registered = [](DWORD serial) {
+        std::lock_guard<CCriticalSection> g(CRpcRR::g_rrsMutex);
+        return CRpcRR::g_rrs.count(serial);
+    };
+    for (const bool earlierEndsFirst : {false, true}) {
+        for (const bool entryLeftBetween : {false, true}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "earlier ends first " << earlierEndsFirst << ", entry left between " << entryLeftBetween);
+            // A thread of its own: no entry left by the cases before.
+            std::thread([&] {
+                auto earlier = std::make_unique<CRpcRR>(911);
+                if (entryLeftBetween) CRpcRR(910);
+                auto later = std::make_unique<CRpcRR>(911);
+                EXPECT_TRUE(rt.Receive(Dwords({kCallReply, 911, 1})));
+                EXPECT_FALSE(earlier->m_replied);
+                EXPECT_TRUE(later->m_replied);
+                if (earlierEndsFirst) {
+                    earlier.reset();
+                    EXPECT_EQ(registered(911), 1u);
+                    later->m_replied = false;
+                    EXPECT_TRUE(rt.Receive(Dwords({kCallReply, 911, 2})));
+                    EXPECT_TRUE(later->m_replied);
+                }
+                later.reset();
+                earlier.reset();
+                EXPECT_EQ(registered(911), 0u);
+                EXPECT_EQ(registered(910), 0u);
+            }).join();
+        }
+    }
 }
 
 TEST_F(RpcFixture, NestedRequestsRunInArrivalOrderOnTheWaitingThreadBeforeTheReply)

@@ -123,44 +123,49 @@ TEST_F(RendererTest, ASwapShowsTheKeptFrameAgainUntilThePrimaryChanges)
     EXPECT_TRUE(shownAgain([] {}));
 }
 
-// A swap hands over with the frame the rows that drawing may have changed since the last
-// one: a filled block or sprite its own rows once clipped, other 2D drawing its clip's
-// rows, and everything where the rows cannot be told (a copy of the back buffer, a clear,
-// the buffer handed out, a target of another width laid over the primary). Drawing
-// elsewhere flags nothing.
+// A swap hands over with the frame where drawing may have changed it since the last one,
+// the columns of each row (in bands of rows): a filled block or sprite its own box once clipped, a 3D
+// primitive the box of its corners and a pixel about it, other 2D drawing its clip, a
+// copy of the back buffer where the primary was drawn into since the last copy, and
+// everything where it cannot be told (the back buffer changed, a clear, the buffer handed
+// out, a target of another width laid over the primary). Drawing elsewhere flags nothing.
 TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
 {
     auto& presenter = rhmtest::FramePresenter();
     flRenderPrimary();
     flsetClipRectangle(0, 0, 799, 599);
     flSwapBuffer(nullptr);
-    using Rows = std::vector<std::pair<int, int>>; // inclusive ranges
+    struct Box {
+        int top, bottom, left, right; // inclusive
+    };
+    using Boxes = std::vector<Box>;
+    constexpr Box kWhole{0, 599, 0, 799};
     struct Case {
         const char* what;
         std::function<void()> draw;
-        Rows flagged; // none: the kept frame is shown again
+        Boxes flagged; // none: the kept frame is shown again
     };
     const Case cases[] = {
-        {"a filled block", [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); }, {{40, 44}}},
+        {"a filled block", [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); }, {{40, 44, 10, 39}}},
         {"a block cut by the clip",
          [] {
              flsetClipRectangle(0, 100, 799, 199);
              flDraw2DFillRectangle(10, 90, 30, 20, RGB(0, 255, 0));
          },
-         {{100, 109}}},
+         {{100, 109, 10, 39}}},
         {"a line, as far as its clip",
          [] {
              flsetClipRectangle(0, 300, 799, 349);
              flDraw2DLine(0, 250, 799, 400, RGB(0, 0, 255));
          },
-         {{300, 349}}},
+         {{300, 349, 0, 799}}},
         {"a block and a line under one swap",
          [] {
              flDraw2DFillRectangle(10, 500, 30, 2, RGB(255, 255, 0));
              flsetClipRectangle(0, 20, 799, 29);
              flDraw2DLine(0, 0, 799, 599, RGB(0, 255, 255));
          },
-         {{20, 29}, {500, 501}}},
+         {{20, 29, 0, 799}, {500, 501, 10, 39}}},
         {"the back buffer only",
          [] {
              flRenderBack();
@@ -183,13 +188,49 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              flDisable(GL_SCISSOR_TEST);
              flViewport(0, 0, 800, 600);
          },
-         {{200, 299}}},
-        {"a copy of the back buffer", [] { flCopyBackToPrimary(); }, {{0, 599}}},
+         {{200, 299, 0, 799}}},
+        {"a copy of the back buffer", [] { flCopyBackToPrimary(); }, {kWhole}},
         {"a block drawn again after the copy",
          [] { flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0)); },
-         {{40, 44}}},
-        {"a clear", [] { flClear(GL_COLOR_BUFFER_BIT); }, {{0, 599}}},
-        {"the buffer handed out", [] { Pixels()[799 * 600] = 0x1234; }, {{0, 599}}},
+         {{40, 44, 10, 39}}},
+        {"a copy of the back buffer again, as far as the rows drawn on top since the last",
+         [] { flCopyBackToPrimary(); },
+         {{40, 44, 10, 39}}},
+        {"a copy with nothing drawn on top since", [] { flCopyBackToPrimary(); }, {}},
+        {"a triangle, as far as the rows its corners lie on and one either side",
+         [] {
+             flOrtho(-400, 400, 300, -300, -1000, -2000);
+             flDisable(GL_FOG);
+             flBegin(GL_TRIANGLES);
+             for (const auto& [x, y] :
+                  {std::pair{100.0f, 400.0f}, std::pair{150.0f, 450.0f}, std::pair{200.0f, 400.0f}}) {
+                 flColor3f(1, 1, 1);
+                 flVertex3f(x - 400, 300 - y, -1500);
+             }
+             flEnd();
+         },
+         {{399, 451, 99, 201}}},
+        {"the copy over the triangle", [] { flCopyBackToPrimary(); }, {{399, 451, 99, 201}}},
+        {"whether drawing goes to the primary, asked", [] { static_cast<void>(flIsDrawingPrimary()); }, {}},
+        {"the back buffer drawn into, then copied",
+         [] {
+             flDraw2DFillRectangle(10, 40, 30, 5, RGB(255, 0, 0));
+             flRenderBack();
+             flDraw2DFillRectangle(10, 300, 30, 5, RGB(255, 0, 255));
+             flRenderPrimary();
+             flCopyBackToPrimary();
+         },
+         {kWhole}},
+        {"the back buffer handed out, then copied",
+         [] {
+             flRenderBack();
+             static_cast<void>(flGetCurrentBuffer());
+             flRenderPrimary();
+             flCopyBackToPrimary();
+         },
+         {kWhole}},
+        {"a clear", [] { flClear(GL_COLOR_BUFFER_BIT); }, {kWhole}},
+        {"the buffer handed out", [] { Pixels()[799 * 600] = 0x1234; }, {kWhole}},
         {"a target of another width over the primary",
          [] {
              flSetCurrentBufferDCWidthHeight(flGetPrimaryBuffer(), flGetDisplayDC(), 400, 300);
@@ -197,7 +238,7 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
              flDraw2DFillRectangle(0, 10, 4, 1, RGB(255, 255, 255));
              flRenderPrimary();
          },
-         {{0, 599}}},
+         {kWhole}},
     };
     for (const Case& c : cases) {
         const std::uint32_t repeats = presenter.RepeatCount();
@@ -207,9 +248,64 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
         flSwapBuffer(nullptr);
         EXPECT_EQ(presenter.RepeatCount(), repeats + (c.flagged.empty() ? 1 : 0)) << c.what;
         if (c.flagged.empty()) continue;
-        std::vector<std::uint8_t> expected(600, 0);
-        for (const auto& [top, bottom] : c.flagged) std::fill(expected.begin() + top, expected.begin() + bottom + 1, 1);
+        // Rows are flagged in bands of eight, each as wide as what was drawn in any of its rows.
+        std::vector<platform::video::RowSpan> expected(600);
+        for (const Box& b : c.flagged)
+            std::fill(
+                expected.begin() + b.top / 8 * 8, expected.begin() + std::min(600, (b.bottom / 8 + 1) * 8),
+                platform::video::RowSpan{static_cast<std::uint16_t>(b.left), static_cast<std::uint16_t>(b.right + 1)});
         EXPECT_EQ(presenter.LastChangedRows(), expected) << c.what;
+    }
+}
+
+// The world's frame is the back buffer copied over the primary and the moving things
+// drawn on top. A copy restores only the rows drawn into since the last one: whatever
+// was drawn on top, the primary is the back buffer again after it, and the frame shown
+// with it too.
+TEST_F(RendererTest, ACopyOfTheBackBufferTakesBackEverythingDrawnOnTop)
+{
+    auto* back = const_cast<unsigned short*>(BackColour());
+    for (int i = 0; i < 800 * 600; ++i) back[i] = static_cast<std::uint16_t>(i * 13 + 5);
+    flCopyBackToPrimary();
+    flSwapBuffer(nullptr);
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+    } cases[] = {
+        {"a filled block", [] { flDraw2DFillRectangle(300, 10, 50, 20, RGB(255, 0, 0)); }},
+        {"a line within its clip",
+         [] {
+             flsetClipRectangle(0, 100, 799, 160);
+             flDraw2DLine(0, 90, 799, 170, RGB(0, 255, 0));
+         }},
+        {"text", [] { fldrawText(20, 200, "row marks", 9); }},
+        {"a triangle with depth",
+         [] {
+             flOrtho(-400, 400, 300, -300, -1000, -2000);
+             flDisable(GL_FOG);
+             flBegin(GL_TRIANGLES);
+             for (const auto& [x, y] :
+                  {std::pair{500.0f, 380.5f}, std::pair{620.0f, 470.7f}, std::pair{700.0f, 390.2f}}) {
+                 flColor3f(0.2f, 0.8f, 0.4f);
+                 flVertex3f(x - 400, 300 - y, -1500);
+             }
+             flEnd();
+             flViewport(0, 0, 800, 600);
+         }},
+        {"a clear of the primary", [] { flClear(GL_COLOR_BUFFER_BIT); }},
+        {"nothing", [] {}},
+    };
+    for (const auto& c : cases) {
+        flsetClipRectangle(0, 0, 799, 599);
+        c.draw();
+        flsetClipRectangle(0, 0, 799, 599);
+        flSwapBuffer(nullptr);
+        flCopyBackToPrimary();
+        flSwapBuffer(nullptr);
+        EXPECT_EQ(std::memcmp(tarvofl::testing::DisplayPixels(), BackColour(), 800 * 600 * 2), 0) << c.what;
+        EXPECT_TRUE(rhmtest::FramePresenter().LastFrame() ==
+                    std::vector<std::uint16_t>(BackColour(), BackColour() + 800 * 600))
+            << c.what;
     }
 }
 

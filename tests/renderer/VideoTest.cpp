@@ -129,25 +129,42 @@ TEST(FrameRows, SendsOnlyTheRowsAndSpansThatChanged)
         EXPECT_TRUE(matches()) << c.what;
     }
 
-    // Only the rows the drawer flags are compared: a change it flags is sent (also in a
-    // row drawn again unchanged beside it, which sends nothing), one in a row it does not
-    // flag stays unseen until the row is flagged. Flags for another height than the
-    // frame's count for nothing: every row is compared.
+    // Only the columns the drawer gives for each row are compared: a change inside them
+    // is sent (also in a row drawn again unchanged beside it, which sends nothing), one
+    // outside them stays unseen until its columns are given. Spans for another height
+    // than the frame's count for nothing: every row is compared whole.
     {
-        std::vector<std::uint8_t> flags(H, 0);
-        flags[5] = flags[6] = flags[30] = 1;
+        using platform::video::RowSpan;
+        const RowSpan whole{0, W};
+        std::vector<RowSpan> flags(H);
+        flags[5] = flags[6] = flags[30] = whole;
         for (int x = 10; x < 20; ++x) frame[6 * P + x] = 0x0101, frame[9 * P + x] = 0x0202;
         EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{10, 6, 10, 1}}));
         EXPECT_FALSE(matches());
-        flags.assign(H, 0);
-        flags[9] = 1;
+        flags.assign(H, RowSpan{});
+        flags[9] = whole;
         EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{10, 9, 10, 1}}));
         EXPECT_TRUE(matches());
+        // Within a row, only the columns given: each end of the span cuts what is sent,
+        // the rest of the row waits. A span past the row's end stops at it.
+        for (int x = 2; x < 40; ++x) frame[11 * P + x] = 0x0404;
+        frame[12 * P + 44] = 0x0404;
+        flags.assign(H, RowSpan{});
+        flags[11] = RowSpan{7, 30};
+        flags[12] = RowSpan{40, 60};
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{7, 11, 38, 2}}));
+        EXPECT_FALSE(matches());
+        flags[11] = RowSpan{0, 9};
+        flags[12] = RowSpan{0, 0};
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{2, 11, 5, 1}}));
+        flags[11] = RowSpan{29, W};
+        EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, flags), (std::vector<FrameRect>{{30, 11, 10, 1}}));
+        EXPECT_TRUE(matches());
         frame[33 * P + 2] = 0x0303;
-        const std::vector<std::uint8_t> tooFew(H - 1, 0);
+        const std::vector<RowSpan> tooFew(H - 1);
         EXPECT_EQ(copy.Update(rows, frame, W, H, P, false, tooFew), (std::vector<FrameRect>{{2, 33, 1, 1}}));
-        // Everything asked for sends every row, flagged or not.
-        flags.assign(H, 0);
+        // Everything asked for sends every row, given or not.
+        flags.assign(H, RowSpan{});
         EXPECT_EQ(copy.Update(rows, frame, W, H, P, true, flags), (std::vector<FrameRect>{{0, 0, W, H}}));
     }
 

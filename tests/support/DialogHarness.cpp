@@ -400,6 +400,17 @@ rhmtest::RgbImage DialogHarness::Frame(int x, int y, int width, int height)
     return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, width, height);
 }
 
+rhmtest::RgbImage DialogHarness::PresentOverBackBuffer()
+{
+    if (!m_renderer || !m_app) return {};
+    flCopyBackToPrimary();
+    m_app->flush();
+    flSwapBuffer(nullptr);
+    int w = 0, h = 0;
+    const std::vector<std::uint16_t> frame = rhmtest::FramePresenter().LastFrame(&w, &h);
+    return rhmtest::FromRgb565(frame.data(), w, 0, 0, w, h);
+}
+
 rhmtest::RgbImage DialogHarness::FrameOf(const FXWindow* widget)
 {
     const int x = std::clamp(widget->getRootX(), 0, 800), y = std::clamp(widget->getRootY(), 0, 600);

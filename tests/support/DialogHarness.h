@@ -141,6 +141,10 @@ public:
     rhmtest::RgbImage Frame(int x = 0, int y = 0, int width = 0, int height = 0);
     // Renderer: the part of the frame the widget covers on the screen.
     rhmtest::RgbImage FrameOf(const FXWindow* widget);
+    // Renderer: one frame as the world's pass makes it, the back buffer copied over the
+    // primary, the toolkit flushed on top, the swap handed to the frame presenter; the
+    // frame the presenter then holds (what a window shows), as RGB.
+    rhmtest::RgbImage PresentOverBackBuffer();
 
     // What the server received, in order; with an id, only the calls of that id.
     std::vector<ReceivedCall> Received() const;

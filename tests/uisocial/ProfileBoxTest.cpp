@@ -2,9 +2,13 @@
 // server, the own profile from the private data, the button rules, the role, the
 // party invitation and acceptance, the detail page, an avatar that leaves, and the
 // box as drawn.
+#include <tarvofl/flTesting.h>
+
 #include <filesystem>
+#include <functional>
 #include <set>
 
+#include "FramePresenter.h"
 #include "SocialFixture.h"
 #include "SocialState.h"
 #include "app/Strings.h"
@@ -18,6 +22,7 @@
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXTextField.h"
+#include "widgets/WidgetPictures.h"
 
 namespace socialtest {
 namespace {
@@ -283,6 +288,60 @@ TEST_F(ProfileFrameTest, AnotherAvatarsProfileLooksAsReviewed)
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_SOCIAL_GOLDEN) / "profile_box.png"));
     delete box;
     delete party;
+}
+
+// Over the world's frame (the back buffer copied over the primary every frame, the
+// toolkit drawn on top) the box, with the program's skin pictures, reaches the presenter
+// as the renderer drew it whenever it opens, moves or shows another page, and its place
+// is the world's again once it closes: the presenter is handed every pixel that changed.
+TEST_F(ProfileFrameTest, TheBoxReachesThePresenterOverTheWorldsFrame)
+{
+    FXDialogSkin skin{LoadWidgetPicture("new_ava_header"), LoadWidgetPicture("new_ava_minititle")};
+    skin.close = LoadWidgetPicture("steel_xi");
+    skin.closePressed = LoadWidgetPicture("steel_xi_");
+    auto* box = new FXAvatarInfoBox(&h.App(), host, skin);
+    h.App().create();
+    host.others[kOther] = SocialAvatar{kOther, false, "friend", "Friendly", 0, 0};
+    host.profile = ProfileValues{};
+    host.profile->level = 7;
+    // A world no part of which looks like another: a place the copy missed shows.
+    auto* back = const_cast<unsigned short*>(tarvofl::testing::BackColour());
+    for (int i = 0; i < 800 * 600; ++i) back[i] = static_cast<std::uint16_t>(i * 13 + 5);
+    const rhmtest::RgbImage world = rhmtest::FromRgb565(back, 800, 0, 0, 800, 600);
+    auto& presenter = rhmtest::FramePresenter();
+    const std::uint32_t unflagged = presenter.UnflaggedChanges();
+    EXPECT_EQ(h.PresentOverBackBuffer().rgb, world.rgb);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    } steps[] = {
+        {"the box opens",
+         [&] {
+             box->SetShownAvatar(kOther, false);
+             box->show();
+         },
+         true},
+        {"nothing changes", [] {}, true},
+        {"the box moves", [&] { box->move(box->getX() + 37, box->getY() + 23); }, true},
+        {"the own profile's page", [&] { box->SetShownAvatar(Me(), true); }, true},
+        {"the box closes", [&] { box->hide(); }, false},
+        {"the box opens again", [&] { box->show(); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const rhmtest::RgbImage presented = h.PresentOverBackBuffer();
+        EXPECT_EQ(presented.rgb, rhmtest::FromRgb565(tarvofl::testing::DisplayPixels(), 800, 0, 0, 800, 600).rgb);
+        const rhmtest::RgbImage area =
+            rhmtest::FromRgb565(back, 800, box->getX(), box->getY(), box->getWidth(), box->getHeight());
+        const rhmtest::RgbImage boxArea = rhmtest::FromRgb565(tarvofl::testing::DisplayPixels(), 800, box->getX(),
+                                                              box->getY(), box->getWidth(), box->getHeight());
+        if (step.shown) EXPECT_NE(boxArea.rgb, area.rgb);
+        else EXPECT_EQ(presented.rgb, world.rgb);
+    }
+    EXPECT_EQ(presenter.UnflaggedChanges(), unflagged);
+    delete box;
 }
 
 // Each flower row's bar stands between the flower's name and its count, and the

@@ -185,7 +185,7 @@ TEST_F(GraphicTreeTest, PickTypesOneTwoFourAndEight)
     root.AddChild(far);
     root.AddChild(near);
     root.AddChild(flat);
-    BoxBounds bounds{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    BoxBounds bounds = BoxBounds::Empty();
     root.UpdateBounds(Matrix4x4::Identity(), bounds);
     EXPECT_FLOAT_EQ(bounds.min.x, 4);
     EXPECT_FLOAT_EQ(bounds.max.x, 21);
@@ -285,7 +285,7 @@ TEST_F(GraphicTreeTest, NodeTransformsAndImages)
     auto* imageCopy = static_cast<CY2DImage*>(copy.get());
     EXPECT_EQ(imageCopy->position.x, 0); // position is not copied
     EXPECT_EQ(imageCopy->texture, 3);
-    BoxBounds bounds{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    BoxBounds bounds = BoxBounds::Empty();
     image.UpdateBounds(Matrix4x4::Identity(), bounds);
     EXPECT_NEAR(bounds.min.x, 50 - 16 * 0.2380952f, 1e-4f);
     TraceQuery q;

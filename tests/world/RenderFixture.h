@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <tarvofl/flTesting.h>
 #include <tarvofl/tarvofl.h>
 
 #include <string>
@@ -106,10 +107,11 @@ protected:
         flEnable(GL_TEXTURE_2D);
     }
 
-    // The primary frame as 8-bit RGB.
+    // The primary frame as 8-bit RGB, read as the swap hands it over: asking for the
+    // buffer to write would make the next frame restore and present every row.
     rhmtest::RgbImage Frame(int x = 0, int y = 0, int w = 800, int h = 600) const
     {
-        return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
+        return rhmtest::FromRgb565(tarvofl::testing::DisplayPixels(), 800, x, y, w, h);
     }
     struct Rgb {
         int r, g, b;

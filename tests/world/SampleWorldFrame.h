@@ -89,9 +89,10 @@ protected:
         for (int i = 0; i < 12; ++i) cameraTransform.m[i] = g_publishedView.view.m[i];
     }
     void At(int hour, int minute) { GetGameContext()->now = COleDateTime(2026, 12, 14, hour, minute, 0); }
+    // Read without handing the buffer out (see RenderTest::Frame).
     static rhmtest::RgbImage Primary()
     {
-        return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, 0, 0, 800, 600);
+        return rhmtest::FromRgb565(tarvofl::testing::DisplayPixels(), 800, 0, 0, 800, 600);
     }
 
     RecordingWorldHost host;

@@ -346,7 +346,7 @@ TEST(StudioModel, APickIsRecordedOnlyWhenNearer)
     node.SetPosition(100, 0, 0);
     auto* model = static_cast<CCModel*>(l.model.Clone());
     node.AddChild(model);
-    BoxBounds bounds{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    BoxBounds bounds = BoxBounds::Empty();
     node.UpdateBounds(Matrix4x4::Identity(), bounds);
     EXPECT_NEAR(bounds.min.x, 93, 1e-4f);
     EXPECT_NEAR(bounds.max.y, 10, 1e-4f);

@@ -74,9 +74,10 @@ void SetCamera(CRenderView& rv, Vec3 eye, Vec3 at)
     for (int i = 0; i < 12; ++i) cameraTransform.m[i] = view.m[i];
 }
 
+// Read without handing the buffer out (see RenderTest::Frame).
 rhmtest::RgbImage Primary(int x, int y, int w, int h)
 {
-    return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
+    return rhmtest::FromRgb565(tarvofl::testing::DisplayPixels(), 800, x, y, w, h);
 }
 
 class TerrainFrameTest : public RenderTest {
@@ -366,9 +367,11 @@ TEST_F(TerrainFrameTest, AFrameAtRestIsKeptUntilSomethingChanges)
     flTexImage2D(GL_TEXTURE_2D, scene.picture, 3, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, grey.data());
     InvalidateBackground();
     // At rest within a few dozen frames: a frame drawn covers the mark, a kept one not.
+    // The mark is written through the buffer as handed out, so that a frame drawn knows
+    // it has to restore the row.
     const auto toRest = [&] {
         for (int i = 0; i < 40; ++i) {
-            pixels[0] = 0x1234;
+            reinterpret_cast<std::uint16_t*>(flGetPrimaryBuffer())[0] = 0x1234;
             PresentFrame();
             if (pixels[0] == 0x1234) return true;
         }

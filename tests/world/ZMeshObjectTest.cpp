@@ -135,7 +135,7 @@ TEST_F(ZMeshObjectTest, MarkerPointsAndMaterialNamesAreBounded)
 TEST_F(ZMeshObjectTest, PicksAndBoundsFollowTheNodeMatrix)
 {
     CYASEGraphicObject object("362ZMesh", slot);
-    BoxBounds bounds{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    BoxBounds bounds = BoxBounds::Empty();
     const Matrix4x4 place = Translation(100, 0, 0);
     object.UpdateBounds(place, bounds);
     EXPECT_NEAR(object.boundsMin.x, 99, 1e-4f);

@@ -56,13 +56,13 @@ void Session::Serve(const scriptserver::Request& request)
     }
     case Answer::Bytes: Reply(request.id + 1, request.serial, FromBytes(rule->results)); break;
     case Answer::Normal: {
-        CSSPacket in(CSSPacket::modeLoad);
-        in.Assign(request.body.data(), static_cast<int>(request.body.size()));
-        CSSPacket reply(CSSPacket::modeStore);
+        m_request.Assign(request.body.data(), static_cast<int>(request.body.size()));
+        m_request.Rewind();
+        m_reply.Reset();
         try {
-            if (ProcessClientRequest(m_id, in, reply) == Outcome::Replied) {
+            if (ProcessClientRequest(m_id, m_request, m_reply) == Outcome::Replied) {
                 std::lock_guard<std::mutex> guard(m_sendLock);
-                m_conn.SendFrame(reply);
+                m_conn.SendFrame(m_reply);
             }
         } catch (const std::exception&) {
             // A request whose arguments do not read is dropped; the client's call

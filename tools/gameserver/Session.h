@@ -613,6 +613,10 @@ private:
     Closer m_closer;
     scriptserver::Connection m_conn;
     std::unique_ptr<Outbox> m_outbox; // gone (its writer stopped) before the socket closes
+    // The request being served and its reply, kept from call to call by the session's
+    // own thread (Serve is never re-entered): their buffers are not made again for each.
+    CSSPacket m_request{CSSPacket::modeLoad};
+    CSSPacket m_reply{CSSPacket::modeStore};
     SSMACHINEID m_id;
     std::string m_address; // the client's, dotted
     std::chrono::steady_clock::time_point m_accepted;

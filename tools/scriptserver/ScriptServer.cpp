@@ -87,11 +87,22 @@ bool Connection::SendRaw(const void* bytes, size_t n)
     return KWSendSp(m_socket, bytes, static_cast<int>(n), nullptr);
 }
 
+namespace {
+// The thread's frame being sent, its header written: reused from frame to frame, as
+// a reply goes out for every call and the sender copies what it cannot send at once.
+std::vector<BYTE>& ThreadFrame(size_t bodyBytes)
+{
+    thread_local std::vector<BYTE> frame;
+    frame.resize(4 + bodyBytes);
+    kwframe::WriteHeader(frame.data(), kwframe::kData, static_cast<WORD>(bodyBytes));
+    return frame;
+}
+} // namespace
+
 bool Connection::SendFrame(const void* body, size_t n)
 {
     if (n > 0xFFFF) return false;
-    std::vector<BYTE> frame(4 + n);
-    kwframe::WriteHeader(frame.data(), kwframe::kData, static_cast<WORD>(n));
+    std::vector<BYTE>& frame = ThreadFrame(n);
     if (n) std::memcpy(frame.data() + 4, body, n);
     return SendRaw(frame.data(), frame.size());
 }
@@ -119,10 +130,7 @@ bool Connection::SendRequest(DWORD id, DWORD serial, const CSSPacket& args)
 bool Connection::SendRequest(DWORD id, DWORD serial, const BYTE* args, size_t n)
 {
     if (n > 0xFFFF - 8) return false;
-    // Reused by the thread: the sender copies what it cannot send at once.
-    thread_local std::vector<BYTE> frame;
-    frame.resize(12 + n);
-    kwframe::WriteHeader(frame.data(), kwframe::kData, static_cast<WORD>(8 + n));
+    std::vector<BYTE>& frame = ThreadFrame(8 + n);
     std::memcpy(frame.data() + 4, &id, 4);
     std::memcpy(frame.data() + 8, &serial, 4);
     if (n) std::memcpy(frame.data() + 12, args, n);

@@ -85,8 +85,7 @@ void TransformedBoxBounds(const OrientedBox& box, BoxBounds& out)
 {
     Vec3 corners[8];
     BoxCorners(box, corners);
-    out.min = {1e8f, 1e8f, 1e8f};
-    out.max = {-1e8f, -1e8f, -1e8f};
+    out = BoxBounds::Empty();
     for (const Vec3& c : corners) AddPointToBounds(c, out.min, out.max);
 }
 

@@ -13,14 +13,28 @@ struct Entry {
     Handler handler;
 };
 
+// A call's argument or result values: on the heap when large (some hold arrays of
+// kilobytes, which the serving thread's stack is not to carry), on the stack
+// otherwise, as most calls hold a few numbers and every call makes both.
+template <typename Tuple, bool = (sizeof(Tuple) > 256)>
+struct Values {
+    Tuple values{};
+    Tuple& operator*() { return values; }
+};
+template <typename Tuple>
+struct Values<Tuple, true> {
+    std::unique_ptr<Tuple> values = std::make_unique<Tuple>();
+    Tuple& operator*() { return *values; }
+};
+
 // Reads the arguments of call D, runs its handler with default-made results and,
 // for a blocking call, writes the results.
 template <typename D, auto Method>
 void ServeCall(CRHMRpcServerMirror& mirror, SSMACHINEID from, DWORD serial, CSSPacket& request, CSSPacket& results)
 {
-    auto args = std::make_unique<typename D::Args::Tuple>();
+    Values<typename D::Args::Tuple> args;
     rhmrpc::ReadTuple(request, *args);
-    auto values = std::make_unique<typename D::Results::Tuple>();
+    Values<typename D::Results::Tuple> values;
     auto run = [&] {
         std::apply(
             [&](const auto&... a) { std::apply([&](auto&... r) { (mirror.*Method)(from, a..., r...); }, *values); },

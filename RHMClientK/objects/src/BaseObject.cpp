@@ -14,7 +14,7 @@ void CYBaseObject::SetGraphic(CYGraphicObject* node)
 
 void CYBaseObject::UpdateBounds(const Matrix4x4* matrix)
 {
-    const BoxBounds empty{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    const BoxBounds empty = BoxBounds::Empty();
     if (matrix != nullptr) {
         worldBox = empty;
         if (graphic != nullptr) graphic->UpdateBounds(*matrix, worldBox);

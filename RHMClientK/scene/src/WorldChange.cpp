@@ -150,7 +150,7 @@ bool CYWorld::PlaceObject(TraceQuery& query, CYItemObject* object, float angle)
     // the owner's item goes to the nearest place inside, where it can be reached again.
     if (!Outdoor(worldNumber) && graphic && object->graphic && object->entity &&
         !(object->flags & (kFlagPlaced | kFlagLocalOnly))) {
-        BoxBounds room{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+        BoxBounds room = BoxBounds::Empty();
         graphic->UpdateBounds(Matrix4x4::Identity(), room);
         object->UpdateBounds(nullptr);
         if (room.min.x < room.max.x && object->localBox.min.x <= object->localBox.max.x) {

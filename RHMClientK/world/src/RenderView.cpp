@@ -255,7 +255,7 @@ void CRenderView::SelectBack() const
     flViewport(0, 0, viewportWidth, viewportHeight);
 }
 
-bool CRenderView::IsDrawingPrimary() const { return flGetCurrentBuffer() == flGetPrimaryBuffer(); }
+bool CRenderView::IsDrawingPrimary() const { return flIsDrawingPrimary(); }
 
 void CRenderView::SetViewportAndClearDepth(int x, int y, int w, int h) const
 {

@@ -88,6 +88,39 @@ void Widen565To32::Row(const std::uint16_t* source, std::uint32_t* target, int c
 {
     int i = 0;
 #if defined(__SSE2__)
+    // Every channel on a byte of its own (the usual layouts): the channels are widened
+    // in the pixels' own 16-bit lanes with constant shifts and laid into the low and the
+    // high half of each output pixel, eight pixels in a few instructions; the same
+    // values as the one-by-one loop below.
+    if (red_ % 8 == 0 && green_ % 8 == 0 && blue_ % 8 == 0) {
+        const auto half = [](int shift, int word) {
+            return _mm_set1_epi16(static_cast<short>(shift / 16 == word ? -1 : 0));
+        };
+        const __m128i redLow = half(red_, 0), redHigh = half(red_, 1), greenLow = half(green_, 0),
+                      greenHigh = half(green_, 1), blueLow = half(blue_, 0), blueHigh = half(blue_, 1);
+        const __m128i redAt = _mm_cvtsi32_si128(red_ % 16), greenAt = _mm_cvtsi32_si128(green_ % 16),
+                      blueAt = _mm_cvtsi32_si128(blue_ % 16);
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(opaque_));
+        const __m128i f8 = _mm_set1_epi16(0xF8), fc = _mm_set1_epi16(0xFC), three = _mm_set1_epi16(3),
+                      seven = _mm_set1_epi16(7);
+        for (; i + 8 <= count; i += 8) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+            const __m128i r8 = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), f8), _mm_srli_epi16(p, 13));
+            const __m128i g8 =
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 3), fc), _mm_and_si128(_mm_srli_epi16(p, 9), three));
+            const __m128i b8 =
+                _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), f8), _mm_and_si128(_mm_srli_epi16(p, 2), seven));
+            const __m128i r = _mm_sll_epi16(r8, redAt), g = _mm_sll_epi16(g8, greenAt), b = _mm_sll_epi16(b8, blueAt);
+            const __m128i low = _mm_or_si128(_mm_or_si128(_mm_and_si128(r, redLow), _mm_and_si128(g, greenLow)),
+                                             _mm_and_si128(b, blueLow));
+            const __m128i high = _mm_or_si128(_mm_or_si128(_mm_and_si128(r, redHigh), _mm_and_si128(g, greenHigh)),
+                                              _mm_and_si128(b, blueHigh));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i),
+                             _mm_or_si128(_mm_unpacklo_epi16(low, high), opaque));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i + 4),
+                             _mm_or_si128(_mm_unpackhi_epi16(low, high), opaque));
+        }
+    }
     // Eight pixels at a time, each channel widened in its own 32-bit lanes and moved to
     // its place: the same arithmetic as the one-by-one loop below.
     const __m128i zero = _mm_setzero_si128(), five = _mm_set1_epi32(31), six = _mm_set1_epi32(63);
@@ -136,17 +169,19 @@ const std::vector<FrameRect>& FrameRows::Update(const std::uint16_t* pixels, int
         const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
         std::uint16_t* old = shown_.data() + static_cast<std::ptrdiff_t>(y) * width;
         int x0 = 0, x1 = width;
-        if (!everything && !compared.empty() && compared[static_cast<std::size_t>(y)] == 0) {
-            close();
-            continue;
-        }
         if (!everything) {
-            x0 = FirstDifference(row, old, width);
-            if (x0 == width) {
+            int from = 0, to = width;
+            if (!compared.empty()) {
+                const RowSpan span = compared[static_cast<std::size_t>(y)];
+                from = span.left;
+                to = std::min<int>(span.right, width);
+            }
+            x0 = from < to ? from + FirstDifference(row + from, old + from, to - from) : to;
+            if (x0 >= to) {
                 close();
                 continue;
             }
-            x1 = EndOfDifference(row, old, x0, width);
+            x1 = EndOfDifference(row, old, x0, to);
         }
         std::memcpy(old + x0, row + x0, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint16_t));
         write(y, x0, x1, row + x0);

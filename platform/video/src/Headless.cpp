@@ -12,7 +12,7 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
     if (!keepFrames_ || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) {
         return;
     }
-    changed_.assign(static_cast<std::size_t>(height), 1);
+    changed_.assign(static_cast<std::size_t>(height), RowSpan{0, static_cast<std::uint16_t>(width)});
     frame_.resize(static_cast<std::size_t>(width) * height);
     if (pitch == width) {
         std::copy_n(pixels, frame_.size(), frame_.begin()); // rows back to back: one copy
@@ -27,7 +27,7 @@ void HeadlessPresenter::Present(const std::uint16_t* pixels, int width, int heig
 }
 
 void HeadlessPresenter::PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
-                                           std::span<const std::uint8_t> changed)
+                                           std::span<const RowSpan> changed)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -35,8 +35,11 @@ void HeadlessPresenter::PresentChangedRows(const std::uint16_t* pixels, int widt
             changed.size() == static_cast<std::size_t>(height)) {
             for (int y = 0; y < height; ++y) {
                 const std::uint16_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-                if (changed[static_cast<std::size_t>(y)] == 0 &&
-                    !std::equal(row, row + width, frame_.begin() + static_cast<std::ptrdiff_t>(y) * width))
+                const auto kept = frame_.begin() + static_cast<std::ptrdiff_t>(y) * width;
+                const RowSpan span = changed[static_cast<std::size_t>(y)];
+                const int left = span.Empty() ? width : std::min<int>(span.left, width);
+                const int right = span.Empty() ? width : std::min<int>(span.right, width);
+                if (!std::equal(row, row + left, kept) || !std::equal(row + right, row + width, kept + right))
                     ++unflagged_;
             }
         }
@@ -84,7 +87,7 @@ std::uint32_t HeadlessPresenter::UnflaggedChanges() const
     return unflagged_;
 }
 
-std::vector<std::uint8_t> HeadlessPresenter::LastChangedRows() const
+std::vector<RowSpan> HeadlessPresenter::LastChangedRows() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return changed_;

@@ -301,7 +301,7 @@ void Window::Present(const std::uint16_t* pixels, int width, int height, int pit
 }
 
 void Window::PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
-                                std::span<const std::uint8_t> changed)
+                                std::span<const RowSpan> changed)
 {
     // The accelerated renderer takes the whole frame as one texture.
     if (impl_->renderer != nullptr || pixels == nullptr || width != impl_->frameWidth || height != impl_->frameHeight ||
@@ -341,7 +341,7 @@ bool Window::SharedImageFits() const
     return w == impl_->frameWidth && h == impl_->frameHeight;
 }
 
-void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed)
+void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::span<const RowSpan> changed)
 {
     Impl& im = *impl_;
     detail::SharedImage& image = *im.shared;
@@ -365,7 +365,7 @@ void Window::PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::s
     image.Send(rects.data(), static_cast<int>(rects.size()));
 }
 
-void Window::PresentToSurface(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed)
+void Window::PresentToSurface(const std::uint16_t* pixels, int pitch, std::span<const RowSpan> changed)
 {
     Impl& im = *impl_;
     if (SharedImageFits()) {

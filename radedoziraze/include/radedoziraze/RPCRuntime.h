@@ -8,7 +8,8 @@
 //   reply           reply id, serial of the request, results
 #pragma once
 
-#include <deque>
+#include <initializer_list>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -101,7 +102,9 @@ public:
     DWORD m_serial = 0;
     CSSPacket m_reply;                        // the whole reply body, rewound
     CRpcThreadRecord* m_waitThread = nullptr; // the creating thread's record
-    std::deque<CRpcNestedRequest> m_nested;
+    // A list: an empty one costs no allocation, and every call makes a record while
+    // nested requests are rare.
+    std::list<CRpcNestedRequest> m_nested;
     bool m_cancelled = false;
     bool m_replied = false;
 
@@ -175,7 +178,7 @@ public:
 protected:
     // Header then arguments as a gather list; the arguments are left out when empty.
     bool SendWithHeader(SSMACHINEID from, const SSMACHINEID* toList, DWORD count, SSMACHINEID to, bool list,
-                        CSSPacket& header, CSSPacket& body, DWORD sendMode);
+                        std::initializer_list<DWORD> header, CSSPacket& body, DWORD sendMode);
 
 private:
     std::vector<CRPCStub*> m_stubs;

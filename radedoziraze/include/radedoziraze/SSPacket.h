@@ -65,6 +65,10 @@ public:
     ~CSSPacket();
 
     void CopyTo(CSSPacket& destination) const;
+    // Exchanges the whole state of two packets, bytes, point, size, mode and
+    // capacity, without copying a heap buffer: a reply handed from one packet to
+    // another costs no allocation.
+    void Swap(CSSPacket& other);
     // Replaces the contents with n bytes; point to 0, mode unchanged. More than the
     // size limit is refused with "bufferfull" and changes nothing.
     void Assign(const BYTE* bytes, int n);

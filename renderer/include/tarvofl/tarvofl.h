@@ -31,6 +31,9 @@ void flgetTranspColor(unsigned short& out);
 void flSetPrimaryBuffer(unsigned char* p);
 unsigned char* flGetPrimaryBuffer();
 unsigned char* flGetCurrentBuffer();
+// Whether drawing goes to the primary buffer: asked without handing out a pointer, which
+// a caller might write through and so makes every row count as changed.
+bool flIsDrawingPrimary();
 unsigned char* flGetCurrentZBuffer();
 void flCopyPrimaryToBack();
 void flCopyBackToPrimary();

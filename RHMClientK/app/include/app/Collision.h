@@ -7,6 +7,9 @@
 
 struct BoxBounds {
     Vec3 min, max;
+    // Holds nothing yet: the first point added to it (AddPointToBounds) becomes the box,
+    // and min.x > max.x says nothing was.
+    static BoxBounds Empty() { return {{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}}; }
 };
 
 // origin + u edgeA + v edgeB + w edgeC for u, v, w in [0, 1]; the edges need be

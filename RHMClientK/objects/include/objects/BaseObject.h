@@ -147,8 +147,8 @@ public:
     void GetWorldBoundingBox(IObjectView& view, OrientedBox& out) const;
 
     LONG id = 0;
-    BoxBounds worldBox{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
-    BoxBounds localBox{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+    BoxBounds worldBox = BoxBounds::Empty();
+    BoxBounds localBox = BoxBounds::Empty();
     CYBaseObject* walkCursor = nullptr;
     BYTE unlit = 0;
     float nextThinkTime = 0;

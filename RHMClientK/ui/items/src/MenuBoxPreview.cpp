@@ -64,7 +64,7 @@ void FXMenuBox::ShowGoodAlone(const CYItemObject& good)
     CYGraphicObject* graphic = m_previewGood ? m_previewGood->graphic : nullptr;
     if (graphic) {
         // The good seen from above one corner, wherever its model stands.
-        BoxBounds box{{1e8f, 1e8f, 1e8f}, {-1e8f, -1e8f, -1e8f}};
+        BoxBounds box = BoxBounds::Empty();
         graphic->UpdateBounds(Matrix4x4::Identity(), box);
         if (box.min.x <= box.max.x) {
             const Vec3 c{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};

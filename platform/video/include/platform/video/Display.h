@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/video/FrameRows.h>
+
 struct SDL_Window;
 
 namespace platform::video {
@@ -30,11 +32,11 @@ public:
     virtual ~Presenter() = default;
     // Shows width x height pixels (RGB565, red at bit 11, `pitch` pixels per row).
     virtual void Present(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
-    // As Present, from a drawer that knows which rows it may have changed since the last
-    // frame presented: `changed` holds one flag a row (height of them), and the rows not
-    // flagged are the last frame's, neither compared nor sent.
+    // As Present, from a drawer that knows where it may have changed the frame since the
+    // last one presented: `changed` holds the columns of each row (height of them), and
+    // the pixels outside them are the last frame's, neither compared nor sent.
     virtual void PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
-                                    std::span<const std::uint8_t> changed) = 0;
+                                    std::span<const RowSpan> changed) = 0;
     // The frame of the last Present again, the same pixels: shown anew only where the
     // display lost it (exposed, resized, switched), else nothing is compared or sent.
     virtual void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) = 0;
@@ -57,17 +59,17 @@ public:
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
-                            std::span<const std::uint8_t> changed) override;
+                            std::span<const RowSpan> changed) override;
     void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
 
-    // Rows that a drawer left unflagged although they differ from the kept frame (a
-    // window would have gone on showing the old ones), over every frame kept.
+    // Rows that differ from the kept frame outside the columns a drawer gave for them (a
+    // window would have gone on showing the old pixels), over every frame kept.
     std::uint32_t UnflaggedChanges() const;
-    // The rows flagged with the last frame handed over, one flag a row (every row for a
-    // frame given whole).
-    std::vector<std::uint8_t> LastChangedRows() const;
+    // The columns of each row given with the last frame handed over (every row whole for
+    // a frame given whole).
+    std::vector<RowSpan> LastChangedRows() const;
     // Every frame shown, and of them the ones shown again unchanged.
     std::uint32_t PresentCount() const;
     std::uint32_t RepeatCount() const;
@@ -82,7 +84,7 @@ private:
     std::uint32_t presents_ = 0;
     std::uint32_t repeats_ = 0;
     std::uint32_t unflagged_ = 0;
-    std::vector<std::uint8_t> changed_;
+    std::vector<RowSpan> changed_;
     bool fullscreen_ = false;
     bool keepFrames_ = true;
 };
@@ -102,7 +104,7 @@ public:
 
     void Present(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void PresentChangedRows(const std::uint16_t* pixels, int width, int height, int pitch,
-                            std::span<const std::uint8_t> changed) override;
+                            std::span<const RowSpan> changed) override;
     void PresentAgain(const std::uint16_t* pixels, int width, int height, int pitch) override;
     void SetFullscreen(bool fullscreen) override;
     bool IsFullscreen() const override;
@@ -132,9 +134,9 @@ private:
     Window() = default;
     bool OpenSurface();
     bool OpenRenderer();
-    void PresentToSurface(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed);
+    void PresentToSurface(const std::uint16_t* pixels, int pitch, std::span<const RowSpan> changed);
     bool SharedImageFits() const;
-    void PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::span<const std::uint8_t> changed);
+    void PresentToSharedImage(const std::uint16_t* pixels, int pitch, std::span<const RowSpan> changed);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     SDL_Window* window_ = nullptr;

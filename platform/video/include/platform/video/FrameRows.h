@@ -23,6 +23,15 @@ struct FrameRect {
     bool operator==(const FrameRect&) const = default;
 };
 
+// The columns of one row that a drawer may have changed, left .. right - 1; none when
+// right is not past left.
+struct RowSpan {
+    std::uint16_t left = 0;
+    std::uint16_t right = 0;
+    bool Empty() const { return right <= left; }
+    bool operator==(const RowSpan&) const = default;
+};
+
 // A 32-bit pixel with 8-bit channels in any order; a non-zero alpha mask is set opaque.
 struct PixelMasks32 {
     std::uint32_t red = 0;
@@ -59,12 +68,13 @@ public:
     // Pixels x0 .. x1 - 1 of row y changed; source points at pixel x0 of the new frame.
     using SpanWriter = std::function<void(int y, int x0, int x1, const std::uint16_t* source)>;
 
-    // The rows to compare: one flag a row, or none at all for every row.
-    using Rows = std::span<const std::uint8_t>;
+    // What to compare: the columns of each row (height of them), or none at all for
+    // every pixel.
+    using Rows = std::span<const RowSpan>;
     static constexpr Rows kEveryRow{};
 
-    // Compares the frame (pitch pixels per row) with the last one given, in the rows
-    // flagged in `compared` (the others are the last frame's), calls write for every
+    // Compares the frame (pitch pixels per row) with the last one given, within each
+    // row's span in `compared` (the rest is the last frame's), calls write for every
     // row's changed span, remembers the frame, and gives the rectangles that hold the
     // spans, top to bottom (none when nothing changed). With everything set, or a frame
     // of another size than the last, every row counts as changed.
