@@ -5,12 +5,28 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
 using rtest::RendererTest;
 using rtest::Rgb5;
 using tarvofl::testing::BackColour;
+
+// A flat triangle with its corners at screen points (x right, y down), in a view the
+// size of the screen with the fog off.
+void DrawScreenTriangle(std::initializer_list<std::pair<float, float>> corners, float r, float g, float b)
+{
+    flOrtho(-400, 400, 300, -300, -1000, -2000);
+    flDisable(GL_FOG);
+    flBegin(GL_TRIANGLES);
+    for (const auto& [x, y] : corners) {
+        flColor3f(r, g, b);
+        flVertex3f(x - 400, 300 - y, -1500);
+    }
+    flEnd();
+}
 
 TEST_F(RendererTest, TrueColourToSixteenTakesTopFiveBitsWithGreenAtBitSix)
 {
@@ -199,15 +215,7 @@ TEST_F(RendererTest, ASwapHandsOverTheRowsDrawnOrCopiedBack)
         {"a copy with nothing drawn on top since", [] { flCopyBackToPrimary(); }, {}},
         {"a triangle, as far as the rows its corners lie on and one either side",
          [] {
-             flOrtho(-400, 400, 300, -300, -1000, -2000);
-             flDisable(GL_FOG);
-             flBegin(GL_TRIANGLES);
-             for (const auto& [x, y] :
-                  {std::pair{100.0f, 400.0f}, std::pair{150.0f, 450.0f}, std::pair{200.0f, 400.0f}}) {
-                 flColor3f(1, 1, 1);
-                 flVertex3f(x - 400, 300 - y, -1500);
-             }
-             flEnd();
+             DrawScreenTriangle({{100, 400}, {150, 450}, {200, 400}}, 1, 1, 1);
          },
          {{399, 451, 99, 201}}},
         {"the copy over the triangle", [] { flCopyBackToPrimary(); }, {{399, 451, 99, 201}}},
@@ -281,15 +289,7 @@ TEST_F(RendererTest, ACopyOfTheBackBufferTakesBackEverythingDrawnOnTop)
         {"text", [] { fldrawText(20, 200, "row marks", 9); }},
         {"a triangle with depth",
          [] {
-             flOrtho(-400, 400, 300, -300, -1000, -2000);
-             flDisable(GL_FOG);
-             flBegin(GL_TRIANGLES);
-             for (const auto& [x, y] :
-                  {std::pair{500.0f, 380.5f}, std::pair{620.0f, 470.7f}, std::pair{700.0f, 390.2f}}) {
-                 flColor3f(0.2f, 0.8f, 0.4f);
-                 flVertex3f(x - 400, 300 - y, -1500);
-             }
-             flEnd();
+             DrawScreenTriangle({{500, 380.5f}, {620, 470.7f}, {700, 390.2f}}, 0.2f, 0.8f, 0.4f);
              flViewport(0, 0, 800, 600);
          }},
         {"a clear of the primary", [] { flClear(GL_COLOR_BUFFER_BIT); }},
