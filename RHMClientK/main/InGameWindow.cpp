@@ -194,10 +194,11 @@ DWORD InGameWindowMsUntilDue(DWORD none)
 
 void FlushInGameWindow()
 {
-    if (InGameApp() == nullptr) return;
+    FXApp* app = InGameApp();
+    if (app == nullptr) return;
     if (CMainWindowChat* chat = GetGameContext()->mainWindow ? GetGameContext()->mainWindow->GetChat() : nullptr)
         chat->ServerCalls().ShowQueuedNotice();
-    FlushToolkitAndOverlay(g_window->app, static_cast<int>(GetGameContext()->debugLevel));
+    FlushToolkitAndOverlay(app, static_cast<int>(GetGameContext()->debugLevel));
     // The lines for a reader of the trace are worked out only while somebody reads it.
     if (!platform::TraceOn()) return;
     TellChatBar();
