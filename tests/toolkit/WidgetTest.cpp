@@ -54,6 +54,50 @@ TEST_F(WidgetFixture, FramesLayOutTheirChildren)
     EXPECT_EQ((std::vector<int>{d->getX(), d->getY()}), (std::vector<int>{80, 15}));
 }
 
+// Every container leaves a child of fixed size at that size, fill hints or not; one
+// placed explicitly also keeps its place.
+TEST_F(WidgetFixture, AChildOfItsOwnSizeKeepsItInEveryContainer)
+{
+    constexpr FXuint kFill = LAYOUT_FILL_X | LAYOUT_FILL_Y;
+    struct Case {
+        const char* container;
+        FXComposite* (*make)(FXComposite*);
+        bool cells; // a matrix puts every child in its cell
+    };
+    const Case cases[] = {
+        {"packer", [](FXComposite* p) -> FXComposite* { return new FXPacker(p, LAYOUT_EXPLICIT, 0, 0, 551, 376); },
+         false},
+        {"horizontal frame",
+         [](FXComposite* p) -> FXComposite* {
+             return new FXHorizontalFrame(p, LAYOUT_EXPLICIT, 0, 0, 551, 376, 4, 4, 4, 4);
+         },
+         false},
+        {"vertical frame",
+         [](FXComposite* p) -> FXComposite* {
+             return new FXVerticalFrame(p, LAYOUT_EXPLICIT, 0, 0, 551, 376, 4, 4, 4, 4);
+         },
+         false},
+        {"matrix",
+         [](FXComposite* p) -> FXComposite* {
+             return new FXMatrix(p, 1, MATRIX_BY_COLUMNS | LAYOUT_EXPLICIT, 0, 0, 551, 376);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.container);
+        FXComposite* box = c.make(dlg);
+        auto* sized = new FXFrame(box, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | kFill, 0, 0, 40, 20, 0, 0, 0, 0);
+        auto* placed = new FXFrame(box, LAYOUT_EXPLICIT | kFill, 144, 28, 264, 216, 0, 0, 0, 0);
+        Frame();
+        EXPECT_EQ((std::vector<int>{sized->getWidth(), sized->getHeight()}), (std::vector<int>{40, 20}));
+        if (!c.cells) {
+            EXPECT_EQ((std::vector<int>{placed->getX(), placed->getY()}), (std::vector<int>{144, 28}));
+        }
+        EXPECT_EQ((std::vector<int>{placed->getWidth(), placed->getHeight()}), (std::vector<int>{264, 216}));
+        box->hide();
+    }
+}
+
 TEST_F(WidgetFixture, MatrixFillsCellsByColumnsCount)
 {
     auto* m = new FXMatrix(dlg, 2, MATRIX_BY_COLUMNS | LAYOUT_EXPLICIT, 0, 0, 200, 200, 0, 0, 0, 0, 4, 3);

@@ -149,7 +149,7 @@ void FXPacker::layoutLine(int axis)
     for (FXWindow* c = m_first; c; c = c->getNext()) {
         if (!c->shown() || Fixed(m, c->getLayoutHints())) continue;
         ++n;
-        if (c->getLayoutHints() & kHints[m].fill) ++fills;
+        if (Fills(m, c->getLayoutHints())) ++fills;
         else fixed += Size(m, c);
     }
     const FXint spare = std::max(0, avail[m] - fixed - std::max(0, n - 1) * spacing);
@@ -158,7 +158,7 @@ void FXPacker::layoutLine(int axis)
         if (!c->shown()) continue;
         const FXuint hints = c->getLayoutHints();
         FXint size[2] = {Size(kX, c), Size(kY, c)};
-        if (hints & kHints[k].fill) size[k] = std::max(0, avail[k]);
+        if (Fills(k, hints)) size[k] = std::max(0, avail[k]);
         FXint pos[2] = {0, 0};
         pos[k] = Align(k, c, hints, start[k], avail[k], size[k]);
         if (Fixed(m, hints)) {
@@ -166,7 +166,7 @@ void FXPacker::layoutLine(int axis)
             c->position(pos[kX], pos[kY], size[kX], size[kY]);
             continue;
         }
-        if (hints & kHints[m].fill) {
+        if (Fills(m, hints)) {
             size[m] = spare / fills + (fillIndex < spare % fills ? 1 : 0);
             ++fillIndex;
         }
@@ -315,8 +315,8 @@ void FXMatrix::layout()
         cellOf(i, r, k);
         const FXuint hints = c->getLayoutHints();
         const auto ks = static_cast<std::size_t>(k), rs = static_cast<std::size_t>(r);
-        const FXint w = (hints & LAYOUT_FILL_X) ? colW[ks] : Size(kX, c);
-        const FXint h = (hints & LAYOUT_FILL_Y) ? rowH[rs] : Size(kY, c);
+        const FXint w = Fills(kX, hints) ? colW[ks] : Size(kX, c);
+        const FXint h = Fills(kY, hints) ? rowH[rs] : Size(kY, c);
         FXint cx = colX[ks], cy = rowY[rs];
         if (hints & LAYOUT_CENTER_X) cx += (colW[ks] - w) / 2;
         else if (hints & LAYOUT_RIGHT) cx += colW[ks] - w;

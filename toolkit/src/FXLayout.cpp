@@ -45,8 +45,8 @@ void fxPackChildren(FXComposite* comp, FXint pl, FXint pr, FXint pt, FXint pb, F
             c->position(c->getX(), c->getY(), size[kX], size[kY]);
             continue;
         }
-        if (h & LAYOUT_FILL_X) size[kX] = std::max(0, hi[kX] - lo[kX]);
-        if (h & LAYOUT_FILL_Y) size[kY] = std::max(0, hi[kY] - lo[kY]);
+        for (int a : {kX, kY})
+            if (Fills(a, h)) size[a] = std::max(0, hi[a] - lo[a]);
         const int m = StackAxis(h), k = 1 - m;
         FXint pos[2] = {0, 0};
         pos[k] = Align(k, c, h, lo[k], hi[k] - lo[k], size[k]);

@@ -25,6 +25,10 @@ inline constexpr AxisHints kHints[2] = {
 
 inline bool Fixed(int a, FXuint hints) { return (hints & kHints[a].fix) == kHints[a].fix; }
 
+// A fill hint stretches a child only where its size is not its own: a child given a
+// fixed size keeps it whatever else its hints say.
+inline bool Fills(int a, FXuint hints) { return (hints & kHints[a].fill) && !(hints & kHints[a].fixSize); }
+
 inline FXint Place(int a, const FXWindow* c) { return a == kX ? c->getX() : c->getY(); }
 
 // The child's own size when its hints fix it, else its default size.
