@@ -45,15 +45,18 @@ TEST(UiFormat, FillsDirectivesOnlyWithArgumentsOfTheirKind)
         {"[%06f][%-5f]",
          {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()},
          "[   inf][-inf ]"},
-        // A wrong kind leaves the directive as it stands, and still uses the argument up.
-        {"%d and %s", {"text", 5}, "%d and %s"},
-        {"%d/%s", {"text", "next"}, "%d/next"},
-        {"%f %d", {3, 4.0}, "%f %d"},
-        {"%s", {1.0}, "%s"},
-        {"%5.2f", {1}, "%5.2f"},
-        // Missing arguments.
-        {"%s and %d", {"one"}, "one and %d"},
-        {"%s", {}, "%s"},
+        // A value of another kind changes into the directive's kind where both are
+        // numbers, and is written in its plain form otherwise: no directive is left.
+        {"%d and %s", {"text", 5}, "text and 5"},
+        {"%d/%s", {"text", "next"}, "text/next"},
+        {"%f %d", {3, 4.0}, "3.000000 4"},
+        {"%d days|%i|%u|%x", {2.5, -2.5, 7.4, 255.0}, "3 days|-3|7|ff"},
+        {"%s|%s|%s", {1.0, 0.25, -12}, "1|0.25|-12"},
+        {"[%5.2f][%05d][%-4s]", {1, "ab", 1.5}, "[ 1.00][   ab][1.5 ]"},
+        {"%d", {std::numeric_limits<double>::quiet_NaN()}, "nan"},
+        // Missing arguments stand for nothing.
+        {"%s and %d", {"one"}, "one and "},
+        {"%s", {}, ""},
         // Not ours: written as they stand, taking no argument.
         {"%n%d", {7}, "%n7"},
         {"%p %c %e %g %X %d", {3}, "%p %c %e %g %X 3"},
@@ -74,6 +77,24 @@ TEST(UiFormat, FillsDirectivesOnlyWithArgumentsOfTheirKind)
     for (const Case& c : cases) {
         EXPECT_EQ(FormatUiText(c.text, c.args), c.expected) << "template " << c.text;
     }
+}
+
+TEST(UiFormat, TellsWhetherATextTakesItsValuesExactly)
+{
+    const struct {
+        const char* text;
+        std::vector<UiArg> args;
+        bool takes;
+    } cases[] = {
+        {"%s has %d points, %.1f days", {"Mira", 12, 2.5}, true},
+        {"100%% sure", {}, true},
+        {"%d days", {2.5}, false}, // another kind
+        {"%.1f days", {3}, false},
+        {"%s and %s", {"a"}, false},  // a value missing
+        {"no directive", {3}, false}, // a value left over
+        {"%c", {}, false},            // not a directive of ours
+    };
+    for (const auto& c : cases) EXPECT_EQ(UiTextTakesValues(c.text, c.args), c.takes) << c.text;
 }
 
 TEST(UiFormat, ArgumentsOfEveryHoldingType)
@@ -118,6 +139,6 @@ TEST(UiFormat, FillsTheLanguageTablesEntries)
     LoadLanguageStrings();
     EXPECT_EQ(FormatUiString(0, {"Zone", "Town"}), "Zone / Town");
     EXPECT_EQ(FormatUiString(1, {96}), "96%");
-    EXPECT_EQ(FormatUiString(1, {"96"}), "%d%");
+    EXPECT_EQ(FormatUiString(1, {"96"}), "96%");
     EXPECT_EQ(FormatUiString(5, {1}), "");
 }

@@ -1,4 +1,5 @@
-// Language texts that do not take their values: shown as they stand, then the values.
+// Language texts that do not take their values: filled as far as they go, then the
+// values no directive took.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,10 +26,12 @@ TEST(UiFormatOrValues, MismatchShowsTextThenValues)
     const ValueCase cases[] = {
         {"%s is at the door", {"Bob"}, "Bob is at the door", false},
         {"Icon %d-%d", {7, 11}, "Icon 7-11", false},
-        {"%d lines", {"two"}, "%d lines two", true},   // text for a number
-        {"%s and %s", {"a"}, "%s and %s a", true},     // a value missing
+        {"%d lines", {"two"}, "two lines", true},      // text for a number
+        {"%d days", {2.0}, "2 days", true},            // a real for an integer
+        {"%s and %s", {"a"}, "a and ", true},          // a value missing
         {"no directive", {3}, "no directive 3", true}, // a value left over
-        {"%n%s", {"x"}, "%n%s x", true},               // refused directive
+        {"%s, %d", {"x", 1, 2.5}, "x, 1 2.5", true},
+        {"%n%s", {"x"}, "%nx", true}, // refused directive
         {"%*d", {4, 5}, "%*d 4 5", true},
         {"%.1f%%", {0.25}, "0.2%", false},
         {"", {"Bob"}, " Bob", true}, // a text the table lacks
@@ -39,7 +42,7 @@ TEST(UiFormatOrValues, MismatchShowsTextThenValues)
         EXPECT_EQ(lines.size(), c.traced ? 1u : 0u) << c.text;
     }
     // Bounded like the plain form, never splitting a two-byte character.
-    EXPECT_EQ(FormatUiTextOrValues("%d", {"\xB0\xA1\xB0\xA2"}, 5), "%d \xB0\xA1");
+    EXPECT_EQ(FormatUiTextOrValues("ab%d", {"\xB0\xA1\xB0\xA2"}, 5), "ab\xB0\xA1");
     SetUiFormatTraceSink(nullptr);
     g_lines = nullptr;
 }

@@ -75,9 +75,9 @@ void Build(Built& b)
     b.Add(1369, "Congratulations on the new level!");
     b.Add(317, "This place now belongs to %s.");
     b.Add(251, "%s does not want to tell where they are.");
-    b.Add(318, "%d days");
+    b.Add(318, "%.1f days");
     b.Add(319, "Forever");
-    b.Add(22, "Please wait for the last purchase.");
+    b.Add(22, "Still buying: wait.");
     b.Add(347, "The other side has not confirmed the trade yet.");
     b.Add(757, "The server closed the connection.");
     b.Add(758, "Someone logged in with your account.");

@@ -82,20 +82,58 @@ Directive ReadDirective(std::string_view text, size_t at)
     return d;
 }
 
-bool Fits(const Directive& d, const UiArg* arg)
+bool Fits(const Directive& d, const UiArg& arg)
 {
-    if (!arg) return false;
     switch (d.conversion) {
-    case 's': return arg->kind() == UiArg::Kind::text;
-    case 'f': return arg->kind() == UiArg::Kind::real;
-    default: return arg->kind() == UiArg::Kind::integer;
+    case 's': return arg.kind() == UiArg::Kind::text;
+    case 'f': return arg.kind() == UiArg::Kind::real;
+    default: return arg.kind() == UiArg::Kind::integer;
     }
+}
+
+// A real in its shortest plain form: six decimals at most, trailing zeros dropped.
+std::string PlainReal(double v)
+{
+    char buffer[400];
+    const int n = std::snprintf(buffer, sizeof buffer, "%.6f", v);
+    if (n < 0) return std::string();
+    std::string out(buffer, static_cast<size_t>(n) < sizeof buffer ? static_cast<size_t>(n) : sizeof buffer - 1);
+    if (std::isfinite(v) && out.find('.') != std::string::npos) {
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+    }
+    return out;
+}
+
+// The value a directive takes when its own kind differs: numbers change into the
+// directive's kind (a real rounds to the nearest integer); a number for %s is written
+// in its plain form, and a text for a number stays the text, so no value is lost and
+// no directive is left in the result.
+UiArg Converted(const Directive& d, const UiArg& arg, std::string& holder)
+{
+    const bool wantsText = d.conversion == 's', wantsReal = d.conversion == 'f';
+    switch (arg.kind()) {
+    case UiArg::Kind::integer:
+        if (wantsReal) return UiArg(static_cast<double>(arg.integer()));
+        holder = std::to_string(arg.integer());
+        return UiArg(std::string_view(holder));
+    case UiArg::Kind::real: {
+        const double v = arg.real();
+        if (!wantsText && std::isfinite(v) && std::fabs(v) < 9.0e18)
+            return UiArg(static_cast<int64_t>(std::llround(v)));
+        holder = PlainReal(v);
+        return UiArg(std::string_view(holder));
+    }
+    case UiArg::Kind::text: break;
+    }
+    return arg;
 }
 
 // The value's characters before padding; a sign, when any, comes first.
 std::string Render(const Directive& d, const UiArg& arg)
 {
     char buffer[400];
+    if (arg.kind() == UiArg::Kind::text) return std::string(arg.text());
     switch (d.conversion) {
     case 's': return std::string(arg.text());
     case 'f': {
@@ -131,7 +169,7 @@ void Pad(const Directive& d, const UiArg& arg, std::string value, std::string& o
     if (d.left) {
         out += value;
         out.append(fill, ' ');
-    } else if (d.zero && d.conversion != 's') {
+    } else if (d.zero && arg.kind() != UiArg::Kind::text) {
         // Zeros go between the sign and the digits; "inf" and "nan" pad with spaces.
         if (arg.kind() == UiArg::Kind::real && !std::isfinite(arg.real())) {
             out.append(fill, ' ');
@@ -165,9 +203,11 @@ void Bound(std::string& out, size_t limit)
 
 namespace {
 
-// The formatter; *mismatch tells whether a directive could not take its value, the
-// text had a directive the formatter refuses, or values were left over.
-std::string Format(std::string_view text, std::span<const UiArg> args, size_t limit, bool* mismatch)
+// The formatter; *mismatch tells whether a directive took a value of another kind or
+// found none, the text had a directive the formatter refuses, or values were left
+// over; *used how many values the directives took.
+std::string Format(std::string_view text, std::span<const UiArg> args, size_t limit, bool* mismatch,
+                   size_t* used = nullptr)
 {
     std::string out;
     size_t next = 0;
@@ -186,19 +226,24 @@ std::string Format(std::string_view text, std::span<const UiArg> args, size_t li
         } else if (!d.takesArgument) {
             out += '%';
             if (mismatch) *mismatch = true;
+        } else if (next >= args.size()) {
+            // Nothing to fill in: the directive stands for nothing.
+            if (mismatch) *mismatch = true;
         } else {
-            const UiArg* arg = next < args.size() ? &args[next] : nullptr;
-            ++next;
+            const UiArg& arg = args[next++];
             if (Fits(d, arg)) {
-                Pad(d, *arg, Render(d, *arg), out);
+                Pad(d, arg, Render(d, arg), out);
             } else {
-                out.append(text.substr(i, d.length));
+                std::string holder;
+                const UiArg value = Converted(d, arg, holder);
+                Pad(d, value, Render(d, value), out);
                 if (mismatch) *mismatch = true;
             }
         }
         i += d.length;
     }
     if (mismatch && i >= text.size() && next < args.size()) *mismatch = true;
+    if (used) *used = next;
     Bound(out, limit);
     return out;
 }
@@ -207,11 +252,7 @@ std::string ValueText(const UiArg& a)
 {
     switch (a.kind()) {
     case UiArg::Kind::integer: return std::to_string(a.integer());
-    case UiArg::Kind::real: {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%g", a.real());
-        return buf;
-    }
+    case UiArg::Kind::real: return PlainReal(a.real());
     default: return std::string(a.text());
     }
 }
@@ -228,16 +269,23 @@ std::string FormatUiText(std::string_view text, std::span<const UiArg> args, siz
 std::string FormatUiTextOrValues(std::string_view text, std::span<const UiArg> args, size_t limit)
 {
     bool mismatch = false;
-    std::string out = Format(text, args, limit, &mismatch);
+    size_t used = 0;
+    std::string out = Format(text, args, limit, &mismatch, &used);
     if (!mismatch) return out;
-    // The text as it stands, then the values: nothing is filled in where it does not fit.
-    out.assign(text);
-    for (const UiArg& a : args) out += " " + ValueText(a);
-    const std::string line = "a language text does not take its values: " + out;
+    // The values no directive took follow the text, so none is lost.
+    for (size_t k = used; k < args.size(); ++k) out += " " + ValueText(args[k]);
+    const std::string line = "a language text does not take its values: \"" + std::string(text) + "\" -> " + out;
     if (g_trace) g_trace(line.c_str());
     else std::fprintf(stderr, "%s\n", line.c_str());
     Bound(out, limit);
     return out;
+}
+
+bool UiTextTakesValues(std::string_view text, std::span<const UiArg> args)
+{
+    bool mismatch = false;
+    Format(text, args, std::string::npos, &mismatch);
+    return !mismatch;
 }
 
 void SetUiFormatTraceSink(UiFormatTraceSink sink) { g_trace = sink; }

@@ -2,7 +2,7 @@
 //
 // The texts of the language table come from the installation, so they are never
 // handed to printf as a format. A text is a template: its directives are filled from a
-// typed argument list, and only where the argument's type fits the directive.
+// typed argument list.
 //
 //   FormatUiText("%s has %d points", {name, points})       -> std::string
 //   FormatUiString(731, {zoneName, 3})                     -> the table's entry 731
@@ -18,12 +18,16 @@
 // up to kUiFormatMaxWidth and, for %f only, a precision ".N" up to kUiFormatMaxPrecision;
 // the length modifiers h, l and ll are accepted and change nothing.
 //
-// Every directive above takes the next argument in order. When that argument is
-// missing or of another kind (text for %d, an integer for %f, ...), the directive is
-// written as it stands and the argument is still used up, so the later ones keep their
-// places. Anything else that starts with '%' (%n, %p, %c, '*' widths, a precision on
-// %d, an unknown letter, a lone '%' at the end) is written as it stands and takes no
-// argument.
+// Every directive above takes the next argument in order. A directive never reaches
+// the result: when its argument is of another kind, a number changes into the
+// directive's kind (an integer for %f becomes a real, a real for %d/%i/%u/%x rounds
+// to the nearest integer), a number for %s is written in its plain form (a real with
+// up to six decimals, trailing zeros dropped) and a text for a number is written as
+// it stands, each padded by the directive's width; a directive without an argument
+// writes nothing. Anything else that starts with '%' (%n, %p, %c, '*' widths, a
+// precision on %d, an unknown letter, a lone '%' at the end) is not a directive of
+// ours: it is written as it stands and takes no argument. UiTextTakesValues tells
+// whether a text takes its values exactly, so that tests hold the language texts to it.
 //
 // The result is at most `limit` bytes; a cut never leaves the lead byte of a two-byte
 // character (a byte of 0x80 or more starts one) at its end.
@@ -86,9 +90,9 @@ inline std::string FormatUiText(std::string_view text, std::initializer_list<UiA
 std::string FormatUiString(int index, std::initializer_list<UiArg> args, size_t limit = kUiFormatLimit);
 
 // As FormatUiText, but when the text's directives do not match the values (a directive
-// that cannot take its value, one refused as it stands such as %n or a '*' width, or
-// values left over), the text is shown as it stands followed by the values, each after
-// a blank, and a trace line says so. Bounded the same way.
+// of another kind or without a value, one refused as it stands such as %n or a '*'
+// width, or values left over), the values no directive took follow the result, each
+// after a blank, and a trace line says so. Bounded the same way.
 std::string FormatUiTextOrValues(std::string_view text, std::span<const UiArg> args, size_t limit = kUiFormatLimit);
 inline std::string FormatUiTextOrValues(std::string_view text, std::initializer_list<UiArg> args,
                                         size_t limit = kUiFormatLimit)
@@ -96,6 +100,10 @@ inline std::string FormatUiTextOrValues(std::string_view text, std::initializer_
     return FormatUiTextOrValues(text, std::span<const UiArg>(args.begin(), args.size()), limit);
 }
 std::string FormatUiStringOrValues(int index, std::initializer_list<UiArg> args, size_t limit = kUiFormatLimit);
+// True when every directive of the text is one of ours and takes a value of its own
+// kind, and no value is left over.
+bool UiTextTakesValues(std::string_view text, std::span<const UiArg> args);
+
 // Where the trace lines go (standard error without one; tests record them).
 using UiFormatTraceSink = void (*)(const char* line);
 void SetUiFormatTraceSink(UiFormatTraceSink sink);
