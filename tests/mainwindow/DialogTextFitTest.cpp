@@ -1,7 +1,8 @@
 // Every text the main window and its dialogs draw, with the sample installation's
 // strings in the client's own font, at the places and sizes the dialogs give: no text
-// runs past the area it is drawn into (a cut label), and no text is drawn over another
-// widget's text or under another widget's picture (overlap).
+// runs past the area it is drawn into (a cut label), no label or button holds a text
+// bigger than its place, and no text is drawn over another widget's text or under
+// another widget's picture (overlap).
 //
 // The drawing table is wrapped so that each drawing call is kept with the widget that
 // made it: the test paints the window tree itself, in the toolkit's own order, one
@@ -22,6 +23,7 @@
 #include "tarvofox/FXDrawTable.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXLabel.h"
+#include "tarvofox/FXPopup.h"
 #include "tarvofox/FXTabBook.h"
 #include "tarvofox/FXTopWindow.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -309,6 +311,14 @@ TEST_F(DialogTextFit, EveryShellsTextsFitAndStayClear)
                 const std::vector<Mark> marks = Paint(shell);
                 for (const Mark& m : marks) texts += m.text;
                 for (std::string& f : Faults(marks)) faults[name + page].push_back(f);
+                // Labels and buttons measured against their places: a text may stay
+                // inside its clip and still lose its tail or its descenders to a place
+                // smaller than the text and its pads.
+                // A pop-up menu takes its size from its options when it pops up; shown
+                // bare here, it has none.
+                if (!dynamic_cast<FXPopup*>(shell))
+                    for (std::string& f : dialogtest::DialogHarness::CutTexts(shell))
+                        faults[name + page].push_back("too big for its place: " + f);
             });
             if (!wasShown && shell != window) shell->hide();
             h.Pump();

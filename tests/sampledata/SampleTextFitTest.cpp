@@ -51,6 +51,18 @@ TEST(SampleTextFit, LabelsFitTheirPlaces)
     }
 }
 
+// The messages the trade window and the hair shop show in their title strips (150
+// pixels, a two-pixel pad each side) stand there whole, without scrolling.
+TEST(SampleTextFit, TitleStripMessagesFitTheStrip)
+{
+    const int messages[] = {56, 70, 339, 340, 341, 342, 344, 345, 346, 947, 948, // trade window
+                            19, 21, 22,  23,  25,  104, 950};                    // hair shop
+    for (int number : messages) {
+        const std::string text = sampledata::SampleUiString(number);
+        EXPECT_LE(Width(text), 150 - 4) << "\"" << text << "\" (string " << number << ")";
+    }
+}
+
 // An item's description stands in the shop's text panel (128 pixels wide, a two-pixel
 // pad each side, no wrapping): each of its lines fits.
 TEST(SampleTextFit, ItemDescriptionsFitTheShopsPanel)

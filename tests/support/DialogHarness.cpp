@@ -31,6 +31,8 @@
 #include "rpc/WireCodec.h"
 #include "scene/ItemFiles.h"
 #include "tarvofl/tarvofl.h"
+#include "tarvofox/FXFont.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
 #include "tarvofox/FXWindow.h"
 #include "tarvofox/ToolkitTarvofl.h"
@@ -300,6 +302,25 @@ FXWindow* DialogHarness::Find(FXWindow* under, FXuint id)
     for (FXWindow* child = under->getFirst(); child; child = child->getNext())
         if (FXWindow* found = Find(child, id)) return found;
     return nullptr;
+}
+
+std::vector<std::string> DialogHarness::CutTexts(FXWindow* under)
+{
+    std::vector<std::string> cut;
+    if (!under || !under->shown()) return cut;
+    const auto* label = dynamic_cast<const FXLabel*>(under);
+    if (label && !dynamic_cast<const FXAnimationLabel*>(under) && !label->textWhole(label->getTextFont())) {
+        const FXFont* font = label->getTextFont();
+        cut.push_back(std::string(label->getClassName()) + " \"" + label->getText() + "\" (" +
+                      std::to_string(font->getTextWidth(label->getText())) + "x" +
+                      std::to_string(font->getFontHeight()) + ") in " + std::to_string(label->getWidth()) + "x" +
+                      std::to_string(label->getHeight()));
+    }
+    for (FXWindow* child = under->getFirst(); child; child = child->getNext()) {
+        std::vector<std::string> inner = CutTexts(child);
+        cut.insert(cut.end(), inner.begin(), inner.end());
+    }
+    return cut;
 }
 
 bool DialogHarness::Visible(const FXWindow* w) const

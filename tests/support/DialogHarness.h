@@ -128,6 +128,11 @@ public:
     // window covers its centre. The pass that follows is the caller's (`Pump`).
     bool Click(FXWindow* under, FXuint id, int clicks = 1);
     bool DoubleClick(FXWindow* under, FXuint id) { return Click(under, id, 1) && Click(under, id, 2); }
+    // Each shown label or button in `under`'s tree (itself included) whose text, in the
+    // face it is drawn in, does not lie wholly inside its frame where it is placed, as
+    // "class \"text\" (WxH) in WxH": a cut word or a cut line. A dialog title that
+    // scrolls its text through its place is meant to, and is left out.
+    static std::vector<std::string> CutTexts(FXWindow* under);
     // Gives the widget the focus and types the text into it, then presses Enter when
     // asked; false when no widget of that id is on the screen.
     bool Type(FXWindow* under, FXuint id, const std::string& text, bool enter = false);

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXIconList.h"
@@ -96,6 +97,33 @@ TEST_F(WidgetFixture, AChildOfItsOwnSizeKeepsItInEveryContainer)
         EXPECT_EQ((std::vector<int>{placed->getWidth(), placed->getHeight()}), (std::vector<int>{264, 216}));
         box->hide();
     }
+}
+
+// A label that keeps the application's face turns to the small face for a text bigger
+// than the place its hints fix; a given font, a place that grows with its text and a
+// scrolling title keep theirs.
+TEST_F(WidgetFixture, ALabelTooSmallForItsTextTurnsToTheSmallFace)
+{
+    FXFont given(&app, "sans", 12);
+    auto* fits = new FXLabel(dlg, "ok", nullptr, LAYOUT_EXPLICIT, 0, 0, 40, 20, 2, 2, 2, 2);
+    auto* narrow = new FXLabel(dlg, "a long text", nullptr, LAYOUT_EXPLICIT, 0, 30, 40, 20, 2, 2, 2, 2);
+    auto* low = new FXLabel(dlg, "ok", nullptr, LAYOUT_FIX_X | LAYOUT_FIX_Y | LAYOUT_FIX_HEIGHT, 0, 60, 0, 10);
+    auto* grows = new FXLabel(dlg, "a long text", nullptr, LAYOUT_FIX_X | LAYOUT_FIX_Y, 0, 90, 40, 20);
+    auto* chosen = new FXLabel(dlg, "a long text", nullptr, LAYOUT_EXPLICIT, 0, 120, 40, 20);
+    chosen->setFont(&given);
+    auto* title = new FXAnimationLabel(dlg, "a long text", nullptr, LAYOUT_EXPLICIT, 0, 150, 40, 20);
+    Frame();
+    FXFont* normal = app.getNormalFont();
+    FXFont* small = app.getSmallFont();
+    ASSERT_NE(small, normal);
+    EXPECT_EQ(fits->getTextFont(), normal);
+    EXPECT_EQ(narrow->getTextFont(), small);
+    EXPECT_EQ(low->getTextFont(), small);
+    EXPECT_EQ(grows->getTextFont(), normal);
+    EXPECT_EQ(chosen->getTextFont(), &given);
+    EXPECT_EQ(title->getTextFont(), normal);
+    // The label measures what it draws.
+    EXPECT_EQ(narrow->getDefaultWidth(), small->getTextWidth("a long text") + 4);
 }
 
 TEST_F(WidgetFixture, MatrixFillsCellsByColumnsCount)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DialogHarness.h"
 #include "ImageCompare.h"
@@ -23,7 +24,9 @@
 #include "objects/LocalCharacter.h"
 #include "scene/GamePass.h"
 #include "scene/ItemFiles.h"
+#include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
+#include "tarvofox/FXText.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
@@ -114,6 +117,17 @@ TEST_F(ShopPreviewFrameTest, TheShopWindowShowsTheAvatarWithTheCoatTriedOn)
     ASSERT_NE(menu->canvas()->model, nullptr);
     EXPECT_TRUE(menu->canvas()->modelLoaded);
     h->Pump();
+    // The goods list and the description stay where the layout puts them, inside the
+    // border; each row holds its two lines and every text is whole.
+    const FXYItemList* list = menu->list(0);
+    EXPECT_EQ((std::vector<int>{list->getX(), list->getY(), list->getWidth(), list->getHeight()}),
+              (std::vector<int>{144, 28, 264, 216}));
+    const FXText* about = menu->description();
+    EXPECT_EQ((std::vector<int>{about->getX(), about->getY(), about->getWidth(), about->getHeight()}),
+              (std::vector<int>{417, 88, 128, 155}));
+    const FXint line = list->getFont()->getFontHeight();
+    EXPECT_LE(3 + line + 6 + line, list->getItem(0)->getHeight(list));
+    EXPECT_EQ(dialogtest::DialogHarness::CutTexts(menu), std::vector<std::string>{});
     EXPECT_TRUE(rhmtest::MatchesReference(Shot(menu), Golden("shop_preview.png")));
 }
 

@@ -54,6 +54,7 @@ FXApp::FXApp(const char*, const char*)
     }
     m_ownFont = new FXFont(this, "sans", 12);
     m_normalFont = m_ownFont;
+    m_smallFont = new FXFont(this, "sans", 9);
     m_root = new FXRootWindow(this, 800, 600);
 }
 
@@ -105,6 +106,7 @@ FXApp::~FXApp()
         c = nullptr;
     }
     delete m_ownFont;
+    delete m_smallFont;
     if (g_app == this) g_app = nullptr;
 }
 

@@ -167,6 +167,7 @@ FXAnimationLabel::FXAnimationLabel(FXComposite* p, const std::string& text, FXIc
     : FXLabel(p, text, icon, opts, x, y, w, h, pl, pr, pt, pb)
 {
     m_backColor = 0;
+    m_smallFaceWhenCut = false;
 }
 
 FXAnimationLabel::~FXAnimationLabel() { stopAnimation(); }

@@ -54,7 +54,26 @@ void FXLabel::setIcon(FXIcon* icon)
 void FXLabel::setFont(FXFont* font)
 {
     m_font = font;
+    m_fontGiven = true;
     recalc();
+}
+
+FXFont* FXLabel::getTextFont() const
+{
+    FXFont* small = m_app ? m_app->getSmallFont() : nullptr;
+    if (m_fontGiven || !m_smallFaceWhenCut || !m_font || !small || m_label.empty() ||
+        !(getLayoutHints() & (LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT)))
+        return m_font;
+    return textWhole(m_font) ? m_font : small;
+}
+
+bool FXLabel::textWhole(const FXFont* font) const
+{
+    if (!font || m_label.empty()) return true;
+    const FXint tw = font->getTextWidth(m_label), th = font->getFontHeight();
+    FXint tx = 0, ty = 0, ix = 0, iy = 0;
+    just(tx, ty, tw, th, ix, iy, m_icon ? m_icon->getWidth() : 0, m_icon ? m_icon->getHeight() : 0);
+    return tx >= m_border && ty >= m_border && tx + tw <= m_width - m_border && ty + th <= m_height - m_border;
 }
 
 void FXLabel::setJustify(FXuint mode)
@@ -73,12 +92,14 @@ void FXLabel::setIconPosition(FXuint mode)
 
 FXint FXLabel::labelWidth(const std::string& text) const
 {
-    return (m_font && !text.empty()) ? m_font->getTextWidth(text) : 0;
+    FXFont* font = getTextFont();
+    return (font && !text.empty()) ? font->getTextWidth(text) : 0;
 }
 
 FXint FXLabel::labelHeight(const std::string& text) const
 {
-    return (m_font && !text.empty()) ? m_font->getFontHeight() : 0;
+    FXFont* font = getTextFont();
+    return (font && !text.empty()) ? font->getFontHeight() : 0;
 }
 
 FXint FXLabel::getDefaultWidth()
@@ -162,7 +183,7 @@ void FXLabel::drawLabel(FXDCWindow& dc, const std::string& text, FXIcon* icon, F
         else dc.drawIcon(icon, ix, iy);
     }
     if (!text.empty()) {
-        dc.setFont(m_font);
+        dc.setFont(getTextFont());
         dc.setForeground(isEnabled() ? m_textColor : m_shadowColor);
         if (m_effect) dc.drawTextEffect(tx, ty, text, m_effect);
         else dc.drawText(tx, ty, text);

@@ -223,7 +223,10 @@ FXComboBox::FXComboBox(FXComposite* p, FXint cols, FXObject* tgt, FXSelector sel
     m_message = sel;
     m_field = new FXTextField(this, cols, this, ID_TEXT, 0);
     if (opts & COMBOBOX_STATIC) m_field->setEditable(false);
-    m_button = new FXButton(this, "v", nullptr, this, ID_BUTTON, FRAME_RAISED | FRAME_THICK, 0, 0, 0, 0, 2, 2, 0, 0);
+    // The arrow stands in a box as high as the field (14 pixels in the smallest boxes):
+    // a one-pixel frame and the small face keep it whole.
+    m_button = new FXButton(this, "v", nullptr, this, ID_BUTTON, FRAME_RAISED, 0, 0, 0, 0, 2, 2, 0, 0);
+    if (m_app) m_button->setFont(m_app->getSmallFont());
     m_pane = new FXPopup(this, FRAME_LINE);
     m_list = new FXList(m_pane, this, ID_LIST, LIST_BROWSESELECT);
 }

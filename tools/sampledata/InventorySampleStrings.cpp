@@ -6,7 +6,7 @@ namespace sampledata {
 std::span<const SampleString> InventorySampleStrings()
 {
     static const SampleString kStrings[] = {
-        {25, "You do not have enough gold."},
+        {25, "Not enough gold."},
         {33, "Bound"},
         {34, "A bound item cannot be traded."},
         {37, "This dress is for the other sex."},
@@ -25,7 +25,7 @@ std::span<const SampleString> InventorySampleStrings()
         {53, "Choose an item to sell."},
         {54, "This item cannot be sold."},
         {55, "Sell it for %d gold?"},
-        {56, "Put in the items to trade."},
+        {56, "Add items to trade."},
         {59, "That person does not trade."},
         {60, "Waiting for the answer..."},
         {61, "Choose the person to trade with."},
@@ -39,7 +39,7 @@ std::span<const SampleString> InventorySampleStrings()
         {69, "%s cannot carry any more."},
         {185, "Income"},
         {186, "Spending"},
-        {187, " days"},
+        {187, " d"},
         {334, "Items"},
         {461, "Finances"},
         {462, "Savings"},

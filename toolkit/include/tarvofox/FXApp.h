@@ -196,6 +196,9 @@ public:
     FXColor getTipbackColor() const { return m_colors[COLOR_TIPBACK]; }
     FXFont* getNormalFont() const { return m_normalFont; }
     void setNormalFont(FXFont* font);
+    // The small face: a 12-pixel line, for texts in places drawn for a small bitmap
+    // font (two lines in a 34-pixel row, a caption in a 14-pixel well).
+    FXFont* getSmallFont() const { return m_smallFont; }
 
     // Two application-wide key tables tried after every window's own (hot keys).
     void setAppAccelTable(int slot, FXAccelTable* table);
@@ -265,6 +268,7 @@ private:
     FXColor m_colors[COLOR_COUNT] = {};
     FXFont* m_normalFont = nullptr;
     FXFont* m_ownFont = nullptr;
+    FXFont* m_smallFont = nullptr;
     std::string m_keyText;
     FXAccelTable* m_appAccel[2] = {};
     FXWindow* m_popup = nullptr;

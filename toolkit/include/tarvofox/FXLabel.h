@@ -31,6 +31,13 @@ public:
     FXIcon* getIcon() const { return m_icon; }
     void setFont(FXFont* font);
     FXFont* getFont() const { return m_font; }
+    // The face the text is drawn in: the label's font, or, where the label keeps the
+    // application's face and the text in it is bigger than a place its hints fix (a
+    // place drawn for a small bitmap face), the application's small face.
+    FXFont* getTextFont() const;
+    // Whether the text, in that face, lies wholly inside the label's frame where the
+    // label places it (a label that wraps its text answers for its lines).
+    virtual bool textWhole(const FXFont* font) const;
     void setTextColor(FXColor c) { m_textColor = c; }
     FXColor getTextColor() const { return m_textColor; }
     void setJustify(FXuint mode);
@@ -61,6 +68,11 @@ protected:
     FXFont* m_font = nullptr;
     FXColor m_textColor = 0;
     FXint m_effect = 0;
+    // Set when a font is given: the label then keeps it whatever its place.
+    bool m_fontGiven = false;
+    // Whether a text too big for a fixed place turns to the small face (a title that
+    // scrolls its text through its place keeps its face).
+    bool m_smallFaceWhenCut = true;
 };
 
 inline constexpr FXuint STATE_UP = 0;

@@ -13,6 +13,7 @@
 #include "items/ItemBoxGame.h"
 #include "items/ShopGoods.h"
 #include "objects/ItemObject.h"
+#include "tarvofox/FXApp.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
@@ -319,6 +320,8 @@ long FXBeautyBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         dc.setForeground(l.colour);
         dc.drawLine(l.x1, l.y1, l.x2, l.y2);
     }
+    // The caption strip and the price well are 14 pixels high: the small face.
+    dc.setFont(getApp()->getSmallFont());
     dc.setForeground(kInk);
     dc.drawText(12, 82, GetUiString(441));
     // The wells of the list and of the price, framed in ink.

@@ -94,6 +94,8 @@ FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
         m_lists[static_cast<size_t>(t)] =
             new FXYItemList(frame, this, ID_LIST, 0x1a138fc0 | LAYOUT_EXPLICIT, 144, 28, 264, 216, 1, 6, 32, 32);
         m_lists[static_cast<size_t>(t)]->setOwnerDialog(this);
+        // Each row holds two lines of text beside its 32-pixel icon: the small face.
+        m_lists[static_cast<size_t>(t)]->setFont(app->getSmallFont());
         m_lists[static_cast<size_t>(t)]->GetHolder()->SetDragKind(8);
     }
     Text(frame, 983, 422, 28, 120, 13);

@@ -203,7 +203,8 @@ long FXSkillBox::onPaint(FXObject* sender, FXSelector sel, void* data)
     // Every face first: a count box reaches the bottom edge of its button, where the next
     // row's faces would cover a count drawn before them.
     dc.setForeground(0xffffffff);
-    FXFont* font = getApp()->getNormalFont();
+    // Two digits stand in the 16-pixel count box: the small face.
+    FXFont* font = getApp()->getSmallFont();
     dc.setFont(font);
     const FXint boxHeight = m_countBox && m_countBox->getHeight() > 0 ? m_countBox->getHeight() : kCountBoxHeight;
     for (int k = 0; k < kSkills; ++k) {

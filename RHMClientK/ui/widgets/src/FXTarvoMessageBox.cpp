@@ -162,6 +162,9 @@ public:
     {
         return static_cast<FXint>(lines(width).size()) * (m_font ? m_font->getFontHeight() : 0);
     }
+    // Whole when its wrapped lines stand in its height; a word wider than the box is
+    // broken inside, so each line is as wide as the box at most.
+    bool textWhole(const FXFont*) const override { return heightFor(m_width) <= m_height; }
     long onPaint(FXObject*, FXSelector, void*)
     {
         FXDCWindow dc(this);
