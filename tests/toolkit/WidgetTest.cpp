@@ -45,7 +45,7 @@ TEST_F(WidgetFixture, FramesLayOutTheirChildren)
     auto* fill = new FXFrame(row, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 0, 0);
     auto* b = new FXFrame(row, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 30, 20, 0, 0, 0, 0);
     auto* col = new FXVerticalFrame(dlg, LAYOUT_EXPLICIT, 0, 100, 100, 100, 0, 0, 0, 0, 0, 5);
-    auto* c = new FXFrame(col, LAYOUT_FIX_HEIGHT | LAYOUT_FILL_X, 0, 0, 0, 10, 0, 0, 0, 0);
+    auto* c = new FXFrame(col, LAYOUT_FIX_HEIGHT | LAYOUT_FIX_WIDTH | LAYOUT_FILL_X, 0, 0, 0, 10, 0, 0, 0, 0);
     auto* d = new FXFrame(col, LAYOUT_FIX_HEIGHT | LAYOUT_FIX_WIDTH | LAYOUT_RIGHT, 0, 0, 20, 10, 0, 0, 0, 0);
     Frame();
     EXPECT_EQ((std::vector<int>{a->getX(), a->getY(), a->getWidth()}), (std::vector<int>{5, 2, 40}));
@@ -55,9 +55,10 @@ TEST_F(WidgetFixture, FramesLayOutTheirChildren)
     EXPECT_EQ((std::vector<int>{d->getX(), d->getY()}), (std::vector<int>{80, 15}));
 }
 
-// Every container leaves a child of fixed size at that size, fill hints or not; one
-// placed explicitly also keeps its place.
-TEST_F(WidgetFixture, AChildOfItsOwnSizeKeepsItInEveryContainer)
+// Every container leaves a child placed explicitly at its own size, fill hints or not,
+// and (but for a matrix's cells) at its own place; a child stacked with a fixed size
+// and a fill hint still fills.
+TEST_F(WidgetFixture, AnExplicitlyPlacedChildKeepsItsSizeInEveryContainer)
 {
     constexpr FXuint kFill = LAYOUT_FILL_X | LAYOUT_FILL_Y;
     struct Case {
@@ -87,10 +88,8 @@ TEST_F(WidgetFixture, AChildOfItsOwnSizeKeepsItInEveryContainer)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.container);
         FXComposite* box = c.make(dlg);
-        auto* sized = new FXFrame(box, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | kFill, 0, 0, 40, 20, 0, 0, 0, 0);
         auto* placed = new FXFrame(box, LAYOUT_EXPLICIT | kFill, 144, 28, 264, 216, 0, 0, 0, 0);
         Frame();
-        EXPECT_EQ((std::vector<int>{sized->getWidth(), sized->getHeight()}), (std::vector<int>{40, 20}));
         if (!c.cells) {
             EXPECT_EQ((std::vector<int>{placed->getX(), placed->getY()}), (std::vector<int>{144, 28}));
         }

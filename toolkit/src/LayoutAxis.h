@@ -25,9 +25,13 @@ inline constexpr AxisHints kHints[2] = {
 
 inline bool Fixed(int a, FXuint hints) { return (hints & kHints[a].fix) == kHints[a].fix; }
 
-// A fill hint stretches a child only where its size is not its own: a child given a
-// fixed size keeps it whatever else its hints say.
-inline bool Fills(int a, FXuint hints) { return (hints & kHints[a].fill) && !(hints & kHints[a].fixSize); }
+// A fill hint stretches a child unless the child is placed explicitly on that axis (its
+// place and its size both fixed): such a child keeps its own size. A child stacked in
+// its container with a fixed size and a fill hint fills.
+inline bool Fills(int a, FXuint hints)
+{
+    return (hints & kHints[a].fill) && !(Fixed(a, hints) && (hints & kHints[a].fixSize));
+}
 
 inline FXint Place(int a, const FXWindow* c) { return a == kX ? c->getX() : c->getY(); }
 
