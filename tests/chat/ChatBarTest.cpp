@@ -582,9 +582,10 @@ TEST(ChatIcons, TableNamesAndBoundedLabels)
     // 19 bytes, never half a character, and never a directive taken as a pointer.
     const std::vector<std::string> labels = chat::MakeChatIconLabels("%s%n\xB0\xA1\xB0\xA1%d-%02d....................");
     ASSERT_EQ(labels.size(), 126u);
-    // "%s" meets a number: written as it stands, the number used up.
-    EXPECT_EQ(labels[53], "%s%n\xB0\xA1\xB0\xA1"
-                          "6-%02d.....");
+    // "%s" meets a number: the number in its plain form; "%n" is no directive of ours
+    // and stays text; "%02d" finds no value and stands for nothing.
+    EXPECT_EQ(labels[53], "4%n\xB0\xA1\xB0\xA1"
+                          "6-..........");
     for (const std::string& l : labels) EXPECT_LE(l.size(), 19u);
     std::string pairs;
     for (int i = 0; i < 9; ++i) pairs += "\xB0\xA1";
