@@ -22,6 +22,12 @@ void fxCentreIn(FXWindow* dialog, FXint left, FXint top, FXint right, FXint bott
 // inventory's x is below 400, else to its left.
 void fxPlaceBesideInventory(FXWindow* dialog, const FXWindow* inventory);
 
+// Moves the dialog off another window on a screen of the size given: above it when
+// there is room, else below it, else left of it, else right of it (centred on the
+// other window along that side, kept on the screen); where none has room, above it at
+// the screen's top.
+void fxPlaceClearOf(FXWindow* dialog, const FXWindow* other, FXint screenWidth, FXint screenHeight);
+
 // The dialog's message line (its title label): stops the scrolling; without text
 // nothing more. Otherwise the text is shown after two spaces, centred or from the
 // left, drawn bold when emphasised, and scrolls when animate is set.

@@ -227,10 +227,14 @@ void FXDealBox::TrimList(int side, int keep)
         l->recalc();
     }
     std::int64_t money = 0;
-    for (FXint row = 0; row < l->getNumItems(); ++row)
+    int items = 0;
+    for (FXint row = 0; row < l->getNumItems(); ++row) {
         if (const CYItemObject* item = rowItem(side, row); IsMoney(item)) money += CountOf(item);
+        else ++items;
+    }
     m_gold[static_cast<size_t>(side)]->setText(FormatUiTextOrValues(GetUiString(742), {money}));
-    m_second[static_cast<size_t>(side)]->setText(FormatUiTextOrValues(GetUiString(744), {0}));
+    // The side's second line counts the items it offers (its gold is the line above).
+    m_second[static_cast<size_t>(side)]->setText(FormatUiTextOrValues(GetUiString(744), {items}));
 }
 
 void FXDealBox::SetPartnerItem(LONG typeCode, float value, DWORD objectId, LONG price, LONG durability)
