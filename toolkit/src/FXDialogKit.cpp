@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXWindow.h"
 
@@ -18,6 +19,8 @@ void fxPlaceBesideInventory(FXWindow* dialog, const FXWindow* inventory)
         inventory->getX() < 400 ? inventory->getX() + inventory->getWidth() : inventory->getX() - dialog->getWidth();
     dialog->move(x, inventory->getY());
 }
+
+bool fxSecondClick(const FXApp* app) { return app && app->getEvent().click_count == 2; }
 
 void fxPlaceClearOf(FXWindow* dialog, const FXWindow* other, FXint screenWidth, FXint screenHeight)
 {

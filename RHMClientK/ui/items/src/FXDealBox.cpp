@@ -36,7 +36,7 @@ static const FXMapEntry FXDealBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_MINE, FXDealBox::onCmdSelect),
     TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_PARTNER, FXDealBox::onCmdSelect),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXDealBox::ID_MINE, FXDealBox::onCmdDoubleClicked),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXDealBox::ID_BANNER, FXDealBox::onCmdAdvert),
+    TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_BANNER, FXDealBox::onCmdAdvert),
 };
 TFX_IMPLEMENT(FXDealBox, FXSkinDialog, FXDealBoxMap, TFX_COUNT(FXDealBoxMap))
 
@@ -457,6 +457,8 @@ long FXDealBox::onCmdCancel(FXObject*, FXSelector, void*)
 
 long FXDealBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(m_banner->getIcon() == m_bannerImages[0] ? 0 : 1);
     return 1;
 }

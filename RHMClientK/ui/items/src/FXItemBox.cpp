@@ -37,7 +37,7 @@ static const FXMapEntry FXItemBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_TRADE, FXItemBox::onCmdRequestTrade),
     TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_UNION, FXItemBox::onCmdUnion),
     TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_REPAIR, FXItemBox::onCmdRepair),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXItemBox::ID_BANNER, FXItemBox::onDblClickBanner),
+    TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_BANNER, FXItemBox::onDblClickBanner),
     TFX_MAPFUNC(SEL_TIMEOUT, FXItemBox::ID_TIMER_REQUEST, FXItemBox::onTimerRequestUnanswered),
     TFX_MAPFUNC(SEL_TIMEOUT, FXItemBox::ID_TIMER_TRADE_DONE, FXItemBox::onTimerTradeFinished),
     TFX_MAPFUNC(SEL_TIMEOUT, FXItemBox::ID_TIMER_TRADE_DEADLINE, FXItemBox::onTimerTradeDeadline),
