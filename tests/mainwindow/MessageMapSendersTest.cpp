@@ -212,8 +212,7 @@ std::vector<std::string> UnreachableEntries(FXWindow* root)
                         continue;
                     if (!Judged(w, type) || SentOnInput(w).count(type)) continue;
                     std::ostringstream line;
-                    line << mc->name << ": " << Named(type) << " from id " << id << " (" << w->getClassName()
-                         << ")";
+                    line << mc->name << ": " << Named(type) << " from id " << id << " (" << w->getClassName() << ")";
                     out.push_back(line.str());
                 }
             }
