@@ -7,6 +7,7 @@
 #include "platform/Notice.h"
 #include "platform/ShellOpen.h"
 #include "platform/Trace.h"
+#include "radedoziraze/KWDebug.h"
 #include "scene/World.h"
 
 // A box whether or not the in-game interface exists: the chat window's line for this
@@ -43,5 +44,10 @@ void CProgramNeighbours::HideStatus() { m_status.Hide(); }
 bool CProgramNeighbours::OpenWebPage(const char* url) { return platform::OpenWebAddress(url); }
 bool CProgramNeighbours::WebPagePending() { return platform::WebOpenerRunning(); }
 
-// The debug monitor is a developer's tool: its lines are traces.
-void CProgramNeighbours::Trace(const char* text) { platform::Trace("[Client Logon] %s\n", text); }
+// The core's lines go to the debug monitor under the log-on source, and to the
+// developer's trace as well.
+void CProgramNeighbours::Trace(const char* text)
+{
+    dbgMon.Printf("Client Logon", "%s", text ? text : "");
+    platform::Trace("[Client Logon] %s\n", text ? text : "");
+}

@@ -198,11 +198,14 @@ TEST_F(HandPhoneDialog, ModesShowTheirPageAndTitle)
     EXPECT_EQ(phone->GetMode(), FXHandPhone::kIdle);
     phone->show();
     EXPECT_EQ(phone->GetMode(), FXHandPhone::kOpening);
-    // A double click on the hang-up button hangs up, and in the idle mode closes.
-    phone->handle(nullptr, FXSEL(SEL_DOUBLECLICKED, FXHandPhone::ID_HANG_UP), nullptr);
+    // A click on the hang-up button hangs up; the second click of a double click closes
+    // the phone then idle.
+    ASSERT_TRUE(h.Click(phone, FXHandPhone::ID_HANG_UP));
+    h.Pump();
     EXPECT_EQ(phone->GetMode(), FXHandPhone::kIdle);
     EXPECT_TRUE(phone->shown());
-    phone->handle(nullptr, FXSEL(SEL_DOUBLECLICKED, FXHandPhone::ID_HANG_UP), nullptr);
+    ASSERT_TRUE(h.DoubleClick(phone, FXHandPhone::ID_HANG_UP));
+    h.Pump();
     EXPECT_FALSE(phone->shown());
 }
 

@@ -53,11 +53,11 @@ first=$(at "the furniture Sofa")
 set -- $first
 drag_to "$1" "$2" 363 20
 say "click 363 20"
-seen "the inventory's page shows 3 items (Green hat Dark gloves Sofa)" || bad "the sofa did not come into the bag"
-row=$(at "the inventory's page shows 3 items (Green hat Dark gloves Sofa).*its first row")
+seen "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Sofa)" || bad "the sofa did not come into the bag"
+row=$(at "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Sofa).*its first row")
 set -- $row
-drag_to $(($1 + 72)) "$2" 60 300
-seen "the inventory's page shows 2 items (Green hat Dark gloves)" || bad "the sofa did not leave the bag"
+drag_to "$1" $(($2 + 36)) 60 300
+seen "the inventory's page shows 3 items (Green hat Dark gloves Tarot card)" || bad "the sofa did not leave the bag"
 wait_until 30 inside || bad "the sofa dropped on the wall stands at $(sofa_row), outside the room"
 refused && bad "the drop on the wall was refused"
 keep on-the-wall
@@ -77,7 +77,7 @@ keep past-the-wall
 wait_until 30 shown_elsewhere "$1 $2" || bad "the sofa past the wall is not where it can be picked"
 set -- $(at "the furniture Sofa")
 drag_to "$1" "$2" 363 20
-seen "the inventory's page shows 3 items (Green hat Dark gloves Sofa)" || bad "the sofa could not be picked up again"
+seen "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Sofa)" || bad "the sofa could not be picked up again"
 
 # A small piece goes as close to the wall as its own box allows, and the server takes
 # it there too.

@@ -37,15 +37,15 @@ wait_until 60 no_preview || bad "the sofa's copy stayed after the sofa went into
 
 # The bag shows the sofa; back onto the floor it goes.
 say "click 363 20"
-# The player also holds the shops' hat and gloves, listed before it, three rows of 36
-# pixels a line: the sofa is the third.
-seen "the inventory's page shows 3 items (Green hat Dark gloves Sofa)" || bad "the sofa did not come into the bag"
-row=$(at "the inventory's page shows 3 items (Green hat Dark gloves Sofa).*its first row")
-[ -n "$row" ] && { set -- $row; row="$(($1 + 72)) $2"; set -- $row; say "mousedown $row" "move $(($1 + 6)) $(($2 + 4))" "move 420 420"; }
+# The player also holds the shops' hat and gloves and a tarot card, listed before it,
+# three rows of 36 pixels a line: the sofa is the first of the second line.
+seen "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Sofa)" || bad "the sofa did not come into the bag"
+row=$(at "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Sofa).*its first row")
+[ -n "$row" ] && { set -- $row; row="$1 $(($2 + 36))"; set -- $row; say "mousedown $row" "move $(($1 + 6)) $(($2 + 4))" "move 420 420"; }
 drawn 2 || bad "no copy of the sofa followed the pointer out of the bag"
 # Onto the free floor in front, clear of Anna and the merchants.
 say "move 520 470" "mouseup 520 470"
-seen "the inventory's page shows 2 items (Green hat Dark gloves)" || bad "the sofa did not leave the bag"
+seen "the inventory's page shows 3 items (Green hat Dark gloves Tarot card)" || bad "the sofa did not leave the bag"
 wait_until 60 no_preview || bad "a second sofa still follows the pointer after the drop"
 # Wherever the pointer goes now, nothing follows it.
 say "move 200 450" "move 240 470"

@@ -110,14 +110,14 @@ wait_until 30 test "$(contents)" = "393962 393929" || bad "the server keeps $(co
 
 # The inventory has the shirt beside the cap; the cap goes into the box by a drag.
 say "click 363 20"
-# The sample player also holds the shops' hat and gloves, listed before them, three
-# rows of 36 pixels a line: the cap is the third.
-seen "the inventory's page shows 4 items (Green hat Dark gloves Blue cap Blue shirt)" ||
+# The sample player also holds the shops' hat and gloves and a tarot card, listed
+# before them, three rows of 36 pixels a line: the cap is the first of the second line.
+seen "the inventory's page shows 5 items (Green hat Dark gloves Tarot card Blue cap Blue shirt)" ||
   bad "the inventory does not show the cap and the shirt"
-from=$(at "the inventory's page shows 4 items.*its first row") to=$(at "the storage box shows 2 items.*its first row")
+from=$(at "the inventory's page shows 5 items.*its first row") to=$(at "the storage box shows 2 items.*its first row")
 if [ -n "$from" ] && [ -n "$to" ]; then
   set -- $from
-  from="$(($1 + 72)) $2"
+  from="$1 $(($2 + 36))"
   set -- $from
   say "mousedown $from"
   say "move $(($1 + 6)) $2"
@@ -130,7 +130,7 @@ if ! seen "the storage box shows 3 items (Grey trousers Pink blouse Blue cap)"; 
   bad "the cap did not go into the box (dragged from ${from:-nowhere} to ${to:-nowhere})"
   echo "--- client"; cat "$work/a.out"; echo "--- server"; cat "$work/server.log"; exit 1
 fi
-seen "the inventory's page shows 3 items (Green hat Dark gloves Blue shirt)" || bad "the cap did not leave the inventory"
+seen "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Blue shirt)" || bad "the cap did not leave the inventory"
 wait_until 30 test "$(contents)" = "393962 393929 $cap" || bad "the server keeps $(contents) after the drag"
 
 # The box's interior button opens the wardrobe's re-dress box; its close corner, above

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DebugMonitorListener.h"
 #include "platform/Clock.h"
 #include "radedoziraze/KWDebug.h"
 
@@ -18,45 +19,11 @@ namespace {
 
 // A private runtime folder with an optional monitor listening in it.
 struct MonitorFixture : ::testing::Test {
-    std::string dir;
-    std::string savedRuntime;
-    bool hadRuntime = false;
-    int monitor = -1;
-    void SetUp() override
-    {
-        char templ[] = "/tmp/engine-net-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        dir = templ;
-        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
-            hadRuntime = true;
-            savedRuntime = r;
-        }
-        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-    }
-    void Listen()
-    {
-        monitor = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        const std::string path = platform::DebugMonitorPath();
-        std::snprintf(a.sun_path, sizeof a.sun_path, "%s", path.c_str());
-        ASSERT_EQ(::bind(monitor, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-    }
-    std::string Received()
-    {
-        char buffer[8192];
-        const ssize_t n = ::recv(monitor, buffer, sizeof buffer, MSG_DONTWAIT);
-        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-    }
-    void TearDown() override
-    {
-        if (monitor >= 0) ::close(monitor);
-        ::unlink(platform::DebugMonitorPath().c_str());
-        ::unlink((dir + "/profiler.log").c_str());
-        ::rmdir(dir.c_str());
-        if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
-    }
+    rhmtest::DebugMonitorListener listener;
+    const std::string& dir = listener.Folder();
+    void Listen() { ASSERT_TRUE(listener.Listen()); }
+    std::string Received() { return listener.Received(); }
+    void TearDown() override { ::unlink((dir + "/profiler.log").c_str()); }
 };
 
 TEST_F(MonitorFixture, NothingIsSentWithoutAMonitor)

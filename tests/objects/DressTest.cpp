@@ -193,6 +193,48 @@ TEST(Dress, SlotRulesBetweenHairHatSuitAndTheLowerBody)
     }
 }
 
+// A dress item that tells when it is deleted.
+class TrackedDress : public CYDressItemObject {
+public:
+    TrackedDress(const CYDressItemObject& t, bool& gone) : CYDressItemObject(t), m_gone(gone) {}
+    ~TrackedDress() override { m_gone = true; }
+    TrackedDress(const TrackedDress&) = delete;
+    TrackedDress& operator=(const TrackedDress&) = delete;
+
+private:
+    bool& m_gone;
+};
+
+// A slot emptied for another item (a suit over a shirt) detaches the item there and
+// keeps it: whoever holds the pointer may put it on again; it goes with the character.
+TEST(Dress, AClearedSlotsItemIsDetachedAndKept)
+{
+    TemplateTable table(Templates());
+    auto base = Base(0);
+    bool gone = false;
+    {
+        CYCharacter ch(*base, false);
+        auto* shirt = new TrackedDress(*static_cast<const CYDressItemObject*>(FindItemTemplate(kShirt)), gone);
+        ASSERT_TRUE(shirt->AttachTo({&ch, {}}));
+        ASSERT_EQ(ch.DressAt(3), shirt);
+
+        ch.RemoveDress(11, kSuit);
+        EXPECT_EQ(ch.DressAt(3), nullptr);
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(shirt->Wearer(), nullptr);
+        EXPECT_EQ(Look(ch), "m_body:311 m_arm:311 m_leg:311 m_hair:101");
+
+        // On again: the suit goes off in its turn, the shirt is worn as before.
+        ASSERT_TRUE(shirt->AttachTo({&ch, {}}));
+        EXPECT_EQ(ch.DressAt(3), shirt);
+        EXPECT_EQ(ch.DressAt(11), nullptr);
+        EXPECT_EQ(Look(ch), "m_body:100 m_arm:303 m_leg:106 m_hair:101");
+        ch.ClearDressSlot(3);
+        EXPECT_FALSE(gone);
+    }
+    EXPECT_TRUE(gone) << "the character's items go with it";
+}
+
 TEST(Dress, SkinTypesPickTheTexturesAndStrayOnesShowNothing)
 {
     TemplateTable table(Templates());

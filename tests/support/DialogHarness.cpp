@@ -32,6 +32,7 @@
 #include "scene/ItemFiles.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXFont.h"
+#include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
 #include "tarvofox/FXWindow.h"
@@ -339,6 +340,14 @@ bool DialogHarness::Click(FXWindow* under, FXuint id, int clicks)
     const int y = w->getRootY() + w->getHeight() / 2;
     // Another window over its centre (or none there) would take the click.
     if (m_app->getWindowAt(x, y) != w) return false;
+    return ClickAt(x, y, clicks) == w;
+}
+
+FXWindow* DialogHarness::ClickAt(int x, int y, int clicks)
+{
+    if (!m_app) return nullptr;
+    m_app->flush(); // positions are laid out
+    FXWindow* under = m_app->getWindowAt(x, y);
     using platform::input::EventType;
     platform::input::InputEvent move;
     move.type = EventType::Motion;
@@ -356,7 +365,22 @@ bool DialogHarness::Click(FXWindow* under, FXuint id, int clicks)
     release.type = EventType::ButtonRelease;
     release.state = 0;
     m_app->EventProc(release);
-    return true;
+    return under;
+}
+
+bool DialogHarness::ClickRow(FXIconList* list, int row, int clicks)
+{
+    if (!list || !m_app || !Visible(list) || row < 0 || row >= list->getNumItems()) return false;
+    m_app->flush();
+    list->makeItemVisible(row);
+    m_app->flush();
+    const FXRectangle cell = list->itemRect(row);
+    const int wx = list->getXPosition() + cell.x + std::min(cell.w, list->getWidth()) / 2;
+    const int wy = list->getYPosition() + cell.y + cell.h / 2;
+    if (list->getItemAt(wx, wy) != row) return false;
+    const int x = list->getRootX() + wx, y = list->getRootY() + wy;
+    if (m_app->getWindowAt(x, y) != list) return false;
+    return ClickAt(x, y, clicks) == list;
 }
 
 bool DialogHarness::Type(FXWindow* under, FXuint id, const std::string& text, bool enter)

@@ -51,6 +51,7 @@
 
 class CRHMClient;
 class FXWindow;
+class FXIconList;
 class FXMainWindow;
 class FXTarvoMainWindow;
 class ClientMainWindowGame;
@@ -127,6 +128,16 @@ public:
     // of that id is on the screen (it and every window above it shown) or another
     // window covers its centre. The pass that follows is the caller's (`Pump`).
     bool Click(FXWindow* under, FXuint id, int clicks = 1);
+    // A left-button press and release at the screen point through the toolkit's input
+    // (moving the pointer there first), as a player's click lands: the window under the
+    // point takes it, whatever it is. The window that was under the point; null when
+    // none was (the click went nowhere).
+    FXWindow* ClickAt(int x, int y, int clicks = 1);
+    // A click at the centre of a list's row, scrolled into view first (clicks 2 for
+    // the second click of a double click); false when the list is not on the screen,
+    // has no such row, or another window covers the point.
+    bool ClickRow(FXIconList* list, int row, int clicks = 1);
+    bool DoubleClickRow(FXIconList* list, int row) { return ClickRow(list, row, 1) && ClickRow(list, row, 2); }
     bool DoubleClick(FXWindow* under, FXuint id) { return Click(under, id, 1) && Click(under, id, 2); }
     // Each shown label or button in `under`'s tree (itself included) whose text, in the
     // face it is drawn in, does not lie wholly inside its frame where it is placed, as

@@ -117,6 +117,15 @@ TEST(DialogHarnessRun, LogsOnThroughTheStartUpAndDrivesADialogById)
     EXPECT_EQ(box->field->getText(), "abc");
     EXPECT_FALSE(h.Drawn(box).empty());
 
+    // A click at a point lands on whatever is there: the button (at the dialog's
+    // 100,100 plus the button's 10,10) answers; a point off every window reaches nothing.
+    FXWindow* ask = DialogHarness::Find(box, FXAskBox::ID_ASK);
+    EXPECT_EQ(h.ClickAt(ask->getRootX() + 2, ask->getRootY() + 2), ask);
+    EXPECT_EQ(box->answers, 2);
+    EXPECT_EQ(h.ClickAt(ask->getRootX() - 2, ask->getRootY() + 2), box);
+    EXPECT_EQ(box->answers, 2);
+    EXPECT_EQ(h.ClickAt(900, 700), nullptr);
+
     // A hidden widget takes no input.
     box->hide();
     EXPECT_FALSE(h.Click(box, FXAskBox::ID_ASK));

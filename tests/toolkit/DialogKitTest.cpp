@@ -143,6 +143,32 @@ TEST_F(DialogKit, PlacementCentresOrGoesBesideTheInventory)
     }
 }
 
+// A 200 x 100 notice kept off a window on an 800 x 600 screen: above, below, left,
+// right, in that order of preference, centred along the side and kept on the screen.
+TEST_F(DialogKit, PlacementClearOfAnotherWindow)
+{
+    auto* box = new FXDialogBox(&app, "b", DECOR_NONE, 0, 0, 200, 100);
+    auto* other = new FXDialogBox(&app, "o", DECOR_NONE, 0, 0, 0, 0);
+    struct Case {
+        const char* what;
+        int x, y, w, h;
+        int expectedX, expectedY;
+    };
+    const Case cases[] = {
+        {"room above", 300, 250, 400, 300, 400, 150},
+        {"the top edge: below", 300, 50, 400, 300, 400, 350},
+        {"centred but on the screen", 700, 300, 100, 100, 600, 200},
+        {"tall: left", 250, 50, 300, 500, 50, 250},
+        {"tall at the left edge: right", 100, 50, 300, 500, 400, 250},
+        {"the whole screen: at the top", 0, 0, 800, 600, 300, 0},
+    };
+    for (const Case& c : cases) {
+        other->position(c.x, c.y, c.w, c.h);
+        fxPlaceClearOf(box, other, 800, 600);
+        EXPECT_EQ((std::vector<int>{box->getX(), box->getY()}), (std::vector<int>{c.expectedX, c.expectedY})) << c.what;
+    }
+}
+
 TEST_F(DialogKit, MessageLineTextJustificationEmphasisAndScrolling)
 {
     auto* line = new FXAnimationLabel(dlg, "old", nullptr, LABEL_NORMAL, 0, 0, 100, 20);

@@ -118,10 +118,16 @@ TEST_F(FishBoxTest, HidingEndsFishingAndTheStepsHideThroughTheToolkitAlone)
 
 TEST_F(FishBoxTest, TheLogButtonAndTheBanner)
 {
-    box->handle(box, FXSEL(SEL_COMMAND, FXFishBox::ID_LOG), nullptr);
-    box->handle(box, FXSEL(SEL_DOUBLECLICKED, FXFishBox::ID_BANNER), nullptr);
+    box->show();
+    host->log.clear();
+    ASSERT_TRUE(h->Click(box, FXFishBox::ID_LOG));
+    // The banner answers a double click (its second click), and only in the edition
+    // with advertising; a single click opens nothing.
+    ASSERT_TRUE(h->DoubleClick(box, FXFishBox::ID_BANNER));
     host->language = 2;
-    box->handle(box, FXSEL(SEL_DOUBLECLICKED, FXFishBox::ID_BANNER), nullptr);
+    ASSERT_TRUE(h->Click(box, FXFishBox::ID_BANNER));
+    ASSERT_EQ(host->log.size(), 1u);
+    ASSERT_TRUE(h->DoubleClick(box, FXFishBox::ID_BANNER));
     ASSERT_EQ(host->log.size(), 2u);
     EXPECT_EQ(host->log[0], "show log");
     EXPECT_EQ(host->log[1].rfind("open http", 0), 0u) << host->log[1];

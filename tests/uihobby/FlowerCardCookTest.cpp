@@ -142,7 +142,8 @@ TEST_F(FlowerCardCookTest, AStandDishIsReadiedOrRefusedAndDishesGoWhereTheyAreAs
     cook->InsertDish(new CYItemObject("Pie"), -1);
     EXPECT_EQ(std::string(FXYItem::ItemOf(cook->Dishes()->getItem(0))->name.c_str()), "Bread");
     EXPECT_EQ(std::string(FXYItem::ItemOf(cook->Dishes()->getItem(2))->name.c_str()), "Pie");
-    cook->handle(cook, FXSEL(SEL_DOUBLECLICKED, FXCookBox::ID_BANNER), nullptr);
+    cook->show();
+    ASSERT_TRUE(h.DoubleClick(cook, FXCookBox::ID_BANNER));
     EXPECT_EQ(hosts.log.back(), "banner 2");
 }
 

@@ -94,17 +94,23 @@ protected:
         deck->show();
         return *deck;
     }
-    void Press(FXWindow* box, FXuint id, FXuint type = SEL_COMMAND) { box->handle(box, FXSEL(type, id), nullptr); }
+    // A player's click on the widget of `id` in the box.
+    void Press(FXWindow* box, FXuint id) { ASSERT_TRUE(h->Click(box, id)) << "no widget " << id << " to click"; }
     std::string Title(FXSkinDialog* box) const { return box->getTitleLabel()->getText(); }
     static std::string LastBoxText()
     {
         const auto boxes = OpenMessageBoxes();
         return boxes.empty() ? std::string() : boxes.front()->GetText();
     }
-    // Kind `kind` chosen and a card drawn.
+    // Kind `kind` chosen and a card drawn; a box past its first page is opened again
+    // first, as a player starts a new reading from the bag.
     void Draw(int kind)
     {
-        Press(deck, FXTaroCardDeckBox::ID_INTRO1 + static_cast<FXuint>(kind), SEL_DOUBLECLICKED);
+        if (deck->Page() != 0) {
+            deck->hide();
+            deck->show();
+        }
+        Press(deck, FXTaroCardDeckBox::ID_INTRO1 + static_cast<FXuint>(kind));
         Press(deck, FXTaroCardDeckBox::ID_MIX);
         Press(deck, FXTaroCardDeckBox::ID_RESULT);
     }
@@ -146,7 +152,7 @@ TEST_F(TarotTest, PagesChooseDrawAndRead)
     EXPECT_TRUE(d.IntroButton(0)->shown());
     EXPECT_FALSE(d.TextView()->shown());
 
-    Press(&d, FXTaroCardDeckBox::ID_INTRO1 + 1, SEL_DOUBLECLICKED);
+    Press(&d, FXTaroCardDeckBox::ID_INTRO1 + 1);
     EXPECT_EQ(d.Page(), 1);
     EXPECT_EQ(d.Kind(), 1);
     EXPECT_EQ(Title(&d), GetUiString(760));
@@ -185,12 +191,45 @@ TEST_F(TarotTest, PagesChooseDrawAndRead)
     Press(&d, FXTaroCardDeckBox::ID_EDIT);
     EXPECT_EQ(d.TextView()->getText(), tarot::ReadingText(1, d.Card(), d.Orientation()));
 
-    // First goes back to the choice; a new show always starts there.
+    // A new show always starts at the choice; on the draw page Retry takes the card
+    // back and First goes back to the choice.
+    d.hide();
+    d.show();
+    EXPECT_EQ(d.Page(), 0);
+    Press(&d, FXTaroCardDeckBox::ID_INTRO1 + 1);
+    Press(&d, FXTaroCardDeckBox::ID_MIX);
+    Press(&d, FXTaroCardDeckBox::ID_RESULT);
+    ASSERT_GE(d.Card(), 0);
     Press(&d, FXTaroCardDeckBox::ID_RETRY);
     EXPECT_EQ(d.Page(), 1);
     EXPECT_EQ(d.Card(), -1);
     Press(&d, FXTaroCardDeckBox::ID_FIRST);
     EXPECT_EQ(d.Page(), 0);
+}
+
+// A player's single or double click on any of the three kinds starts that reading,
+// and the draw that follows gives the kind's text.
+TEST_F(TarotTest, AClickOnEachKindGivesAReading)
+{
+    Deck();
+    for (int clicks : {1, 2})
+        for (int kind = 0; kind < 3; ++kind) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", clicks " + std::to_string(clicks));
+            deck->hide();
+            deck->show();
+            h->App().flush();
+            FXWindow* intro = deck->IntroButton(kind);
+            const int x = intro->getRootX() + intro->getWidth() / 2, y = intro->getRootY() + intro->getHeight() / 2;
+            for (int click = 1; click <= clicks; ++click) h->ClickAt(x, y, click);
+            EXPECT_EQ(deck->Page(), 1);
+            EXPECT_EQ(deck->Kind(), kind);
+            EXPECT_EQ(Title(deck), GetUiString(760));
+            Press(deck, FXTaroCardDeckBox::ID_MIX);
+            Press(deck, FXTaroCardDeckBox::ID_RESULT);
+            ASSERT_GE(deck->Card(), 0);
+            EXPECT_NE(deck->TextView()->getText(), "");
+            EXPECT_EQ(deck->TextView()->getText(), tarot::ReadingText(kind, deck->Card(), deck->Orientation()));
+        }
 }
 
 TEST_F(TarotTest, TheSingleTextReadingIsAlwaysUpright)
@@ -210,9 +249,16 @@ TEST_F(TarotTest, TheReadingKeepsToTenLinesAndFourHundredBytes)
     Draw(0);
     Press(deck, FXTaroCardDeckBox::ID_VIEW);
     FXText* t = deck->TextView();
+    // Typed line by line, Enter between the lines.
     const auto typed = [&](const std::string& text) {
-        t->setText(text);
-        Press(deck, FXTaroCardDeckBox::ID_TEXT, SEL_CHANGED);
+        t->setText("");
+        for (size_t start = 0;;) {
+            const size_t end = text.find('\n', start);
+            const bool more = end != std::string::npos;
+            EXPECT_TRUE(h->Type(deck, FXTaroCardDeckBox::ID_TEXT, text.substr(start, more ? end - start : end), more));
+            if (!more) break;
+            start = end + 1;
+        }
         return t->getText();
     };
     EXPECT_EQ(typed(std::string(400, 'a')).size(), 400u);
@@ -222,7 +268,8 @@ TEST_F(TarotTest, TheReadingKeepsToTenLinesAndFourHundredBytes)
     std::string ten;
     for (int i = 0; i < 10; ++i) ten += std::string(i ? "\n" : "") + "line";
     EXPECT_EQ(typed(ten), ten);
-    EXPECT_EQ(typed(ten + "\nx"), ten);
+    // An eleventh line is refused: what follows stays on the tenth.
+    EXPECT_EQ(typed(ten + "\nx"), ten + "x");
     EXPECT_EQ(t->getCursorPos(), t->getLength());
 }
 
@@ -278,8 +325,9 @@ TEST_F(TarotTest, EachCardOpensABoxWhoseClosingAnswersAPresentSender)
 
     // Ann stands in the world (her id in another case); Carl has left.
     host.present = {TarotAvatar{31, "ANN", "Ann"}};
-    Press(first, FXTaroCardRecvBox::ID_END);
+    // The newer box stands over the first: it is closed first.
     Press(second, FXTaroCardRecvBox::ID_END);
+    Press(first, FXTaroCardRecvBox::ID_END);
     EXPECT_EQ(host.log, (Words{"ok 31"}));
     EXPECT_FALSE(first->shown() || second->shown());
     // Closing a hidden box again says nothing more.
@@ -364,7 +412,7 @@ TEST_F(TarotTest, TheBoxesDrawTheirPanels)
     Words drawn = h->Drawn(deck);
     EXPECT_TRUE(Has(drawn, "fill(9,25,310,249)"));
     EXPECT_FALSE(Has(drawn, "line(9,100,318,100)"));
-    Press(deck, FXTaroCardDeckBox::ID_INTRO1, SEL_DOUBLECLICKED);
+    Press(deck, FXTaroCardDeckBox::ID_INTRO1);
     drawn = h->Drawn(deck);
     for (const char* word : {"fore(FF5B7487)", "line(9,100,318,100)", "line(9,103,318,103)", "rect(137,107,179,18)",
                              "rect(137,129,179,116)", "line(314,130,314,244)", "line(138,130,314,130)"})

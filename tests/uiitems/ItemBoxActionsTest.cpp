@@ -277,10 +277,14 @@ TEST_F(ActionsTest, UnionRepairAndBanner)
     EXPECT_TRUE(box->repairOpen);
     EXPECT_TRUE(game->Waiting());
 
-    box->handle(box, FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_BANNER), nullptr);
+    // The banner opens its link on a double click, in the edition with advertising.
+    if (!box->shown()) box->show();
+    ASSERT_TRUE(h->DoubleClick(box, FXItemBox::ID_BANNER));
     EXPECT_TRUE(Log("banner").empty());
     game->language = 2;
-    box->handle(box, FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_BANNER), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_BANNER));
+    EXPECT_TRUE(Log("banner").empty()) << "a single click opens nothing";
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_BANNER, 2));
     EXPECT_EQ(Log("banner"), (Words{"banner link 0"}));
 }
 

@@ -103,12 +103,20 @@ TEST_F(ItemBoxTest, FirstShowAtItsPlaceAsksForTheRebuildAndHideClosesTheItemWind
     EXPECT_FALSE(box->list(2)->shown());
     EXPECT_TRUE(box->giveButton->isEnabled());
 
-    // A show while shown asks for nothing.
+    // A tab's click while shown asks for nothing, and the box stays where it is, at its
+    // first place and wherever the user moved it.
     g_inventoryApplied = true;
-    box->SelectList(1, true);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_PAGE0 + 1));
     EXPECT_TRUE(g_inventoryApplied);
     EXPECT_TRUE(box->list(1)->shown());
     EXPECT_FALSE(box->list(0)->shown());
+    EXPECT_EQ((std::vector<int>{box->getX(), box->getY()}), (std::vector<int>{584, 43}));
+    box->move(400, 100);
+    for (FXuint tab : {FXItemBox::ID_PAGE0 + 2, FXItemBox::ID_PAGE0 + 0}) {
+        ASSERT_TRUE(h->Click(box, tab)) << tab;
+        EXPECT_EQ((std::vector<int>{box->getX(), box->getY()}), (std::vector<int>{400, 100})) << tab;
+    }
+    EXPECT_TRUE(box->list(0)->shown());
 
     box->hide();
     EXPECT_TRUE(Has(game->log, "hide item windows"));

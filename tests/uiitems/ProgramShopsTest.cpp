@@ -327,7 +327,11 @@ TEST_F(ProgramShopsTest, BannersOpenTheirAdvertisingAddress)
     };
     for (const auto& c : cases) {
         opened.clear();
-        c.dialog->handle(c.dialog, FXSEL(SEL_DOUBLECLICKED, c.bannerId), nullptr);
+        // The user brings the dialog to the front and double-clicks its banner.
+        c.dialog->raise();
+        ASSERT_TRUE(h->Click(c.dialog, c.bannerId)) << c.dialog->getClassName();
+        EXPECT_TRUE(opened.empty()) << c.dialog->getClassName() << ": a single click opens nothing";
+        ASSERT_TRUE(h->Click(c.dialog, c.bannerId, 2)) << c.dialog->getClassName();
         EXPECT_EQ(opened, (std::vector<std::string>{c.link})) << c.dialog->getClassName();
     }
     GetGameContext()->languageIndex = 0;

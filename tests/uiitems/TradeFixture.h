@@ -186,23 +186,36 @@ protected:
         const Words rows = Rows(0);
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i] == name) {
-                // As the user does it in the shown list (no reshow of the box).
-                box->list(0)->setCurrentItem(static_cast<FXint>(i));
-                box->handle(box->list(0), FXSEL(SEL_COMMAND, FXItemBox::ID_LIST), nullptr);
-                box->handle(box->list(0), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_LIST), nullptr);
+                ASSERT_TRUE(h->DoubleClickRow(box->list(0), static_cast<int>(i))) << "no row " << name << " to click";
                 return;
             }
         ADD_FAILURE() << "no row " << name;
     }
+    // Takes the trade window's own row back by double-click.
+    void WithdrawRow(int row)
+    {
+        ASSERT_TRUE(h->DoubleClickRow(deal->list(FXDealBox::kMine), row)) << "no offered row " << row << " to click";
+    }
     // Types an amount into the gold box and answers it.
     void OfferGold(const std::string& typed, int answer = 1)
     {
-        deal->handle(deal, FXSEL(SEL_COMMAND, FXDealBox::ID_GOLD), nullptr);
+        PressDeal(FXDealBox::ID_GOLD);
         ASSERT_NE(deal->goldBox, nullptr);
         deal->goldBox->SetInputText(typed);
         Answer(answer);
     }
-    void PressDeal(FXuint id) { deal->handle(deal, FXSEL(SEL_COMMAND, id), nullptr); }
+    // The newest message box closed by the user's Enter on its first button (OK), as
+    // the user closes a notice before going on. (Its buttons are pictures, which the
+    // recording table has none of: they have no size to click.)
+    void CloseNotice()
+    {
+        const auto boxes = OpenMessageBoxes();
+        ASSERT_FALSE(boxes.empty());
+        ASSERT_TRUE(h->Type(boxes.front(), FXTarvoMessageBox::ID_FIRST_BUTTON, "", true))
+            << "no OK on \"" << boxes.front()->GetText() << "\"";
+    }
+    // A click on a button of the trade window.
+    void PressDeal(FXuint id) { ASSERT_TRUE(h->Click(deal, id)) << "no trade button " << id << " to click"; }
     std::string Message() const { return deal->Message(); }
     static std::string Text(int n) { return std::string("  ") + GetUiString(n); }
 

@@ -56,5 +56,29 @@ TEST_F(TradeFrameTest, AnOpenTradeLooksAsReviewed)
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_INVENTORY_GOLDEN) / "trade_box.png"));
 }
 
+// The partner's confirmation stands as a notice beside the trade window, never over
+// its buttons, which the user needs within the deadline.
+TEST_F(TradeFrameTest, ThePartnersConfirmationStandsClearOfTheWindow)
+{
+    Fill();
+    Tell(20083, 0);
+    ASSERT_NE(box->committedBox, nullptr);
+    for (FXTarvoMessageBox* other : OpenMessageBoxes()) {
+        if (other == box->committedBox) continue;
+        EXPECT_FALSE(other->shown()) << other->GetText();
+    }
+    h->Pump();
+    const FXWindow* notice = box->committedBox;
+    ASSERT_GT(notice->getWidth(), 0);
+    ASSERT_GT(notice->getHeight(), 0);
+    const bool apart =
+        notice->getX() + notice->getWidth() <= deal->getX() || deal->getX() + deal->getWidth() <= notice->getX() ||
+        notice->getY() + notice->getHeight() <= deal->getY() || deal->getY() + deal->getHeight() <= notice->getY();
+    EXPECT_TRUE(apart) << notice->getWidth() << "x" << notice->getHeight() << "+" << notice->getX() << "+"
+                       << notice->getY();
+    EXPECT_TRUE(rhmtest::MatchesReference(h->FrameOf(notice),
+                                          std::filesystem::path(RHM_INVENTORY_GOLDEN) / "trade_partner_agreed.png"));
+}
+
 } // namespace
 } // namespace inventorytest

@@ -12,6 +12,19 @@
 namespace inventorytest {
 namespace {
 
+// Whether two windows' screen rectangles share a pixel.
+bool Overlap(const FXWindow* a, const FXWindow* b)
+{
+    return a->getRootX() < b->getRootX() + b->getWidth() && b->getRootX() < a->getRootX() + a->getWidth() &&
+           a->getRootY() < b->getRootY() + b->getHeight() && b->getRootY() < a->getRootY() + a->getHeight();
+}
+
+std::string Where(const FXWindow* w)
+{
+    return std::to_string(w->getWidth()) + "x" + std::to_string(w->getHeight()) + "+" + std::to_string(w->getRootX()) +
+           "+" + std::to_string(w->getRootY());
+}
+
 bool HasNotice(dialogtest::DialogHarness& h, const std::string& text)
 {
     for (const auto& n : h.Notices().notices)
@@ -30,7 +43,7 @@ TEST_F(TradeTest, TheUsersRequestAndEveryAnswer)
         {2, GetUiString(83)},
     };
     for (const auto& a : answers) {
-        box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+        ASSERT_TRUE(h->Click(box, FXItemBox::ID_TRADE));
         ASSERT_EQ(peer.Hears(20079), static_cast<int>(Me())) << a.answer;
         ASSERT_TRUE(peer.Send(10163, Me(), a.answer));
         ASSERT_TRUE(h->PumpUntil([&] { return box->waitingBox == nullptr; })) << a.answer;
@@ -43,18 +56,20 @@ TEST_F(TradeTest, TheUsersRequestAndEveryAnswer)
     }
     // A partner holding a rod refuses with 71.
     game->world[0].holdsRod = true;
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_TRADE));
     ASSERT_GE(peer.Hears(20079), 0);
     ASSERT_TRUE(peer.Send(10163, Me(), 0));
     ASSERT_TRUE(h->PumpUntil([&] { return box->waitingBox == nullptr; }));
     EXPECT_EQ(LastBox(), GetUiString(71));
+    CloseNotice();
     game->world[0].holdsRod = false;
 
     // Somebody who is not logged on: 6 from the server at once.
     game->selected = {0x5555, "nobody", "Nobody"}; // an account, but not logged on
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_TRADE));
     ASSERT_TRUE(h->PumpUntil([&] { return box->waitingBox == nullptr; }));
     EXPECT_EQ(LastBox(), GetUiString(756));
+    CloseNotice();
 
     // Codes the client does not know are reported and open nothing.
     for (int code : {3, 4}) {
@@ -67,7 +82,7 @@ TEST_F(TradeTest, TheUsersRequestAndEveryAnswer)
 
     // Yes: the window opens beside the inventory with the greeting.
     game->selected = partner;
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_TRADE));
     ASSERT_GE(peer.Hears(20079), 0);
     ASSERT_TRUE(peer.Send(10163, Me(), 1));
     ASSERT_TRUE(h->PumpUntil([&] { return box->trading != 0; }));
@@ -149,6 +164,8 @@ TEST_F(TradeTest, AFullTradeThroughTheServer)
     EXPECT_EQ(box->gold, 300);
     EXPECT_EQ(box->goldLabel()->getText(), FormatUiTextOrValues(GetUiString(43), {180}));
     EXPECT_EQ(deal->goldLabel(FXDealBox::kMine)->getText(), FormatUiTextOrValues(GetUiString(742), {120}));
+    // The second line counts the items offered, not the gold.
+    EXPECT_EQ(deal->secondLabel(FXDealBox::kMine)->getText(), FormatUiTextOrValues(GetUiString(744), {1}));
     for (const char* nothing : {"0", "-5", "abc"}) {
         const size_t sent = h->Received(10157).size();
         OfferGold(nothing);
@@ -167,15 +184,20 @@ TEST_F(TradeTest, AFullTradeThroughTheServer)
     PartnerPass();
     EXPECT_EQ(PartnerRows(), (Words{"Dress5", "gold 50"}));
     EXPECT_EQ(deal->goldLabel(FXDealBox::kPartner)->getText(), FormatUiTextOrValues(GetUiString(742), {50}));
+    EXPECT_EQ(deal->secondLabel(FXDealBox::kPartner)->getText(), FormatUiTextOrValues(GetUiString(744), {1}));
 
     // The friend confirms first: box 85 and the 30-second deadline.
     ASSERT_TRUE(peer.Send(10165));
     ASSERT_TRUE(h->PumpUntil([&] { return deal->partnerCommitted != 0; }));
     EXPECT_EQ(LastBox(), GetUiString(85));
     EXPECT_NE(box->tradeNoticeTimer, nullptr);
+    // The notice leaves the trade window's buttons free; the user reads it and closes it.
+    ASSERT_NE(box->committedBox, nullptr);
+    EXPECT_FALSE(Overlap(box->committedBox, deal)) << Where(box->committedBox) << " over " << Where(deal);
+    CloseNotice();
+    EXPECT_EQ(box->committedBox, nullptr);
     // Withdrawing is no longer possible.
-    deal->list(FXDealBox::kMine)->setCurrentItem(0);
-    deal->handle(deal->list(FXDealBox::kMine), FXSEL(SEL_DOUBLECLICKED, FXDealBox::ID_MINE), nullptr);
+    WithdrawRow(0);
     EXPECT_EQ(MyRows().size(), 2u);
 
     // The user confirms: the trade is carried out, both hear 1.
@@ -217,7 +239,8 @@ TEST_F(TradeTest, AFullTradeThroughTheServer)
 
 TEST_F(TradeTest, TheDeadlineAndTheWindowsOwnRules)
 {
-    // Nothing to confirm before trading.
+    // Nothing to confirm before trading (the window open without a trade).
+    deal->show();
     PressDeal(FXDealBox::ID_COMMIT);
     EXPECT_EQ(Message(), Text(340));
     PressDeal(FXDealBox::ID_CANCEL);
@@ -234,8 +257,7 @@ TEST_F(TradeTest, TheDeadlineAndTheWindowsOwnRules)
     // Withdrawal by double-click: the server hears it, the row goes home.
     OfferRow("Dress3");
     ASSERT_EQ(MyRows(), (Words{"Lantern", "Dress3"}));
-    deal->list(FXDealBox::kMine)->setCurrentItem(1);
-    deal->handle(deal->list(FXDealBox::kMine), FXSEL(SEL_DOUBLECLICKED, FXDealBox::ID_MINE), nullptr);
+    WithdrawRow(1);
     EXPECT_EQ(MyRows(), (Words{"Lantern"}));
     EXPECT_EQ(Rows(0).back(), "Dress3");
     ASSERT_TRUE(h->PumpUntil([&] { return h->Received(10159).size() == 1; }));
@@ -252,10 +274,13 @@ TEST_F(TradeTest, TheDeadlineAndTheWindowsOwnRules)
     EXPECT_EQ(LastBox(), GetUiString(85));
     h->Pump(1, 20000);
     Tell(20083, 0);
+    // A second confirmation's notice takes the place of the first.
+    EXPECT_EQ(OpenMessageBoxes().size(), 1u);
 
     h->Pump(1, 29999);
     EXPECT_TRUE(box->trading);
     EXPECT_TRUE(h->Received(10167).empty());
+    CloseNotice();
 
     // Confirming stops it; a later confirmation of the friend's starts it again, and
     // when it runs out nothing is cancelled (346).
@@ -293,14 +318,18 @@ TEST_F(TradeTest, CancellingAndFailuresGiveTheOfferBack)
     EXPECT_NE(std::find(Rows(0).begin(), Rows(0).end(), "Lantern"), Rows(0).end());
     EXPECT_FALSE(gameserver::TradeOf(h->Server().State(), "player").has_value());
 
-    // The deadline runs out before the user confirmed: the trade is cancelled.
+    // The deadline runs out before the user confirmed: the trade is cancelled, and the
+    // notice that asked for the confirmation goes with it.
     OpenTrade();
     OfferRow("Lantern");
     Tell(20083, 0);
+    ASSERT_NE(box->committedBox, nullptr);
     h->Pump(1, 30000);
     h->Pump(1, 0);
     EXPECT_EQ(peer.Hears(20085), 3);
     EXPECT_EQ(Message(), Text(70));
+    EXPECT_EQ(box->committedBox, nullptr);
+    for (FXTarvoMessageBox* open : OpenMessageBoxes()) EXPECT_FALSE(open->shown()) << open->GetText();
     EXPECT_TRUE(MyRows().empty());
     h->Pump(1, 3000);
     h->Pump(1, 0);
@@ -449,7 +478,7 @@ protected:
 TEST_F(TradeScriptedCodesTest, RulesBringTheRareCodesAfterTheUsersCalls)
 {
     // The request goes to the friend, and the rule's 4 is reported as unknown.
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_TRADE));
     ASSERT_TRUE(h->PumpUntil([&] { return HasNotice(*h, "4 SendResponseToOrigin:::"); }));
     EXPECT_FALSE(box->trading);
     EXPECT_FALSE(game->Waiting());
@@ -488,7 +517,7 @@ TEST_F(TradeScriptedCodesTest, RulesBringTheRareCodesAfterTheUsersCalls)
 // trade with result 2 (75), the offer coming back.
 TEST_F(TradeTest, APartnerWhoQuitsEndsTheRequestOrTheTrade)
 {
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_TRADE), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_TRADE));
     ASSERT_GE(peer.Hears(20079), 0);
     peer.raw.Close();
     ASSERT_TRUE(h->PumpUntil([&] { return box->waitingBox == nullptr; }));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ClientCore.h"
+#include "DebugMonitorListener.h"
 #include "DialogHarness.h"
 #include "GameShell.h"
 #include "HarnessSdlInput.h"
@@ -203,6 +204,32 @@ TEST_F(WholeSession, StartWarpThenTravelMapMoveEnterThePlaces)
     EXPECT_FLOAT_EQ(Standing().x, 2988.0f);
     EXPECT_FLOAT_EQ(Standing().y, -5340.0f);
     for (const auto& n : h->Notices().notices) ADD_FAILURE() << "notice: " << n.text;
+}
+
+// The client core's trace lines go to the debug monitor as "Client Logon" messages
+// (the source, a NUL, the text, a NUL); without a monitor they cost nothing.
+TEST_F(WholeSession, TheCoresTraceLinesReachTheDebugMonitor)
+{
+    rhmtest::DebugMonitorListener monitor;
+    CProgramNeighbours neighbours;
+    rhmnet::CClientNeighbours& before = h->Client().Neighbours();
+    h->Client().SetNeighbours(&neighbours);
+    // A place no server holds: the core traces the failed preparation of the warp.
+    EXPECT_NE(h->Client().WarpIntoAnotherPortal(1, "9999999999", CString("")), 0);
+    ASSERT_TRUE(monitor.Listen());
+    EXPECT_NE(h->Client().WarpIntoAnotherPortal(1, "9999999999", CString("")), 0);
+    h->Client().SetNeighbours(&before);
+
+    const std::vector<std::string> lines = monitor.AllReceived();
+    ASSERT_FALSE(lines.empty());
+    const std::string source("Client Logon\0", 13);
+    bool failure = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.substr(0, source.size()), source) << line;
+        EXPECT_EQ(line.back(), '\0') << line;
+        failure = failure || line.find("CRHMClient::PreProcessWarp failure..at ") == source.size();
+    }
+    EXPECT_TRUE(failure) << "no line of the failed warp";
 }
 
 TEST_F(WholeSession, NoticesGoToTheMainWindowsBoxesOnceTheViewHasStarted)

@@ -1,5 +1,8 @@
 #include "tarvofox/FXDialogKit.h"
 
+#include <algorithm>
+
+#include "tarvofox/FXApp.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXWindow.h"
 
@@ -15,6 +18,23 @@ void fxPlaceBesideInventory(FXWindow* dialog, const FXWindow* inventory)
     const FXint x =
         inventory->getX() < 400 ? inventory->getX() + inventory->getWidth() : inventory->getX() - dialog->getWidth();
     dialog->move(x, inventory->getY());
+}
+
+bool fxSecondClick(const FXApp* app) { return app && app->getEvent().click_count == 2; }
+
+void fxPlaceClearOf(FXWindow* dialog, const FXWindow* other, FXint screenWidth, FXint screenHeight)
+{
+    if (!dialog || !other) return;
+    const FXint w = dialog->getWidth(), h = dialog->getHeight();
+    const FXint ox = other->getX(), oy = other->getY(), ow = other->getWidth(), oh = other->getHeight();
+    const auto inside = [](FXint v, FXint size, FXint room) { return std::clamp(v, 0, std::max(0, room - size)); };
+    const FXint centredX = inside(ox + (ow - w) / 2, w, screenWidth);
+    const FXint centredY = inside(oy + (oh - h) / 2, h, screenHeight);
+    if (oy - h >= 0) dialog->move(centredX, oy - h);
+    else if (oy + oh + h <= screenHeight) dialog->move(centredX, oy + oh);
+    else if (ox - w >= 0) dialog->move(ox - w, centredY);
+    else if (ox + ow + w <= screenWidth) dialog->move(ox + ow, centredY);
+    else dialog->move(centredX, 0);
 }
 
 void fxSetMessage(FXAnimationLabel* label, const std::string& text, bool animate, bool centred, bool emphasised)

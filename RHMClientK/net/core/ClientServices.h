@@ -44,9 +44,10 @@ public:
     virtual bool OpenWebPage(const char* url) = 0;
     // True while a page opened earlier is still being handed to the browser.
     virtual bool WebPagePending() = 0;
-    // A developer trace of the client core, tagged "Client Logon": the program passes
-    // it to platform::Trace, which writes it to standard error when RHM_TRACE is set.
-    // The texts never carry the log-on record or the password.
+    // A developer trace of the client core: the program sends it to the debug monitor
+    // with the source name "Client Logon" (and to platform::Trace, which writes it to
+    // standard error when RHM_TRACE is set). The texts never carry the log-on record
+    // or the password.
     virtual void Trace(const char* text) = 0;
     // The shut-down status box (string 117) and its end.
     virtual void ShowStatus(const char* text) = 0;

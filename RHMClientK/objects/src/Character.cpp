@@ -636,14 +636,23 @@ void CYCharacter::ClearDressSlot(LONG slot)
     if (slot < 0 || slot >= kDressSlotCount) return;
     CYItemObject*& item = dress[static_cast<size_t>(slot)];
     if (item) {
-        // The character owns its dress: an item put out of its slot goes.
-        CYItemObject* gone = item;
-        gone->Detach();
+        CYItemObject* off = item;
+        off->Detach();
         item = nullptr;
-        delete gone;
+        takenOff.emplace_back(off);
     } else if (CYDressItemObject* d = DefaultDress(body, slot)) {
         d->HideOnCharacter(*this);
     }
+}
+
+void CYCharacter::ReleaseTakenOff(const CYItemObject* item)
+{
+    for (auto it = takenOff.begin(); it != takenOff.end(); ++it)
+        if (it->get() == item) {
+            static_cast<void>(it->release());
+            takenOff.erase(it);
+            return;
+        }
 }
 
 void CYCharacter::RemoveDress(LONG slot, LONG itemId)

@@ -159,6 +159,7 @@ bool CYDressItemObject::AttachTo(const ItemPlacement& placement)
     }
     if (!HairTexturesBlocked(*this, c)) ShowParts(c);
     wearer = &c;
+    c.ReleaseTakenOff(this);
     c.dress[static_cast<size_t>(slot)] = this;
     HideGraphic(*this, 0);
     return true;

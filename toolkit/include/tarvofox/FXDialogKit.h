@@ -10,6 +10,7 @@
 #include "tarvofox/fxdefs.h"
 
 class FXAnimationLabel;
+class FXApp;
 class FXIcon;
 class FXLabel;
 class FXWindow;
@@ -21,6 +22,17 @@ void fxCentreIn(FXWindow* dialog, FXint left, FXint top, FXint right, FXint bott
 // Opens the dialog beside the inventory at the inventory's y: to its right when the
 // inventory's x is below 400, else to its left.
 void fxPlaceBesideInventory(FXWindow* dialog, const FXWindow* inventory);
+
+// Whether the command a button sends now is the second click of a double click. A
+// button tells its target only of a click (its command); what was double-clicked
+// answers the command whose event counts two clicks.
+bool fxSecondClick(const FXApp* app);
+
+// Moves the dialog off another window on a screen of the size given: above it when
+// there is room, else below it, else left of it, else right of it (centred on the
+// other window along that side, kept on the screen); where none has room, above it at
+// the screen's top.
+void fxPlaceClearOf(FXWindow* dialog, const FXWindow* other, FXint screenWidth, FXint screenHeight);
 
 // The dialog's message line (its title label): stops the scrolling; without text
 // nothing more. Otherwise the text is shown after two spaces, centred or from the

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "app/AvatarActions.h"
 #include "objects/BaseObject.h"
@@ -99,7 +101,11 @@ public:
 
     // ---- dress ----
     LONG ShowDefaultDress(LONG slot);
+    // Detaches the slot's item and empties the slot (the item is kept, see takenOff);
+    // an empty slot hides its default dress.
     void ClearDressSlot(LONG slot);
+    // The character's hold on an item it took off ends as the item is worn again.
+    void ReleaseTakenOff(const CYItemObject* item);
     void RemoveDress(LONG slot, LONG itemId);
     // The dress item worn in a slot; null for an empty slot or one outside 0..11.
     CYDressItemObject* DressAt(LONG slot) const;
@@ -158,6 +164,9 @@ public:
     CYItemObject* otherBalloon = nullptr; // owned
     char labelText[100] = {};
     std::array<CYItemObject*, kDressSlotCount> dress{}; // owned
+    // Items taken out of a slot by ClearDressSlot: detached, still the character's (a
+    // holder of the pointer may put one on again), gone with the character.
+    std::vector<std::unique_ptr<CYItemObject>> takenOff;
     float actionStartTime = 0;
     float conditionAverage = 100;
     LONG tired = 0;

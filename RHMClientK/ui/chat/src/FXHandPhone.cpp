@@ -7,6 +7,7 @@
 #include "rpc/Proxy.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXList.h"
 #include "tarvofox/FXPopup.h"
@@ -110,8 +111,9 @@ static const FXMapEntry FXHandPhoneMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXDialogBox::ID_CANCEL, FXHandPhone::onCmdClose),
     TFX_MAPFUNC(SEL_COMMAND, FXHandPhone::ID_FRIENDS, FXHandPhone::onCmdFriends),
     TFX_MAPFUNC(SEL_COMMAND, FXHandPhone::ID_MESSAGES, FXHandPhone::onCmdMessages),
-    TFX_MAPFUNC(SEL_COMMAND, FXHandPhone::ID_HANG_UP, FXHandPhone::onCmdHangUp),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXHandPhone::ID_HANG_UP, FXHandPhone::onDblClickHangUp),
+    // The hang-up button's click hangs up; its second click of a double click closes
+    // an idle phone.
+    TFX_MAPFUNC(SEL_COMMAND, FXHandPhone::ID_HANG_UP, FXHandPhone::onClkHangUp),
     TFX_MAPFUNC(SEL_COMMAND, FXHandPhone::ID_OPTIONS, FXHandPhone::onCmdOptions),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXHandPhone::ID_FRIEND_TREE, FXHandPhone::onDblClickFriend),
     TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, FXHandPhone::ID_FRIEND_TREE, FXHandPhone::onRightReleaseFriends),
@@ -313,6 +315,14 @@ long FXHandPhone::onCmdHangUp(FXObject*, FXSelector, void*)
     m_leaveMessage = false;
     refresh();
     return 1;
+}
+
+long FXHandPhone::onClkHangUp(FXObject* sender, FXSelector sel, void* ptr)
+{
+    // Only the button's own command is a click; the phone's hiding hangs up through the
+    // same message.
+    const bool secondClick = sender != this && fxSecondClick(getApp());
+    return secondClick ? onDblClickHangUp(sender, sel, ptr) : onCmdHangUp(sender, sel, ptr);
 }
 
 long FXHandPhone::onDblClickHangUp(FXObject*, FXSelector, void*)

@@ -35,10 +35,6 @@ static const FXMapEntry FXWorldMoveBoxMap[] = {
     // double click is told apart by the event's click count.
     TFX_MAPFUNCS(SEL_COMMAND, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST,
                  FXWorldMoveBox::onClkPortal),
-    TFX_MAPFUNCS(SEL_CLICKED, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST,
-                 FXWorldMoveBox::onClkPortal),
-    TFX_MAPFUNCS(SEL_DOUBLECLICKED, FXWorldMoveBox::ID_PORTAL_FIRST, FXWorldMoveBox::ID_PORTAL_LAST,
-                 FXWorldMoveBox::onCmdMovePortal),
 };
 TFX_IMPLEMENT(FXWorldMoveBox, FXSkinDialog, FXWorldMoveBoxMap, TFX_COUNT(FXWorldMoveBoxMap))
 
@@ -331,8 +327,7 @@ long FXWorldMoveBox::onClkPortal(FXObject* sender, FXSelector sel, void* ptr)
     }
 
     // The second click of a double click travels as the move button does.
-    if (FXSELTYPE(sel) == SEL_COMMAND && getApp()->getEvent().click_count == 2)
-        return onCmdMovePortal(sender, sel, ptr);
+    if (fxSecondClick(getApp())) return onCmdMovePortal(sender, sel, ptr);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "HobbyKit.h"
 #include "app/Strings.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXWoodLike.h"
 #include "widgets/FXTableList.h"
@@ -11,7 +12,7 @@ static const FXMapEntry FXAudioBoxMap[] = {
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXAudioBox::ID_TRACKS, FXAudioBox::onCmdPlay),
     TFX_MAPFUNC(SEL_COMMAND, FXAudioBox::ID_PLAY, FXAudioBox::onCmdPlay),
     TFX_MAPFUNC(SEL_COMMAND, FXAudioBox::ID_STOP, FXAudioBox::onCmdStop),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXAudioBox::ID_BANNER, FXAudioBox::onCmdBanner),
+    TFX_MAPFUNC(SEL_COMMAND, FXAudioBox::ID_BANNER, FXAudioBox::onCmdBanner),
 };
 TFX_IMPLEMENT(FXAudioBox, FXSkinDialog, FXAudioBoxMap, TFX_COUNT(FXAudioBoxMap))
 
@@ -92,6 +93,8 @@ long FXAudioBox::onCmdSelect(FXObject*, FXSelector, void*)
 
 long FXAudioBox::onCmdBanner(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     m_host->OpenBanner(m_banner, m_bannerImage);
     return 1;
 }

@@ -15,7 +15,7 @@ static const FXMapEntry FXCookBoxMap[] = {
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXCookBox::ID_DISHES, FXCookBox::onCmdCook),
     TFX_MAPFUNC(SEL_COMMAND, FXCookBox::ID_CLOSE, FXCookBox::onCmdClose),
     TFX_MAPFUNC(SEL_COMMAND, FXCookBox::ID_DISHES, FXCookBox::onCmdSelect),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXCookBox::ID_BANNER, FXCookBox::onCmdBanner),
+    TFX_MAPFUNC(SEL_COMMAND, FXCookBox::ID_BANNER, FXCookBox::onCmdBanner),
 };
 TFX_IMPLEMENT(FXCookBox, FXSkinDialog, FXCookBoxMap, TFX_COUNT(FXCookBoxMap))
 
@@ -112,6 +112,8 @@ long FXCookBox::onCmdSelect(FXObject*, FXSelector, void*)
 
 long FXCookBox::onCmdBanner(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     m_host->OpenBanner(m_banner, m_bannerImages);
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
@@ -30,7 +31,7 @@ static const FXMapEntry FXFishBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXFishBox::ID_KEEP, FXFishBox::onCmdContain),
     TFX_MAPFUNC(SEL_COMMAND, FXFishBox::ID_BAIT_LIST, FXFishBox::onCmdSelectBait),
     TFX_MAPFUNC(SEL_COMMAND, FXFishBox::ID_LOG, FXFishBox::onCmdShowLog),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXFishBox::ID_BANNER, FXFishBox::onCmdAdBanner),
+    TFX_MAPFUNC(SEL_COMMAND, FXFishBox::ID_BANNER, FXFishBox::onCmdAdBanner),
     TFX_MAPFUNCS(SEL_COMMAND, FXFishBox::ID_MODE_OFF, FXFishBox::ID_MODE_ON, FXFishBox::onCmdSetFishingMode),
 };
 TFX_IMPLEMENT(FXFishBox, FXSkinDialog, FXFishBoxMap, TFX_COUNT(FXFishBoxMap))
@@ -253,6 +254,8 @@ long FXFishBox::onCmdShowLog(FXObject*, FXSelector, void*)
 
 long FXFishBox::onCmdAdBanner(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     if (m_host->LanguageIndex() == 2) m_host->OpenLink(kAdvertLink);
     return 1;
 }

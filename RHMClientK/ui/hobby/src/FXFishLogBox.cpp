@@ -20,7 +20,7 @@
 static const FXMapEntry FXFishLogBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFishLogBox::onPaint),
     TFX_MAPFUNCS(SEL_COMMAND, FXFishLogBox::ID_LONGEST, FXFishLogBox::ID_MOST, FXFishLogBox::onCmdTab),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXFishLogBox::ID_COMMUNITY, FXFishLogBox::onCmdCommunity),
+    TFX_MAPFUNC(SEL_COMMAND, FXFishLogBox::ID_COMMUNITY, FXFishLogBox::onCmdCommunity),
 };
 TFX_IMPLEMENT(FXFishLogBox, FXSkinDialog, FXFishLogBoxMap, TFX_COUNT(FXFishLogBoxMap))
 
@@ -145,6 +145,8 @@ void FXFishLogBox::FillRows(int tab, const std::vector<CFishCatch>& records)
 
 long FXFishLogBox::onCmdCommunity(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     if (m_host->LanguageIndex() == 2) m_host->OpenLink(kCommunityLink);
     return 1;
 }

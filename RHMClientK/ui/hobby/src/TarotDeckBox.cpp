@@ -16,7 +16,8 @@
 
 static const FXMapEntry FXTaroCardDeckBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXTaroCardDeckBox::onPaint),
-    TFX_MAPFUNCS(SEL_DOUBLECLICKED, FXTaroCardDeckBox::ID_INTRO1, FXTaroCardDeckBox::ID_INTRO3,
+    // The intro buttons choose on a click: a picture button sends only its command.
+    TFX_MAPFUNCS(SEL_COMMAND, FXTaroCardDeckBox::ID_INTRO1, FXTaroCardDeckBox::ID_INTRO3,
                  FXTaroCardDeckBox::onCmdReading),
     TFX_MAPFUNC(SEL_COMMAND, FXTaroCardDeckBox::ID_MIX, FXTaroCardDeckBox::onCmdMix),
     TFX_MAPFUNC(SEL_COMMAND, FXTaroCardDeckBox::ID_RESULT, FXTaroCardDeckBox::onCmdResult),

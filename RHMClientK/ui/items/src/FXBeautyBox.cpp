@@ -30,7 +30,7 @@ static const FXMapEntry FXBeautyBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXBeautyBox::ID_LIST, FXBeautyBox::onCmdSelect),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXBeautyBox::ID_LIST, FXBeautyBox::onCmdTryOn),
     TFX_MAPFUNC(SEL_COMMAND, FXBeautyBox::ID_TRY_ON, FXBeautyBox::onCmdTryOn),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXBeautyBox::ID_BANNER, FXBeautyBox::onCmdAdvert),
+    TFX_MAPFUNC(SEL_COMMAND, FXBeautyBox::ID_BANNER, FXBeautyBox::onCmdAdvert),
     TFX_MAPFUNC(SEL_PAINT, 0, FXBeautyBox::onPaint),
 };
 TFX_IMPLEMENT(FXBeautyBox, FXSkinDialog, FXBeautyBoxMap, TFX_COUNT(FXBeautyBoxMap))
@@ -286,6 +286,8 @@ long FXBeautyBox::onCmdClose(FXObject*, FXSelector, void*)
 
 long FXBeautyBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     // The hair shop's one banner picture always opens the second address.
     if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(1);
     return 1;

@@ -36,7 +36,7 @@ static const FXMapEntry FXDealBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_MINE, FXDealBox::onCmdSelect),
     TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_PARTNER, FXDealBox::onCmdSelect),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXDealBox::ID_MINE, FXDealBox::onCmdDoubleClicked),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXDealBox::ID_BANNER, FXDealBox::onCmdAdvert),
+    TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_BANNER, FXDealBox::onCmdAdvert),
 };
 TFX_IMPLEMENT(FXDealBox, FXSkinDialog, FXDealBoxMap, TFX_COUNT(FXDealBoxMap))
 
@@ -227,10 +227,14 @@ void FXDealBox::TrimList(int side, int keep)
         l->recalc();
     }
     std::int64_t money = 0;
-    for (FXint row = 0; row < l->getNumItems(); ++row)
+    int items = 0;
+    for (FXint row = 0; row < l->getNumItems(); ++row) {
         if (const CYItemObject* item = rowItem(side, row); IsMoney(item)) money += CountOf(item);
+        else ++items;
+    }
     m_gold[static_cast<size_t>(side)]->setText(FormatUiTextOrValues(GetUiString(742), {money}));
-    m_second[static_cast<size_t>(side)]->setText(FormatUiTextOrValues(GetUiString(744), {0}));
+    // The side's second line counts the items it offers (its gold is the line above).
+    m_second[static_cast<size_t>(side)]->setText(FormatUiTextOrValues(GetUiString(744), {items}));
 }
 
 void FXDealBox::SetPartnerItem(LONG typeCode, float value, DWORD objectId, LONG price, LONG durability)
@@ -453,6 +457,8 @@ long FXDealBox::onCmdCancel(FXObject*, FXSelector, void*)
 
 long FXDealBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(m_banner->getIcon() == m_bannerImages[0] ? 0 : 1);
     return 1;
 }

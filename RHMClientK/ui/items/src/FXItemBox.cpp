@@ -37,7 +37,7 @@ static const FXMapEntry FXItemBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_TRADE, FXItemBox::onCmdRequestTrade),
     TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_UNION, FXItemBox::onCmdUnion),
     TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_REPAIR, FXItemBox::onCmdRepair),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXItemBox::ID_BANNER, FXItemBox::onDblClickBanner),
+    TFX_MAPFUNC(SEL_COMMAND, FXItemBox::ID_BANNER, FXItemBox::onDblClickBanner),
     TFX_MAPFUNC(SEL_TIMEOUT, FXItemBox::ID_TIMER_REQUEST, FXItemBox::onTimerRequestUnanswered),
     TFX_MAPFUNC(SEL_TIMEOUT, FXItemBox::ID_TIMER_TRADE_DONE, FXItemBox::onTimerTradeFinished),
     TFX_MAPFUNC(SEL_TIMEOUT, FXItemBox::ID_TIMER_TRADE_DEADLINE, FXItemBox::onTimerTradeDeadline),
@@ -185,11 +185,13 @@ void FXItemBox::show()
         SelectList(0, true);
         g_inventoryApplied = false;
     }
+    const bool opening = !shown();
     for (FXYItemList* l : m_lists) l->hide();
     currentList()->show();
-    if (getX() == 0 && getY() == 0) {
+    // A box already open (a tab chosen) stays where the user has it.
+    if (opening && getX() == 0 && getY() == 0) {
         move(kFirstX, kFirstY);
-    } else if (FXWindow* root = getApp()->getRootWindow()) {
+    } else if (FXWindow* root = getApp()->getRootWindow(); opening && root) {
         move((root->getWidth() - getWidth()) / 2, (root->getHeight() - getHeight()) / 2);
     }
     FXSkinDialog::show();

@@ -36,7 +36,7 @@
 static const FXMapEntry FXStorageBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXStorageBox::ID_SELL, FXStorageBox::onCmdSell),
     TFX_MAPFUNC(SEL_COMMAND, FXStorageBox::ID_CLOSE, FXStorageBox::onCmdClose),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXStorageBox::ID_BANNER, FXStorageBox::onCmdAdvert),
+    TFX_MAPFUNC(SEL_COMMAND, FXStorageBox::ID_BANNER, FXStorageBox::onCmdAdvert),
     TFX_MAPFUNC(SEL_COMMAND, FXStorageBox::ID_LIST, FXStorageBox::onCmdSelect),
     TFX_MAPFUNC(SEL_COMMAND, FXStorageBox::ID_INTERIOR, FXStorageBox::onCmdInterior),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST, FXStorageBox::onCmdTakeOut),
@@ -453,6 +453,8 @@ long FXStorageBox::onCmdClose(FXObject*, FXSelector, void*)
 
 long FXStorageBox::onCmdAdvert(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     if (m_game->LanguageIndex() == 2) m_game->OpenBannerLink(m_banner->getIcon() == m_bannerImages[0] ? 0 : 1);
     return 1;
 }

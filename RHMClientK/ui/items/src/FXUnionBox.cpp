@@ -26,7 +26,7 @@
 
 static const FXMapEntry FXItemWorkBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXItemWorkBox::ID_GO, FXItemWorkBox::onCmdGo),
-    TFX_MAPFUNC(SEL_DOUBLECLICKED, FXItemWorkBox::ID_BANNER, FXItemWorkBox::onDblClickBanner),
+    TFX_MAPFUNC(SEL_COMMAND, FXItemWorkBox::ID_BANNER, FXItemWorkBox::onDblClickBanner),
     TFX_MAPFUNC(SEL_COMMAND, FXItemWorkBox::ID_CLOSE, FXItemWorkBox::onCmdClose),
     TFX_MAPFUNC(SEL_COMMAND, FXItemWorkBox::ID_LIST, FXItemWorkBox::onCmdSelect),
     TFX_MAPFUNC(SEL_DOUBLECLICKED, FXItemWorkBox::ID_LIST, FXItemWorkBox::onDblClickRow),

@@ -12,6 +12,7 @@
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceEntry.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
@@ -424,6 +425,8 @@ long FXItemBox::onCmdRepair(FXObject*, FXSelector, void*)
 
 long FXItemBox::onDblClickBanner(FXObject*, FXSelector, void*)
 {
+    // A double click: the banner's second click.
+    if (!fxSecondClick(getApp())) return 1;
     if (m_game->LanguageIndex() != 2) return 1;
     m_game->OpenBannerLink(m_bannerButton->getIcon() == m_banner[0] ? 0 : 1);
     return 1;

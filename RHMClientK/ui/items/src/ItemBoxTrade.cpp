@@ -13,6 +13,7 @@
 #include "platform/CString.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/FXTarvoMessageBox.h"
 
@@ -23,6 +24,12 @@ constexpr FXuint kNoticeMs = 2000;
 int QuestionAnswer(FXObject* t, int answer, FXTarvoMessageBox*)
 {
     static_cast<FXItemBox*>(t)->OnTradeQuestionAnswer(answer);
+    return 1;
+}
+
+int CommittedAnswer(FXObject* t, int, FXTarvoMessageBox*)
+{
+    static_cast<FXItemBox*>(t)->OnCommittedBoxAnswer();
     return 1;
 }
 
@@ -58,6 +65,8 @@ void FXItemBox::StartTradeUI()
 
 void FXItemBox::EndTrade()
 {
+    // Nothing is left to confirm.
+    CloseCommittedBox();
     if (giveButton) giveButton->enable();
     if (dealBox && dealBox->goldBox) {
         dealBox->goldBox->hide();
@@ -203,9 +212,25 @@ void FXItemBox::OnTradeDeclined()
 
 // ---- during the trade ----
 
+void FXItemBox::CloseCommittedBox()
+{
+    if (!committedBox) return;
+    getApp()->stopModal(committedBox, 0);
+    committedBox->hide();
+    committedBox = nullptr;
+}
+
+void FXItemBox::OnCommittedBoxAnswer() { committedBox = nullptr; }
+
 void FXItemBox::OnPartnerCommitted()
 {
-    ShowMessageBox(this, "", GetUiString(85), nullptr, MBOX_OK, 0, 0, 0, 1, 0, nullptr, 0);
+    CloseCommittedBox();
+    committedBox = ShowMessageBox(this, "", GetUiString(85), &CommittedAnswer, MBOX_OK, 0, 0, 0, 1, 0, nullptr, 0);
+    // The user has the trade window's buttons to press before the deadline: the notice
+    // stands clear of the window.
+    if (dealBox && dealBox->shown())
+        fxPlaceClearOf(committedBox, dealBox, getApp()->getRootWindow()->getWidth(),
+                       getApp()->getRootWindow()->getHeight());
     StopTradeDeadline();
     tradeNoticeTimer = getApp()->addTimeout(kTradeDeadlineMs, this, ID_TIMER_TRADE_DEADLINE);
     if (dealBox) dealBox->partnerCommitted = 1;

@@ -177,6 +177,7 @@ public:
     long onCmdMessages(FXObject*, FXSelector, void*);
     long onCmdOptions(FXObject*, FXSelector, void*);
     long onCmdHangUp(FXObject*, FXSelector, void*);
+    long onClkHangUp(FXObject*, FXSelector, void*);
     long onDblClickHangUp(FXObject*, FXSelector, void*);
     long onDblClickFriend(FXObject*, FXSelector, void*);
     long onRightReleaseFriends(FXObject*, FXSelector, void*);

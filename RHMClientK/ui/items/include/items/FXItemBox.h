@@ -154,6 +154,9 @@ public:
     void StartTradeUI();
     void EndTrade();
     void StopTradeDeadline();
+    // Closes the partner's confirmation notice when it is open.
+    void CloseCommittedBox();
+    void OnCommittedBoxAnswer();
     // The gold button while trading: the trade window's gold box.
     void OfferGold();
     long onTimerTradeFinished(FXObject*, FXSelector, void*);
@@ -197,6 +200,8 @@ public:
     // The trade window the main window built; none: a trade opens nothing.
     FXDealBox* dealBox = nullptr;
     FXTarvoMessageBox* questionBox = nullptr;
+    // The notice that the partner confirmed, while it is open.
+    FXTarvoMessageBox* committedBox = nullptr;
     FXTimer* tradeNoticeTimer = nullptr;
     FXTimer* tradeDoneTimer = nullptr;
     static constexpr FXuint kTradeDeadlineMs = 30000;

@@ -1,0 +1,239 @@
+// Every message-map entry of the main window and its dialogs answers a message the
+// widget behind its id can send. A handler mapped for a message its widget never sends
+// (a button mapped only for a double click, say) is dead code a player can never reach.
+//
+// The check builds the main window with all its dialogs, then, for each entry of each
+// window's map (its class and its bases) that names a widget aiming at that window,
+// points the widget at a recorder for a moment and drives it with a player's input:
+// single, double and triple left clicks with a drag between press and release, a right
+// click, the pointer entering and leaving, and keys (Enter, space, a letter, the
+// arrows, backspace). What the widget tells the recorder is what it can send. Messages
+// the toolkit's own passes send (painting, updates, time-outs, drag and drop, closing)
+// are not input and not looked at.
+//
+// The pointer's own messages (clicks, presses and releases) are judged for every
+// widget, and so are a button's command and a list's messages: they answer that input
+// whatever state they are in. Other messages come only in a state the check does not
+// set up (a slider with room to move, a combo box's chosen row, an editable field, an
+// animation at its end) and are not judged.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DialogHarness.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXItemListBase.h"
+#include "tarvofox/FXLabel.h"
+#include "tarvofox/FXObject.h"
+#include "tarvofox/FXWindow.h"
+#include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
+
+namespace {
+
+// Keeps the type of every message a widget sends to its target; answers none, so the
+// widget goes on as it does when its target does not take a message.
+class SentRecorder : public FXObject {
+public:
+    long handle(FXObject*, FXSelector sel, void*) override
+    {
+        types.insert(FXSELTYPE(sel));
+        return 0;
+    }
+    std::set<FXuint> types;
+};
+
+// Messages that reach a target from the toolkit's passes, not from a widget's input.
+bool FromThePasses(FXuint type)
+{
+    switch (type) {
+    case SEL_PAINT:
+    case SEL_UPDATE:
+    case SEL_TIMEOUT:
+    case SEL_CLOSE:
+    case SEL_QUERY_TIP:
+    case SEL_QUERY_HELP:
+    case SEL_MSGBOX_ANSWER:
+    case SEL_BUTTON_HELD:
+    case SEL_DND_ENTER:
+    case SEL_DND_LEAVE:
+    case SEL_DND_DROP:
+    case SEL_DND_MOTION:
+    case SEL_DND_REQUEST:
+    case SEL_MAP:
+    case SEL_UNMAP:
+    case SEL_CONFIGURE: return true;
+    default: return false;
+    }
+}
+
+FXEvent At(const FXWindow* w, FXuint type, FXint dx = 0, FXint dy = 0)
+{
+    FXEvent ev;
+    ev.type = type;
+    ev.win_x = w->getWidth() / 2 + dx;
+    ev.win_y = w->getHeight() / 2 + dy;
+    ev.root_x = w->getRootX() + ev.win_x;
+    ev.root_y = w->getRootY() + ev.win_y;
+    ev.click_x = w->getWidth() / 2;
+    ev.click_y = w->getHeight() / 2;
+    return ev;
+}
+
+void Send(FXWindow* w, FXuint type, FXEvent ev)
+{
+    ev.type = type;
+    w->handle(w, FXSEL(type, 0), &ev);
+}
+
+// What the widget sends its target for a player's input.
+std::set<FXuint> SentOnInput(FXWindow* w)
+{
+    SentRecorder recorder;
+    FXObject* target = w->getTarget();
+    const bool enabled = w->isEnabled();
+    w->setTarget(&recorder);
+    w->enable();
+    Send(w, SEL_ENTER, At(w, SEL_ENTER));
+    Send(w, SEL_MOTION, At(w, SEL_MOTION));
+    for (FXint clicks = 1; clicks <= 3; ++clicks) {
+        FXEvent press = At(w, SEL_LEFTBUTTONPRESS);
+        press.code = 1;
+        press.click_count = clicks;
+        press.click_button = 1;
+        press.state = LEFTBUTTONMASK;
+        Send(w, SEL_LEFTBUTTONPRESS, press);
+        FXEvent drag = At(w, SEL_MOTION, 3, 2);
+        drag.state = LEFTBUTTONMASK;
+        drag.moved = true;
+        drag.click_count = clicks;
+        Send(w, SEL_MOTION, drag);
+        FXEvent release = At(w, SEL_LEFTBUTTONRELEASE);
+        release.code = 1;
+        release.click_count = clicks;
+        release.click_button = 1;
+        Send(w, SEL_LEFTBUTTONRELEASE, release);
+    }
+    FXEvent right = At(w, SEL_RIGHTBUTTONPRESS);
+    right.code = 3;
+    right.click_count = 1;
+    right.state = RIGHTBUTTONMASK;
+    Send(w, SEL_RIGHTBUTTONPRESS, right);
+    right.state = 0;
+    Send(w, SEL_RIGHTBUTTONRELEASE, right);
+    Send(w, SEL_FOCUSIN, At(w, SEL_FOCUSIN));
+    struct Key {
+        FXuint code;
+        const char* text;
+    };
+    for (const Key key : {Key{KEY::Return, ""}, Key{KEY::space, " "}, Key{'a', "a"}, Key{KEY::Up, ""},
+                          Key{KEY::Down, ""}, Key{KEY::BackSpace, ""}}) {
+        FXEvent ev = At(w, SEL_KEYPRESS);
+        ev.code = key.code;
+        ev.text = key.text;
+        ev.textLength = static_cast<FXint>(std::string(key.text).size());
+        Send(w, SEL_KEYPRESS, ev);
+        Send(w, SEL_KEYRELEASE, ev);
+    }
+    Send(w, SEL_FOCUSOUT, At(w, SEL_FOCUSOUT));
+    Send(w, SEL_LEAVE, At(w, SEL_LEAVE));
+    if (w->grabbed()) w->ungrab();
+    w->setTarget(target);
+    if (!enabled) w->disable();
+    // A list tells its target of clicks on its rows; an empty one has no row to click.
+    if (dynamic_cast<FXItemListBase*>(w))
+        for (FXuint t : {SEL_CLICKED, SEL_DOUBLECLICKED, SEL_TRIPLECLICKED, SEL_COMMAND}) recorder.types.insert(t);
+    return recorder.types;
+}
+
+void Collect(FXWindow* w, std::vector<FXWindow*>& out)
+{
+    out.push_back(w);
+    for (FXWindow* c = w->getFirst(); c; c = c->getNext()) Collect(c, out);
+}
+
+std::string Named(FXuint type)
+{
+    switch (type) {
+    case SEL_COMMAND: return "command";
+    case SEL_CHANGED: return "changed";
+    case SEL_CLICKED: return "clicked";
+    case SEL_DOUBLECLICKED: return "double-clicked";
+    case SEL_TRIPLECLICKED: return "triple-clicked";
+    case SEL_KEYPRESS: return "key press";
+    case SEL_KEYRELEASE: return "key release";
+    case SEL_LEFTBUTTONPRESS: return "left press";
+    case SEL_LEFTBUTTONRELEASE: return "left release";
+    case SEL_RIGHTBUTTONPRESS: return "right press";
+    case SEL_RIGHTBUTTONRELEASE: return "right release";
+    default: return "type " + std::to_string(type);
+    }
+}
+
+bool FromThePointer(FXuint type)
+{
+    switch (type) {
+    case SEL_CLICKED:
+    case SEL_DOUBLECLICKED:
+    case SEL_TRIPLECLICKED:
+    case SEL_LEFTBUTTONPRESS:
+    case SEL_LEFTBUTTONRELEASE:
+    case SEL_RIGHTBUTTONPRESS:
+    case SEL_RIGHTBUTTONRELEASE: return true;
+    default: return false;
+    }
+}
+
+// Whether the check judges the message the widget is mapped for (see above).
+bool Judged(const FXWindow* w, FXuint type)
+{
+    return FromThePointer(type) || (type == SEL_COMMAND && dynamic_cast<const FXButton*>(w)) ||
+           dynamic_cast<const FXItemListBase*>(w);
+}
+
+// "Class: message id N (widget class)" for each entry whose widget never sends it.
+std::vector<std::string> UnreachableEntries(FXWindow* root)
+{
+    std::vector<FXWindow*> windows;
+    Collect(root, windows);
+    std::vector<std::string> out;
+    for (FXWindow* owner : windows) {
+        for (const FXMetaClass* mc = owner->getMetaClass(); mc; mc = mc->base) {
+            for (FXuint i = 0; i < mc->count; ++i) {
+                const FXMapEntry& e = mc->map[i];
+                const FXuint type = FXSELTYPE(e.keylo);
+                if (FromThePasses(type) || FXSELID(e.keylo) == 0) continue;
+                for (FXWindow* w : windows) {
+                    const FXuint id = w->getSelector();
+                    if (w == owner || w->getTarget() != owner || id < FXSELID(e.keylo) || id > FXSELID(e.keyhi))
+                        continue;
+                    if (!Judged(w, type) || SentOnInput(w).count(type)) continue;
+                    std::ostringstream line;
+                    line << mc->name << ": " << Named(type) << " from id " << id << " (" << w->getClassName() << ")";
+                    out.push_back(line.str());
+                }
+            }
+        }
+    }
+    return out;
+}
+
+TEST(MessageMapSenders, EveryMappedMessageIsOneItsWidgetSends)
+{
+    dialogtest::DialogHarness h;
+    ASSERT_TRUE(h.LoggedOn()) << h.Failure();
+    {
+        dialogtest::HarnessMainWindow window(h);
+        h.Pump();
+        const std::vector<std::string> unreachable = UnreachableEntries(h.App().getRootWindow());
+        std::string listed;
+        for (const std::string& line : unreachable) listed += "\n  " + line;
+        EXPECT_TRUE(unreachable.empty()) << "entries no input reaches:" << listed;
+    }
+    ResetMessageBoxPictures();
+}
+
+} // namespace
