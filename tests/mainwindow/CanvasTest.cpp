@@ -69,6 +69,14 @@ protected:
         FXYCanvas::SetRenderView(nullptr);
         FXYCanvas::SetViewportProbe(nullptr);
     }
+    // One paint of a 100 x 50 canvas of the model, by itself.
+    void PaintOnce(SeenModel& model)
+    {
+        auto* c = new FXYCanvas(holder, &model, LAYOUT_EXPLICIT, 0, 0, 100, 50);
+        c->create();
+        c->handle(c, FXSEL(SEL_PAINT, 0), nullptr);
+        delete c;
+    }
     void Show()
     {
         shell->create();
@@ -153,10 +161,7 @@ TEST_F(Canvas, TheModelIsProjectedIntoTheCanvasAndTheScreensProjectionGivenBack)
         if (k.ortho) flOrtho(s[0], s[1], s[2], s[3], s[4], s[5]);
         else flFrustum(s[0], s[1], s[2], s[3], s[4], s[5]);
         SeenModel model;
-        auto* c = new FXYCanvas(holder, &model, LAYOUT_EXPLICIT, 0, 0, 100, 50);
-        c->create();
-        c->handle(c, FXSEL(SEL_PAINT, 0), nullptr);
-        delete c;
+        PaintOnce(model);
         ASSERT_EQ(model.seen.size(), 1u);
         EXPECT_EQ(model.orthoWhileDrawn, k.ortho);
         for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(model.projectionWhileDrawn[i], k.canvas[i]) << i;
@@ -176,10 +181,7 @@ TEST_F(Canvas, TheModelIsDrawnAtFullLightAndTheViewsLightGivenBack)
         if (unlitBefore) rv.SetUnlit();
         else rv.ClearUnlit();
         SeenModel model;
-        auto* c = new FXYCanvas(holder, &model, LAYOUT_EXPLICIT, 0, 0, 100, 50);
-        c->create();
-        c->handle(c, FXSEL(SEL_PAINT, 0), nullptr);
-        delete c;
+        PaintOnce(model);
         ASSERT_EQ(model.seen.size(), 1u);
         EXPECT_TRUE(model.unlitWhileDrawn);
         EXPECT_EQ(rv.IsUnlit(), unlitBefore);
