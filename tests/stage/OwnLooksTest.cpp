@@ -7,16 +7,16 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "CharacterFixture.h"
 #include "ProgramScene.h"
 #include "RecordingPlayerServicesUi.h"
 #include "ReplicaTestSupport.h"
-#include "SampleFishing.h"
+#include "SampleInstall.h"
 #include "SampleRoom.h"
 #include "SampleWorldFrame.h"
-#include "ShopSample.h"
 #include "StageClients.h"
 #include "StateTestSupport.h"
 #include "core/RHMClient.h"
@@ -43,8 +43,7 @@ constexpr SSMACHINEID kOther = static_cast<SSMACHINEID>(0x1002);
 
 gameserver::Options SampleAccounts()
 {
-    return statetest::OptionsFromLines("account player secret\n" + sampledata::ShopServerConfig() +
-                                       sampledata::SampleFishingServerConfig());
+    return statetest::OptionsFromLines("account player secret\n" + sampledata::ServerConfig());
 }
 
 // What a viewer sees of a body: each mesh's name, whether it shows and its texture.
@@ -107,18 +106,18 @@ protected:
     CProgramPlaceScene avatars{core};
 };
 
-// demo2 is dark to everyone and the angler tanned: the avatar's own client, which
-// starts from the appearance the log-on tells and then applies what the avatar
-// carries, ends with the skin and dress the others build from the cast.
+// Every sample account with a skin of its own (demo2 dark, the angler tanned): its own
+// client, which starts from the appearance the log-on tells and then applies what the
+// avatar carries, ends with the skin and dress the others build from the cast.
 TEST_F(OwnLooks, AnAvatarLooksTheSameToItselfAndToAnotherPlayer)
 {
-    const struct {
-        const char* account;
-        LONG skin;
-    } cases[] = {{"demo2", 2}, {"angler", 1}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.account);
-        server.Join(kOwn, k.account, sampledata::kSampleRoomCode);
+    std::vector<std::pair<std::string, LONG>> cases;
+    for (const gameserver::AppearanceSeed& a : SampleAccounts().appearances)
+        if (a.skin != 0) cases.emplace_back(a.account, a.skin);
+    ASSERT_GE(cases.size(), 2u);
+    for (const auto& [account, skin] : cases) {
+        SCOPED_TRACE(account);
+        server.Join(kOwn, account, sampledata::kSampleRoomCode);
         server.Join(kOther, "player", sampledata::kSampleRoomCode);
 
         // Its own client: the avatar made with the appearance's skin, then the
@@ -128,7 +127,7 @@ TEST_F(OwnLooks, AnAvatarLooksTheSameToItselfAndToAnotherPlayer)
         ASSERT_NE(mine.ownPrivData, nullptr);
         auto base = chartest::MakeCharacter(0);
         CYLocalCharacter self(*base, true);
-        self.skinType = k.skin;
+        self.skinType = skin;
         self.ResetNodeFlags();
         g_inventoryApplied = false;
         ApplyInventory(*mine.ownPrivData, self);
@@ -143,7 +142,7 @@ TEST_F(OwnLooks, AnAvatarLooksTheSameToItselfAndToAnotherPlayer)
         CYRemoteCharacter seen(*base, true);
         ApplyPlayerLooks(seen, *cast);
 
-        EXPECT_EQ(seen.skinType, k.skin);
+        EXPECT_EQ(seen.skinType, skin);
         EXPECT_EQ(self.skinType, seen.skinType);
         EXPECT_EQ(LooksOf(self), LooksOf(seen));
         server.Leave(kOwn);
