@@ -1,6 +1,7 @@
 // Preview canvases: the view from eye, target and up, scale and spin, the viewport
-// from the margins, the render view's matrix and full viewport given back, the dress
-// canvas without fog, and a canvas without a model drawing only its frame.
+// from the margins, the model at full light, the render view's matrix, light and full
+// viewport given back, the dress canvas without fog, and a canvas without a model
+// drawing only its frame.
 #include <gtest/gtest.h>
 
 #include <tarvofl/tarvofl.h>
@@ -44,11 +45,13 @@ public:
         seen.push_back(m);
         fogOnWhileDrawn = flIsEnabled(2912);
         orthoWhileDrawn = flGetProjection(projectionWhileDrawn.data());
+        unlitWhileDrawn = rv.IsUnlit();
     }
     std::vector<Matrix4x4> seen;
     std::array<float, 6> projectionWhileDrawn{};
     bool orthoWhileDrawn = false;
     bool fogOnWhileDrawn = true;
+    bool unlitWhileDrawn = false;
 };
 
 class Canvas : public ::testing::Test {
@@ -65,6 +68,14 @@ protected:
         delete shell;
         FXYCanvas::SetRenderView(nullptr);
         FXYCanvas::SetViewportProbe(nullptr);
+    }
+    // One paint of a 100 x 50 canvas of the model, by itself.
+    void PaintOnce(SeenModel& model)
+    {
+        auto* c = new FXYCanvas(holder, &model, LAYOUT_EXPLICIT, 0, 0, 100, 50);
+        c->create();
+        c->handle(c, FXSEL(SEL_PAINT, 0), nullptr);
+        delete c;
     }
     void Show()
     {
@@ -150,10 +161,7 @@ TEST_F(Canvas, TheModelIsProjectedIntoTheCanvasAndTheScreensProjectionGivenBack)
         if (k.ortho) flOrtho(s[0], s[1], s[2], s[3], s[4], s[5]);
         else flFrustum(s[0], s[1], s[2], s[3], s[4], s[5]);
         SeenModel model;
-        auto* c = new FXYCanvas(holder, &model, LAYOUT_EXPLICIT, 0, 0, 100, 50);
-        c->create();
-        c->handle(c, FXSEL(SEL_PAINT, 0), nullptr);
-        delete c;
+        PaintOnce(model);
         ASSERT_EQ(model.seen.size(), 1u);
         EXPECT_EQ(model.orthoWhileDrawn, k.ortho);
         for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(model.projectionWhileDrawn[i], k.canvas[i]) << i;
@@ -162,6 +170,22 @@ TEST_F(Canvas, TheModelIsProjectedIntoTheCanvasAndTheScreensProjectionGivenBack)
         for (int i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(after[i], s[i]) << i;
     }
     fluPerspective(45.0f, 800.0f / 600.0f, -10.0f, -1000.0f);
+}
+
+// A preview shows the model at full light, not in the scene's dusk or room light; the
+// render view's own setting is what it was after the paint.
+TEST_F(Canvas, TheModelIsDrawnAtFullLightAndTheViewsLightGivenBack)
+{
+    for (const bool unlitBefore : {false, true}) {
+        SCOPED_TRACE(unlitBefore ? "full light before" : "scene light before");
+        if (unlitBefore) rv.SetUnlit();
+        else rv.ClearUnlit();
+        SeenModel model;
+        PaintOnce(model);
+        ASSERT_EQ(model.seen.size(), 1u);
+        EXPECT_TRUE(model.unlitWhileDrawn);
+        EXPECT_EQ(rv.IsUnlit(), unlitBefore);
+    }
 }
 
 TEST_F(Canvas, ACanvasWithoutAModelDrawsOnlyItsFrame)

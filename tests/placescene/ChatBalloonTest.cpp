@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "RecordingBalloonCanvas.h"
 #include "RecordingObjectView.h"
@@ -128,21 +130,47 @@ TEST_F(Balloons, AfterFiveSecondsOnlyTheYellSignStays)
     EXPECT_TRUE(canvas.calls.empty());
 }
 
+// Everything a balloon draws beside its arcs (box, outlines, tail stem) lies inside the
+// screen: the rectangles of its recorded drawing that do not.
+std::vector<std::string> OutsideTheScreen(const RecordingBalloonCanvas& canvas)
+{
+    std::vector<std::string> out;
+    for (const std::string& call : canvas.calls) {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (std::sscanf(call.c_str(), "fill round %d,%d %dx%d", &x, &y, &w, &h) != 4 &&
+            std::sscanf(call.c_str(), "fill %d,%d %dx%d", &x, &y, &w, &h) != 4 &&
+            std::sscanf(call.c_str(), "outline %d,%d %dx%d", &x, &y, &w, &h) != 4)
+            continue;
+        if (x < 0 || y < 0 || x + w > canvas.screenWidth || y + h > canvas.screenHeight) out.push_back(call);
+    }
+    return out;
+}
+
+// The shift is fixed at creation from the point the balloon hangs from (here 150 units
+// up, which the leaning view puts 6 pixels right of the speaker's foot), so that the
+// box with its outlines and tail is inside the screen; it stays as the speaker moves.
 TEST_F(Balloons, ABalloonMadeAtTheScreenEdgeIsShiftedOnForGood)
 {
+    canvas.xPerUnitUp = 0.04f;
+    canvas.anchorRise = 150;
     struct Case {
         int sx, sy;
         int shiftX, shiftY;
     };
-    // "hello": 30 wide, 14 high.
-    for (const Case& c : {Case{780, 300, -10, 0}, Case{-5, 300, 5, 0}, Case{400, 10, 0, 4}, Case{400, 620, 0, -20},
+    // "hello": 30 wide, 14 high; the box reaches 3 pixels beyond the text at the sides
+    // and 2 rows over it, the tail 9 rows under the point.
+    for (const Case& c : {Case{780, 300, -19, 0}, Case{-12, 300, 9, 0}, Case{400, 10, 0, 6}, Case{400, 620, 0, -29},
                           Case{400, 300, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.sx) + "," + std::to_string(c.sy));
         Speaker owner;
         canvas.sx = c.sx;
         canvas.sy = c.sy;
         CYChatBalloonItemObject* b = CreateChatBalloon(1, &owner, "hello");
-        EXPECT_EQ(b->shiftX, c.shiftX) << c.sx << "," << c.sy;
-        EXPECT_EQ(b->shiftY, c.shiftY) << c.sx << "," << c.sy;
+        EXPECT_EQ(b->shiftX, c.shiftX);
+        EXPECT_EQ(b->shiftY, c.shiftY);
+        canvas.calls.clear();
+        b->DrawSelf(view);
+        EXPECT_EQ(OutsideTheScreen(canvas), std::vector<std::string>{});
     }
     // The shift stays as the speaker moves: drawn at its new point plus the shift.
     Speaker owner;
@@ -152,15 +180,17 @@ TEST_F(Balloons, ABalloonMadeAtTheScreenEdgeIsShiftedOnForGood)
     canvas.sy = 300;
     canvas.calls.clear();
     b->DrawSelf(view);
-    EXPECT_EQ(canvas.calls[1], "fill round 487,284 36x15 r4") << "x = 500 - 10 - 3";
-    // A yell sign is never shifted at creation but pushed in on every frame.
+    EXPECT_EQ(canvas.calls[1], "fill round 484,284 36x15 r4") << "x = 506 - 19 - 3";
+    // A yell sign is never shifted at creation but pushed in on every frame, its second
+    // outline with it.
     canvas.sx = 790;
     canvas.sy = 5;
     CYChatBalloonItemObject* sign = CreateChatBalloon(0, &owner, "hello");
     EXPECT_EQ(sign->shiftX, 0);
     canvas.calls.clear();
     sign->DrawSelf(view);
-    EXPECT_EQ(canvas.calls[1], "fill round 767,-2 36x15 r4");
+    EXPECT_EQ(canvas.calls[1], "fill round 763,1 36x15 r4");
+    EXPECT_EQ(OutsideTheScreen(canvas), std::vector<std::string>{});
 }
 
 TEST_F(Balloons, TheBoxTailAndTextByKind)
@@ -179,13 +209,13 @@ TEST_F(Balloons, TheBoxTailAndTextByKind)
                                 "text 400,286 hello FFFAFFFA 900", "style 0"}));
 
     // Grey chat: dashed, no stem, grey text without effect. Made at the right edge it
-    // is shifted 230 left, so the speaker stands right of the tail, which bends back.
+    // is shifted 233 left, so the speaker stands right of the tail, which bends back.
     canvas.sx = 790;
     CYChatBalloonItemObject* grey = CreateChatBalloon(3, &owner, std::string(40, 'a').c_str());
     canvas.calls.clear();
     grey->DrawSelf(view);
     EXPECT_EQ(canvas.calls[3], "style 2");
-    EXPECT_EQ(canvas.calls[5], "arc 770,300 10x10 left") << "tail at 560 + 5 x 240 / 6 = 760";
+    EXPECT_EQ(canvas.calls[5], "arc 767,300 10x10 left") << "tail at 557 + 5 x 240 / 6 = 757";
     EXPECT_EQ(canvas.calls.back(), "style 0");
     EXPECT_NE(canvas.calls[canvas.calls.size() - 2].find("FF968196 0"), std::string::npos);
 

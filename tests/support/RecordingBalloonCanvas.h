@@ -1,7 +1,9 @@
 // The one recording balloon canvas of the tests: a fixed-width font (6 pixels a byte,
 // 12 a double-byte character, '.' 2 pixels and '#' 300), a screen point and a screen
-// size the test chooses, and a record of the drawing as lines in `calls`. It installs
-// itself as the balloons' canvas while it lives.
+// size the test chooses (a point higher up lands `xPerUnitUp` pixels a unit further
+// right, as in a view that leans; the anchor stands `anchorRise` units over the
+// owner), and a record of the drawing as lines in `calls`. It installs itself as the
+// balloons' canvas while it lives.
 #pragma once
 
 #include <cstdio>
@@ -28,15 +30,15 @@ public:
     }
     int FontHeight() const override { return 12; }
     bool IsDrawingPrimary() const override { return primary; }
-    bool Project(const Vec3&, int& x, int& y) const override
+    bool Project(const Vec3& p, int& x, int& y) const override
     {
-        x = sx;
+        x = sx + static_cast<int>(p.z * xPerUnitUp);
         y = sy;
         return true;
     }
     bool IsHidden(CYBaseObject&) const override { return hidden; }
     Vec3 GraphicPosition(CYBaseObject&) const override { return ownerAt; }
-    Vec3 Anchor(CYBaseObject&) const override { return ownerAt; }
+    Vec3 Anchor(CYBaseObject&) const override { return {ownerAt.x, ownerAt.y, ownerAt.z + anchorRise}; }
     int ScreenWidth() const override { return screenWidth; }
     int ScreenHeight() const override { return screenHeight; }
     std::string SwearText() const override { return swear; }
@@ -90,6 +92,8 @@ public:
     int screenWidth = 800, screenHeight = 600;
     bool hidden = false;
     Vec3 ownerAt{0, 0, 0};
+    float xPerUnitUp = 0;
+    float anchorRise = 0;
     std::string swear;
     LONG action = 0;
     std::vector<std::string> calls;

@@ -15,10 +15,14 @@ std::string SampleFishingServerConfig()
            "fishing 1010100001 result=0 size=0 fish=0 length=20 strength=1 cast=3 bite=2 kind=0\n"
            "account angler angler level=25\n"
            "appearance angler nick=Angler skin=1\n"
-           // The angler's own looks: tanned, with short hair.
+           // The angler's own looks: tanned, with short hair. The skin others see is the
+           // cast's; its own client takes it from the tanning cream it carries.
            "item angler Clothing " +
            std::to_string(SampleTemplateId("m_hair_short")) +
            " slot=1\n"
+           "item angler SkinCream " +
+           std::to_string(SampleTemplateId("skin_cream")) +
+           "\n"
            "item angler FishingRod " +
            rod +
            "\n"

@@ -1,6 +1,7 @@
 #include "SampleFurnitureModels.h"
 #include "SampleModelBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -164,8 +165,10 @@ void Wall(Model& m, bool arch)
         for (float x : {-80.0f, 80.0f}) m.Box(40, 12, 250, x, 0, 0, plaster);
         m.Box(120, 12, 50, 0, 0, 200, plaster);
     } else {
-        m.Box(200, 12, 250, 0, 0, 0, plaster);
+        // The plaster stands on the skirting: a face drawn a centimetre in front of
+        // another fights it for the depth buffer when seen along the wall.
         m.Box(200, 14, 10, 0, 0, 0, trim);
+        m.Box(200, 12, 240, 0, 0, 10, plaster);
     }
 }
 
@@ -180,9 +183,12 @@ void Fountain(Model& m)
 }
 
 // A room's shell: its walls seen from inside only, so that a camera behind a wall
-// looks through it. An opening of a wall lies between a and b cm along it, from z0 to
-// z1: a window (glass in a white frame with a cross bar) or a door (a wooden leaf in a
-// dark frame, with a brass knob).
+// looks through it. The skirting is the lowest 10 cm of a wall, in the wall's own plane
+// with the plaster above it: a board standing just in front of the plaster would fight
+// it for the depth buffer wherever the wall is seen at a slant, and two boards ending
+// in front of the corner would leave their ends ragged there. An opening of a wall lies
+// between a and b cm along it, from z0 to z1: a window (glass in a white frame with a
+// cross bar) or a door (a wooden leaf in a dark frame, with a brass knob).
 struct Opening {
     float a, b, z0, z1;
     bool door;
@@ -190,7 +196,7 @@ struct Opening {
 struct RoomColours {
     int plaster, skirting, frame, glass, leaf, doorFrame, knob;
 };
-constexpr float kRoomHeight = 260;
+constexpr float kRoomHeight = 260, kSkirtingHeight = 10;
 
 void RoomWall(Model& m, const RoomColours& c, float x0, float y0, float x1, float y1, std::vector<Opening> openings)
 {
@@ -200,12 +206,28 @@ void RoomWall(Model& m, const RoomColours& c, float x0, float y0, float x1, floa
         const auto p = at(a), q = at(b);
         m.Panel(p[0], p[1], q[0], q[1], z0, z1, material, inset);
     };
+    // The plaster over the skirting, cut across at the given heights: where a stretch
+    // of wall meets the wall above and below an opening, both sides of the edge end at
+    // the same corners, or the renderer leaves a trail of open pixels down the long
+    // edge beside the two short ones.
+    const auto plinthed = [&](float a, float b, float top, std::vector<float> cuts) {
+        panel(a, b, 0, kSkirtingHeight, c.skirting, 0);
+        std::sort(cuts.begin(), cuts.end());
+        float z = kSkirtingHeight;
+        for (const float cut : cuts)
+            if (cut > z && cut < top) {
+                panel(a, b, z, cut, c.plaster, 0);
+                z = cut;
+            }
+        panel(a, b, z, top, c.plaster, 0);
+    };
     float from = 0;
+    std::vector<float> cuts; // the heights of the opening before the stretch
     for (const Opening& o : openings) {
-        panel(from, o.a, 0, kRoomHeight, c.plaster, 0);
-        panel(from, o.a, 0, 10, c.skirting, 1);
+        cuts.insert(cuts.end(), {o.z0, o.z1});
+        plinthed(from, o.a, kRoomHeight, cuts);
         panel(o.a, o.b, o.z1, kRoomHeight, c.plaster, 0);
-        if (o.z0 > 0) panel(o.a, o.b, 0, o.z0, c.plaster, 0), panel(o.a, o.b, 0, 10, c.skirting, 1);
+        if (o.z0 > 0) plinthed(o.a, o.b, o.z0, {});
         const int frame = o.door ? c.doorFrame : c.frame;
         const float w = 6;
         panel(o.a - w, o.a, o.z0, o.z1 + w, frame, 1.5f);
@@ -221,10 +243,10 @@ void RoomWall(Model& m, const RoomColours& c, float x0, float y0, float x1, floa
             panel(mid - 2, mid + 2, o.z0, o.z1, frame, 1);
             panel(o.a, o.b, midZ - 2, midZ + 2, frame, 1);
         }
+        cuts = {o.z0, o.z1};
         from = o.b;
     }
-    panel(from, len, 0, kRoomHeight, c.plaster, 0);
-    panel(from, len, 0, 10, c.skirting, 1);
+    plinthed(from, len, kRoomHeight, cuts);
 }
 
 // The four walls round a square floor from (0, 0) to (size, -size), walked so that

@@ -3,6 +3,7 @@
 #include "SampleAnimationList.h"
 #include "SampleEffectIcons.h"
 #include "SampleFiles.h"
+#include "SampleFishing.h"
 #include "SampleLoadingPictures.h"
 #include "SampleModels.h"
 
@@ -19,6 +20,7 @@
 #include "SampleItemGrammar.h"
 #include "SampleItems.h"
 #include "SampleMainWindow.h"
+#include "SampleRoom.h"
 #include "SampleStudioModels.h"
 #include "SampleTravel.h"
 #include "SampleTreeInfo.h"
@@ -135,6 +137,12 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     for (PartWriter write : kWriters)
         if (!write(folder, error)) return false;
     return true;
+}
+
+std::string ServerConfig()
+{
+    return TravelServerConfig() + SampleRoomServerConfig() + EstateServerConfig() + ShopServerConfig() +
+           SampleFishingServerConfig() + SocialServerConfig();
 }
 
 } // namespace sampledata

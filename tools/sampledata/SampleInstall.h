@@ -19,4 +19,8 @@ struct Options {
 // reason in *error when a file cannot be written.
 bool WriteInstallation(const std::filesystem::path& folder, const Options& options, std::string* error);
 
+// The stand-in server's lines that go with the installation: its places and rooms, the
+// shops, the other accounts with their looks and things.
+std::string ServerConfig();
+
 } // namespace sampledata

@@ -137,8 +137,11 @@ std::string ShopServerConfig()
     std::string config = "# the shops, and a second account to trade with\n"
                          "account demo2 demo2 level=6 money=5000\n"
                          "appearance demo2 nick=Demo2 sex=1 skin=2\n"
-                         // demo2's own looks: dark skin, the shop's shirt and trousers.
-                         "item demo2 Clothing " +
+                         // demo2's own looks: dark skin (the cast's for others, the
+                         // bronzing cream's for its own client), the shop's shirt and
+                         // trousers.
+                         "item demo2 SkinCream " +
+                         std::to_string(SampleTemplateId("dark_cream")) + "\nitem demo2 Clothing " +
                          std::to_string(SampleTemplateId("m_shirt")) + " slot=3\nitem demo2 Clothing " +
                          std::to_string(SampleTemplateId("m_trousers")) +
                          " slot=6\n"

@@ -6,14 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "EstateSample.h"
 #include "SampleFiles.h"
-#include "SampleFishing.h"
 #include "SampleInstall.h"
-#include "SampleRoom.h"
-#include "SampleTravel.h"
-#include "ShopSample.h"
-#include "SocialSample.h"
 #include "UpdateServerData.h"
 
 int main(int argc, char** argv)
@@ -67,12 +61,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }
-    if (!serverConfig.empty() &&
-        !sampledata::WriteBytes(serverConfig,
-                                sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig() +
-                                    sampledata::EstateServerConfig() + sampledata::ShopServerConfig() +
-                                    sampledata::SampleFishingServerConfig() + sampledata::SocialServerConfig(),
-                                &error)) {
+    if (!serverConfig.empty() && !sampledata::WriteBytes(serverConfig, sampledata::ServerConfig(), &error)) {
         std::fprintf(stderr, "rhm-sampledata: %s\n", error.c_str());
         return 1;
     }

@@ -37,6 +37,18 @@ constexpr KindStyle kStyles[5] = {
 
 const KindStyle& StyleOf(int kind) { return kStyles[kind >= 0 && kind < 5 ? kind : 1]; }
 
+// How far a balloon's drawing reaches beyond its block of text: the box's margin at
+// the sides and above it (a yell sign's second outline a pixel more), and below the
+// speaker's point, the tail (its stem ends 8 rows under the box's foot).
+struct Reach {
+    int side, up, down;
+};
+Reach ReachOf(int kind, int margin)
+{
+    const int outer = kind == 0 ? 1 : 0;
+    return {3 + outer, margin + outer, margin + 8};
+}
+
 float BalloonFrameTime() { return GetGameContext()->drawTime; }
 
 } // namespace
@@ -136,17 +148,25 @@ void CYChatBalloonItemObject::Layout(const char* text)
 
     shiftX = shiftY = 0;
     if (kind == 0 || !owner) return;
-    // Kept inside the screen as it is now, for the balloon's life.
-    Vec3 p = canvas.GraphicPosition(*owner);
-    p.z += 120.0f;
+    // Kept inside the screen as it is now, for the balloon's life: the whole box with
+    // its outline and tail, hung from the point it is drawn from.
     int sx = 0, sy = 0;
-    canvas.Project(p, sx, sy);
-    const int top = sy - height;
-    if (sx + width > canvas.ScreenWidth()) shiftX = canvas.ScreenWidth() - width - sx;
-    else if (sx < 0) shiftX = -sx;
-    if (sy > canvas.ScreenHeight()) shiftY = canvas.ScreenHeight() - sy;
-    else if (top < 0) shiftY = -top;
+    canvas.Project(canvas.Anchor(*owner), sx, sy);
+    const Reach r = ReachOf(kind, Margin(canvas));
+    const int sw = canvas.ScreenWidth(), sh = canvas.ScreenHeight();
+    const int boxTop = sy - height - 1 - r.up; // the text block starts a row above its place
+    if (sx + width + r.side > sw) shiftX = sw - width - r.side - sx;
+    else if (sx - r.side < 0) shiftX = r.side - sx;
+    if (sy + r.down > sh) shiftY = sh - r.down - sy;
+    else if (boxTop < 0) shiftY = -boxTop;
 }
+
+bool CYChatBalloonItemObject::Swearing(IBalloonCanvas& canvas) const
+{
+    return lineCount > 0 && !canvas.SwearText().empty() && lines[0] == canvas.SwearText();
+}
+
+int CYChatBalloonItemObject::Margin(IBalloonCanvas& canvas) const { return Swearing(canvas) ? 3 : 1; }
 
 bool CYChatBalloonItemObject::DrawSelf(IObjectView& view)
 {
@@ -156,21 +176,21 @@ bool CYChatBalloonItemObject::DrawSelf(IObjectView& view)
         int sx = 0, sy = 0;
         canvas.Project(canvas.Anchor(*owner), sx, sy);
         const int sw = canvas.ScreenWidth(), sh = canvas.ScreenHeight();
+        const bool swear = Swearing(canvas);
+        const int e = Margin(canvas);
         int x = sx, top = sy - height;
         if (kind == 0) {
-            // A yell sign is pushed back into the screen every frame.
-            x = std::min(sx + width, sw) - width;
-            top = std::min(sy, sh) - height;
-            if (x <= 0) x = 0;
-            if (top <= 0) top = 0;
+            // A yell sign is pushed back into the screen every frame, its outlines and
+            // tail with it.
+            const Reach r = ReachOf(kind, e);
+            x = std::max(std::min(sx + width + r.side, sw) - width - r.side, r.side);
+            top = std::max(std::min(sy, sh - r.down) - height, r.up + 1);
         }
         x += shiftX;
         top = top + shiftY - 1;
         const int left = x + width / 6, right = x + 5 * width / 6;
         const int tailX = std::min(std::max(sx + 20, left), right);
         const bool flip = tailX < sx;
-        const bool swear = lineCount > 0 && !canvas.SwearText().empty() && lines[0] == canvas.SwearText();
-        const int e = swear ? 3 : 1;
         const int b = top + height + e;
         const KindStyle& style = StyleOf(kind);
 

@@ -73,6 +73,10 @@ public:
     void Layout(const char* text);
     // After five seconds: hidden, unless a yell sign.
     void TimeUp();
+    // Whether the first line is the swear icons' text, and the box's margin round the
+    // text (wider for it).
+    bool Swearing(IBalloonCanvas& canvas) const;
+    int Margin(IBalloonCanvas& canvas) const;
 
     std::string lines[kMaxLines];
     float created = 0;

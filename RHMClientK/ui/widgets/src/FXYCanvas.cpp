@@ -180,7 +180,11 @@ long FXYCanvas::onPaint(FXObject*, FXSelector, void*)
         rv->GetMatrix(1, saved);
         rv->SetMatrix(1, modelViewMatrix()); // the culling planes follow the canvas's projection
         beforeRender();
+        // The model is shown at full light, whatever light the scene around it has.
+        const bool wasUnlit = rv->IsUnlit();
+        rv->SetUnlit();
         model->Render(*rv);
+        if (!wasUnlit) rv->ClearUnlit();
         const int fw = static_cast<int>(rv->viewportWidth), fh = static_cast<int>(rv->viewportHeight);
         rv->SetViewportAndClearDepth(0, 0, fw, fh);
         if (g_probe) g_probe(0, 0, fw, fh);
