@@ -478,6 +478,9 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
         if (InCircle(u, v, 0.5, 0.3, 0.22)) return C(kRed);
         if (InRect(u, v, 0.3, 0.46, 0.7, 0.54)) return kInkMark;
         return OnSegment(u, v, 0.5, 0.5, 0.5, 0.94, 0.08) ? kInkMark : kLeave;
+    case Pictogram::Tick:
+        return OnSegment(u, v, 0.16, 0.52, 0.4, 0.78, 0.17) || OnSegment(u, v, 0.4, 0.78, 0.86, 0.2, 0.17) ? kInkMark
+                                                                                                         : kLeave;
     case Pictogram::Dice:
         for (const auto& [px, py] : {std::pair{0.32, 0.32}, {0.68, 0.32}, {0.5, 0.5}, {0.32, 0.68}, {0.68, 0.68}})
             if (InCircle(u, v, px, py, 0.08)) return C(kDark);
@@ -535,6 +538,7 @@ constexpr Label kLabels[] = {
     {"optionbox_soundbtn", "Sound", Pictogram::None},
     {"optionbox_macrobtn", "Macro", Pictogram::None},
     {"optionbox_hotkeybtn", "Keys", Pictogram::None},
+    {"optionbox_check", nullptr, Pictogram::Tick},
     {"optionbox_playbtn", nullptr, Pictogram::Play},
     {"optionbox_stopbtn", nullptr, Pictogram::Stop},
     {"optionbox_savebtn", "Save", Pictogram::None},

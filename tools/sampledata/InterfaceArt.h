@@ -59,6 +59,7 @@ enum class Pictogram {
     Party, // two people side by side
     Pin,   // a drawing pin: something stays where it is
     Dice,
+    Tick,
     // What items show in the lists: dress, furniture and things.
     Coin,
     Shirt,
