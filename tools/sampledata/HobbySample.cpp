@@ -217,8 +217,7 @@ std::vector<NamedPicture> HobbyPictures()
             if (l.label)
                 DrawCentredText(p.image, l.label, p.image.width / 2, p.image.height / 2, p.image.width - 4,
                                 p.image.width > 40 ? 16 : 12, true, 0xFFFFFF);
-            else
-                DrawPictogram(p.image, Pictogram::Dice, 4, 4, p.image.width - 8, p.image.height - 8, 0xFFFFFF);
+            else DrawPictogram(p.image, Pictogram::Dice, 4, 4, p.image.width - 8, p.image.height - 8, 0xFFFFFF);
         }
     AddFramed(out, kHobbyPanels);
     // The flower box's four kinds: the flower itself on a pale ground (the count is

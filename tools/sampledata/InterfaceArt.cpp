@@ -480,7 +480,7 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
         return OnSegment(u, v, 0.5, 0.5, 0.5, 0.94, 0.08) ? kInkMark : kLeave;
     case Pictogram::Tick:
         return OnSegment(u, v, 0.16, 0.52, 0.4, 0.78, 0.17) || OnSegment(u, v, 0.4, 0.78, 0.86, 0.2, 0.17) ? kInkMark
-                                                                                                         : kLeave;
+                                                                                                           : kLeave;
     case Pictogram::Dice:
         for (const auto& [px, py] : {std::pair{0.32, 0.32}, {0.68, 0.32}, {0.5, 0.5}, {0.32, 0.68}, {0.68, 0.68}})
             if (InCircle(u, v, px, py, 0.08)) return C(kDark);

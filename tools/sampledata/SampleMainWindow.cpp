@@ -112,7 +112,6 @@ constexpr int kChatGroups[7] = {18, 18, 11, 21, 15, 31, 12};
 
 constexpr std::uint32_t kMainWindowKey = 0xFF00FF; // the renderer's see-through colour
 
-
 bool EndsWith(const std::string& s, const char* tail)
 {
     const std::string t = tail;
@@ -131,12 +130,12 @@ void Set(RgbImage& image, int x, int y, std::uint32_t rgb)
 // no two entries of the picker look alike (a group has at most 31).
 constexpr std::uint32_t kChatGroupColours[7] = {0x2E5E8E, 0x8E2E4E, 0x2E7E3E, 0x7E5E1E, 0x5E2E8E, 0x1E6E7E, 0x6E6E6E};
 constexpr Pictogram kChatIconPictures[] = {
-    Pictogram::Smiley, Pictogram::Heart,   Pictogram::Star,     Pictogram::Flower,    Pictogram::Note,
-    Pictogram::Sparkle, Pictogram::Apple,  Pictogram::Fish,     Pictogram::Bulb,      Pictogram::Gift,
-    Pictogram::Cap,    Pictogram::Card,    Pictogram::Tree,     Pictogram::Butterfly, Pictogram::Blossom,
-    Pictogram::Coin,   Pictogram::Phone,   Pictogram::Camera,   Pictogram::Bubble,    Pictogram::Shout,
-    Pictogram::Figure, Pictogram::Plus,    Pictogram::Cross,    Pictogram::Play,      Pictogram::ArrowUp,
-    Pictogram::ArrowDown, Pictogram::Party, Pictogram::Dice,    Pictogram::Pin,       Pictogram::Map,
+    Pictogram::Smiley,    Pictogram::Heart, Pictogram::Star,   Pictogram::Flower,    Pictogram::Note,
+    Pictogram::Sparkle,   Pictogram::Apple, Pictogram::Fish,   Pictogram::Bulb,      Pictogram::Gift,
+    Pictogram::Cap,       Pictogram::Card,  Pictogram::Tree,   Pictogram::Butterfly, Pictogram::Blossom,
+    Pictogram::Coin,      Pictogram::Phone, Pictogram::Camera, Pictogram::Bubble,    Pictogram::Shout,
+    Pictogram::Figure,    Pictogram::Plus,  Pictogram::Cross,  Pictogram::Play,      Pictogram::ArrowUp,
+    Pictogram::ArrowDown, Pictogram::Party, Pictogram::Dice,   Pictogram::Pin,       Pictogram::Map,
     Pictogram::Bag};
 static_assert(std::size(kChatIconPictures) >= 31);
 
@@ -148,8 +147,7 @@ RgbImage ChatIcon(int group, int index)
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x) {
             const double dx = x - 7.5, dy = y - 7.5;
-            if (dx * dx + dy * dy <= 7.9 * 7.9)
-                Set(image, x, y, dx * dx + dy * dy >= 6.9 * 6.9 ? 0xF4F4F4 : colour);
+            if (dx * dx + dy * dy <= 7.9 * 7.9) Set(image, x, y, dx * dx + dy * dy >= 6.9 * 6.9 ? 0xF4F4F4 : colour);
         }
     const Pictogram picture = kChatIconPictures[static_cast<std::size_t>(index) % std::size(kChatIconPictures)];
     DrawPictogram(image, picture, 3, 3, kSide - 6, kSide - 6, 0xFFFFFF);
