@@ -359,7 +359,19 @@ std::uint32_t ItemShape(Pictogram kind, double u, double v)
                        InCircle(u, v, 0.35, 0.67, 0.13) || InCircle(u, v, 0.65, 0.67, 0.13)
                    ? kInkMark
                    : kLeave;
-    case Pictogram::Sparkle: return InPolygon(u, v, Star()) ? kInkMark : kLeave;
+    case Pictogram::Sparkle: // a four-pointed twinkle and a small one beside it
+        return InPolygon(u, v,
+                         {{0.45, 0.08},
+                          {0.55, 0.42},
+                          {0.86, 0.52},
+                          {0.55, 0.62},
+                          {0.45, 0.96},
+                          {0.35, 0.62},
+                          {0.04, 0.52},
+                          {0.35, 0.42}}) ||
+                       InCircle(u, v, 0.84, 0.18, 0.09)
+                   ? kInkMark
+                   : kLeave;
     case Pictogram::Heart:
         return InCircle(u, v, 0.33, 0.36, 0.2) || InCircle(u, v, 0.67, 0.36, 0.2) ||
                        InPolygon(u, v, {{0.14, 0.44}, {0.86, 0.44}, {0.5, 0.88}})
