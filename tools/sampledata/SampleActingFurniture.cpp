@@ -216,7 +216,9 @@ bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* er
     // other. The user arrives under the bus stop's arch in the free front corner, which
     // the camera looks at over the room. The exit is turned a quarter to stand along the
     // west wall inside the room, its opening to the room, clear of the wind wing's sweep.
-    const Bytes objects = StudioObjects({{495, -430, 3.1416f, "0", "0", "Bus stop", "256 -760 560", "300 -260 20"},
+    // The doors stand against the walls, inside the room: the bus stop against the right
+    // wall as the exit stands against the left.
+    const Bytes objects = StudioObjects({{492, -400, -1.5708f, "0", "0", "Bus stop", "256 -760 560", "300 -260 20"},
                                          {130, -25, 0.0f, "30000", "1020304", "Shops"},
                                          {390, -25, 0.0f, "40000", "1010110", "Upper floor"},
                                          {20, -190, 1.5708f, "10000", "0", "Exit"}});
