@@ -123,8 +123,10 @@ std::vector<SampleRecordBytes> ActingFurnitureRecords()
             .i16(2);
         out.push_back(End(w));
     }
+    // The wardrobe and the chest are both storage the room's owner opens (interface kind
+    // 1); a kind without use rules of its own would never open.
     for (const auto& [name, kind] : std::vector<std::pair<const char*, int>>{
-             {"wardrobe", 1}, {"chest", 9}, {"notice_stand", 6}, {"shop_counter", 8}}) {
+             {"wardrobe", 1}, {"chest", 1}, {"notice_stand", 6}, {"shop_counter", 8}}) {
         Writer w = Furniture(19, name, 1);
         out.push_back(End(w, kind));
     }
