@@ -14,7 +14,6 @@
 #include "objects/OtherPlayers.h"
 #include "objects/PlaceEntry.h"
 #include "platform/ByteText.h"
-#include "platform/ByteText.h"
 #include "platform/Trace.h"
 #include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
