@@ -12,26 +12,18 @@ mapfile -t extra < <(grep -v '^#' "$scratch/lines")
 start_stand_in "$server" "$sampledata" "state @work@/state.db" "${extra[@]}" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-say() { printf '%s\n' "$1" >> "$work/a.in"; }
 : > "$work/a.in"
 (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 \
   RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 1 -pc 1010110002) > "$work/a.out" 2>&1 &
 client_pid=$!
 seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
-at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   echo "FAIL: the client did not enter the studio"; cat "$work/a.out"; exit 1
 fi
 close_tips "$work/a.out" "$work/a.in" || { echo "FAIL: the tips were not put away"; exit 1; }
 seen "the chest at" || { echo "FAIL: the chest is not on the screen"; cat "$work/a.out"; exit 1; }
-chest=$(at "the chest")
-for try in 1 2 3; do
-  say "click $chest"
-  say "click $chest"
-  wait_until 15 grep -aq "the storage box shows [1-9]" "$work/a.out" && break
-  chest=$(at "the chest")
-done
+open_storage "$work/a.out" "$work/a.in" chest > /dev/null
 if ! seen "the storage box shows 2 items (Green hat Brown coat)"; then
   echo "FAIL: the chest's box did not open with its things"; cat "$work/a.out"; exit 1
 fi
