@@ -227,6 +227,28 @@ StudioModelSpec SampleButterflyModel()
     return m;
 }
 
+StudioModelSpec SampleFireflyModel()
+{
+    // A point of light at night: a glowing body twice the butterfly's, on small dark
+    // wings that barely show.
+    StudioModelSpec m;
+    m.name = "firefly";
+    m.eye = {0, 0, 1};
+    m.bones = WingedBones();
+    m.controllers = {TurnController()};
+    m.sequences = {Flap("fly", 9, 20, 0.6f, 0.1f), Rest()};
+    m.textures = {Texture8("firefly_wing.bmp", 8, 4, {0x080808, 0x181810, 0x202018}, WingPattern),
+                  Texture8("firefly_glow.bmp", 4, 4, {0xF8FF90, 0xFFFFE0}, StripePattern)};
+    m.skins = {{0, 1}};
+    ModelBuilder b;
+    b.sm.name = "firefly";
+    b.Spindle(1, 0, 5.0f, 1.6f, 1.4f, 4, 4);
+    b.Panel(0, 1, {{{2, 0, 0}, {-2, 0, 0}, {-3, 3, 0}, {3, 3, 0}}}, {{{8, 0}, {0, 0}, {0, 4}, {8, 4}}});
+    b.Panel(0, 2, {{{2, 0, 0}, {3, -3, 0}, {-3, -3, 0}, {-2, 0, 0}}}, {{{8, 0}, {8, 4}, {0, 4}, {0, 0}}});
+    m.bodyParts = {StudioBodyPartSpec{"body", 1, {b.sm}}};
+    return m;
+}
+
 StudioModelSpec SampleMothModel()
 {
     StudioModelSpec m;
@@ -378,6 +400,7 @@ bool WriteStudioModelSample(const std::filesystem::path& folder, std::string* er
     const StudioModelSpec crab = SampleCrabModel();
     RgbImage locust = Gradient(16, 0x60A030, 0x305818);
     return WriteBytes(dir / "butterfly.mdl", WriteStudioModel(SampleButterflyModel()), error) &&
+           WriteBytes(dir / "firefly.mdl", WriteStudioModel(SampleFireflyModel()), error) &&
            WriteBytes(dir / "moth.mdl", WriteStudioModel(mothModel), error) &&
            WriteBytes(dir / "mothT.mdl", WriteStudioTextureFile(moth), error) &&
            WriteBytes(dir / "crab.mdl", WriteStudioModel(crab), error) &&
