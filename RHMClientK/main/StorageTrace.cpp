@@ -13,6 +13,7 @@
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "objects/PlaceEntry.h"
+#include "platform/ByteText.h"
 #include "platform/Trace.h"
 #include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -83,8 +84,8 @@ std::string FurnitureLines()
                 o->IsKindOf(CLASS_INTERFACE_FURNITURE) ? static_cast<CYInterfaceFurnitureItemObject*>(o) : nullptr;
             int x = -1, y = -1;
             if (f && (f->interfaceKind == 1 || f->interfaceKind == 9) && PickablePoint(o, x, y))
-                out += std::string(out.empty() ? "" : "\nqvld: ") +
-                       (f->interfaceKind == 1 ? "the wardrobe" : "the chest") + " at " + StoragePoint(x, y);
+                out += std::string(out.empty() ? "" : "\nqvld: ") + "the " + platform::AsciiLowered(o->name.c_str()) +
+                       " at " + StoragePoint(x, y);
             else if (o->IsKindOf(CLASS_CHAIR) && PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") + "the seat " + o->name.c_str() + " at " +
                        StoragePoint(x, y);

@@ -161,6 +161,23 @@ close_tips() { # client output, client input script
   done
 }
 
+# open_storage OUT IN NAME: double-clicks the storage furniture the client reports as
+# "the NAME at X,Y" until the client shows its storage box, three tries at most, and
+# prints the point it clicked last. The studio's turning fan (the wind-wing furniture)
+# can sweep across the reported point between the report and the clicks: a double
+# click that found the fan opens nothing, and the next one goes where the client now
+# says the furniture shows.
+open_storage() {
+  local xy try
+  for try in 1 2 3; do
+    xy=$(grep -a -- "the $3 at [0-9]*,[0-9]*" "$1" | tail -1 | sed -n "s/.*the $3 at \([0-9]*\),\([0-9]*\).*/\1 \2/p")
+    [ -n "$xy" ] || return 1
+    printf 'click %s\nclick %s\n' "$xy" "$xy" >> "$2"
+    wait_until 15 grep -aq "the storage box shows" "$1" && break
+  done
+  echo "$xy"
+}
+
 # lines_at_least FILE PATTERN N: the file holds at least N lines with the pattern.
 lines_at_least() {
   local n

@@ -88,15 +88,7 @@ seen "the wardrobe at" || { bad "the wardrobe is not on the screen"; cat "$work/
 wardrobe=$(at "the wardrobe")
 take_frame || bad "no frame before the wardrobe is selected"
 unselected=$frames
-# The studio's turning fan (the wind-wing furniture) can sweep across the reported
-# point between the report and the clicks: a double click that found the fan opens
-# nothing, and the next one goes where the client now says the wardrobe shows.
-for try in 1 2 3; do
-  say "click $wardrobe"
-  say "click $wardrobe"
-  wait_until 15 grep -aq "the storage box shows" "$work/a.out" && break
-  wardrobe=$(at "the wardrobe")
-done
+wardrobe=$(open_storage "$work/a.out" "$work/a.in" wardrobe)
 seen "the storage box shows 3 items (Blue shirt Grey trousers Pink blouse)" || { bad "the wardrobe's box did not open with its clothes"; cat "$work/a.out"; exit 1; }
 keep_box "$work/open.png" || bad "no frame of the open box"
 "$compare" "$work/open.png" "$golden/storage_wardrobe_open.png" 0 0 || bad "the open box is not the reviewed picture"

@@ -154,9 +154,10 @@ TEST_F(MainWindowFrames, MessageBoxLayouts)
     }
 }
 
+// The sample's tab pictures name their pages; all three tabs are there to click.
 TEST_F(MainWindowFrames, OptionsBox)
 {
-    Build();
+    Build(true);
     window->GetOptionBox()->show();
     window->GetOptionBox()->GetSlider(1)->setValue(3, true);
     EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(window->GetOptionBox()), Golden("options_box.png")));

@@ -251,6 +251,27 @@ TEST_F(OptionBox, OtherPagesTakeTheHotKeysAway)
     EXPECT_EQ(box->GetHotKeyTableList()->rowCount(), 41);
 }
 
+// Every page is reached by a click on its tab; the current page's tab is the disabled one.
+TEST_F(OptionBox, ClickedTabsShowTheirPages)
+{
+    Build();
+    box->show();
+    fx.Frame();
+    for (int page : {1, 2, 0, 2}) {
+        SCOPED_TRACE(page);
+        FXButtonEx* tab = box->GetTabButton(page);
+        ASSERT_TRUE(tab->shown());
+        FXint x = 0, y = 0;
+        fx.app.getRootWindow()->translateCoordinatesFrom(x, y, tab, tab->getWidth() / 2, tab->getHeight() / 2);
+        fx.Click(x, y);
+        EXPECT_EQ(box->GetPage(), page);
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(box->GetPage(p)->shown(), p == page);
+            EXPECT_EQ(box->GetTabButton(p)->isEnabled(), p != page);
+        }
+    }
+}
+
 TEST_F(OptionBox, RegistersFiftyTwoKeysAndRefusesDuplicates)
 {
     Build();

@@ -10,9 +10,13 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
 
+#include "InterfaceArt.h"
 #include "SampleItemNames.h"
 #include "SampleItems.h"
+#include "SampleMainWindow.h"
+#include "SampleTextures.h"
 #include "SampleTravel.h"
 #include "TempInstall.h"
 
@@ -27,6 +31,22 @@ std::uint32_t At(const RgbImage& image, int x, int y)
 }
 
 constexpr std::uint32_t kKey = 0xFF00FF;
+
+std::set<std::uint32_t> Colours(const RgbImage& image)
+{
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) colours.insert(At(image, x, y));
+    return colours;
+}
+
+// A button of the label table as the sample writes it: a plain face of its size, dressed.
+RgbImage Dressed(const std::string& name, int width, int height)
+{
+    RgbImage image = sampledata::Filled(width, height, 0x808080);
+    sampledata::DressInterfacePicture(name, image);
+    return image;
+}
 
 // Kinds a player holds, sees in a shop or gives: dress and its sets, furniture,
 // presents, flowers, food, fish, rods, bait, skin creams and tarot cards.
@@ -136,4 +156,42 @@ TEST(SampleReadable, FurniturePartsHaveNames)
         ++files;
     }
     EXPECT_GT(files, 0);
+}
+
+// A player tells the chat modes, the chat icons and the small buttons apart by their
+// pictures: the whisper and party modes differ, no two icons of the picker are alike,
+// and the fix toggle, the options box's tick and the fishing box's random mode carry a
+// picture, not a bare face.
+TEST(SampleReadable, ModesIconsAndSmallButtonsShowTheirOwnPictures)
+{
+    EXPECT_NE(Dressed("chat_whisper", 23, 18).pixels, Dressed("chat_loud_whisper", 23, 18).pixels);
+    EXPECT_NE(Dressed("chat_whisper_pr", 23, 18).pixels, Dressed("chat_loud_whisper_pr", 23, 18).pixels);
+    std::set<sampledata::ImageBytes> icons;
+    int count = 0;
+    for (const sampledata::MainWindowPicture& p : sampledata::MainWindowPictures())
+        if (p.name.rfind("chat_", 0) == 0 && p.name.find("_tag") != std::string::npos && p.name != "chat_swear_tag") {
+            ++count;
+            EXPECT_TRUE(icons.insert(sampledata::MainWindowPictureImage(p).pixels).second) << p.name << " repeats";
+        }
+    EXPECT_EQ(count, 126);
+    for (const auto& [name, w, h] : {std::tuple{"menu_fix", 16, 17}, std::tuple{"optionbox_check", 16, 16}}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(Colours(Dressed(name, w, h)).size(), 5u) << "a bare face";
+    }
+}
+
+// Wood shows boards and grain, stone its stones and mortar, cloth its weave and glass
+// its panes: many shades, not the two of a checker.
+TEST(SampleReadable, MaterialsShowMoreThanACheckersTwoShades)
+{
+    const struct {
+        const char* what;
+        RgbImage image;
+    } materials[] = {
+        {"wood", sampledata::WoodGrain(64, 0x9A6233)},
+        {"stone", sampledata::StoneWall(64, 0x9C968C, 0x5A5650)},
+        {"cloth", sampledata::ClothWeave(32, 0x3050A0)},
+        {"glass", sampledata::WindowPanes(16, 0xE8B040, 0x5A4030)},
+    };
+    for (const auto& m : materials) EXPECT_GE(Colours(m.image).size(), 4u) << m.what;
 }

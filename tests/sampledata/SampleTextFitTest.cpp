@@ -44,6 +44,10 @@ TEST(SampleTextFit, LabelsFitTheirPlaces)
         {"sound caption 2", 88, 85 - 16 - 4},
         {"sound caption 3", 89, 85 - 16 - 4},
         {"sound caption 4", 90, 85 - 16 - 4},
+        // The hot-key page's three lines at x 14, inside its 8-pixel right border.
+        {"hot-key page line 1", 98, 284 - 8 - 14},
+        {"hot-key page line 2", 99, 284 - 8 - 14},
+        {"hot-key page line 3", 100, 284 - 8 - 14},
     };
     for (const Place& p : places) {
         const std::string text = sampledata::SampleUiString(p.number);

@@ -264,9 +264,10 @@ TEST_F(ProgramStorageTest, HideAllClosesTheOpenWardrobeAndKeepsItsRows)
     EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10199).size() == 1; }));
 }
 
-// The chest's list (type 9) is no drag place: nothing is dragged onto it or out of it,
-// so only a double click takes its clothes out.
-TEST_F(ProgramStorageTest, TheChestTakesNoPartInDrags)
+// A storage list of type 9 is no drag place: nothing is dragged onto it or out of it,
+// so only a double click takes its clothes out. The sample's chest (storage its owner
+// opens, as the wardrobe) is made a kind 9 container here, with its two clothes.
+TEST_F(ProgramStorageTest, AKindNineContainerTakesNoPartInDrags)
 {
     std::int64_t chestRow = 0;
     for (const gameserver::FurnitureRecord& f :
@@ -276,7 +277,7 @@ TEST_F(ProgramStorageTest, TheChestTakesNoPartInDrags)
     std::unique_ptr<CYInterfaceFurnitureItemObject> chest(dynamic_cast<CYInterfaceFurnitureItemObject*>(
         CloneItemById(static_cast<LONG>(sampledata::kSampleChestTemplate))));
     ASSERT_NE(chest, nullptr);
-    ASSERT_EQ(chest->interfaceKind, 9);
+    chest->SetInterfaceKind(9);
     chest->SetDisplayName("player");
     chest->SetEOInstanceID(gameserver::kFurnitureObjectIdBase + static_cast<DWORD>(chestRow));
     PlayerAvatar avatar;

@@ -91,7 +91,7 @@ TEST_F(SampleActingFurniture, OneTemplateOfEachKindWithItsShape)
         const char* name;
         int kind;
     } boxes[] = {{sampledata::kSampleWardrobeTemplate, "wardrobe", 1},
-                 {sampledata::kSampleChestTemplate, "chest", 9},
+                 {sampledata::kSampleChestTemplate, "chest", 1}, // storage that opens, as the wardrobe
                  {sampledata::kSampleNoticeStandTemplate, "notice_stand", 6},
                  {sampledata::kSampleShopCounterTemplate, "shop_counter", 8}};
     for (const auto& b : boxes) {

@@ -105,7 +105,7 @@ std::vector<Picture> ChatPictures()
         ++mark;
     }
     pictures.push_back({"chat_title", Filled(64, 16, 0x4987B1)});
-    pictures.push_back({"ci_head", Filled(256, 16, 0x2F694A)});
+    pictures.push_back({"ci_head", Filled(208, 16, 0x2F694A)}); // the icon picker's width
     pictures.push_back({"ci_x", Strip(16, 16, 0x96C6AD, 0x23543A)});
     pictures.push_back({"chattinghistory_head", Filled(256, 32, 0x67926D)});
     pictures.push_back({"chattinghistory_minititle", Filled(64, 16, 0x67926D)});

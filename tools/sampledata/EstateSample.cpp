@@ -86,8 +86,11 @@ constexpr EstatePanel kPanels[] = {
     {"envbox_traffic", 8, 20, 0x40d040, false},
     // The travel box's and the building entrance box's title bars (the estate box
     // shares the entrance box's).
-    {"movebox_head", 64, 64, 0x30488f, false},
+    {"movebox_head", 451, 20, 0x30488f, false},
     {"enterbox_head", 451, 20, 0x30488f, false},
+    // The world map's title bar.
+    {"tarvomaphead", 266, 26, 0x30488f, false},
+    {"tarvomapheadmini", 40, 26, 0x30488f, false},
     // The close button of the estate and room boxes' title bars.
     {"steel_xi", 14, 14, 0x8a8a9a, true},
 };

@@ -201,21 +201,24 @@ std::vector<NamedPicture> HobbyPictures()
 {
     std::vector<NamedPicture> out;
     AddFramed(out, kSkins);
-    // The fishing box's buttons say what they do: cast, pull, keep the catch, sell at
-    // the day's rate and the log of catches; pressed ones the same.
+    // The fishing box's buttons say what they do: cast, pull, keep the catch and the log
+    // of catches; the random mode shows a die. Pressed ones the same.
     const struct {
         const char* name;
         const char* label;
     } kFishingLabels[] = {{"fishbox_throw", "Cast"},
                           {"fishbox_pull", "Pull"},
                           {"fishbox_contain", "Keep"},
-                          {"fishingrandom", "%"},
+                          {"fishingrandom", nullptr},
                           {"fishbox_log", "Log"}};
     for (NamedPicture& p : out)
-        for (const auto& l : kFishingLabels)
-            if (p.name == l.name || p.name == std::string(l.name) + "_")
+        for (const auto& l : kFishingLabels) {
+            if (p.name != l.name && p.name != std::string(l.name) + "_") continue;
+            if (l.label)
                 DrawCentredText(p.image, l.label, p.image.width / 2, p.image.height / 2, p.image.width - 4,
                                 p.image.width > 40 ? 16 : 12, true, 0xFFFFFF);
+            else DrawPictogram(p.image, Pictogram::Dice, 4, 4, p.image.width - 8, p.image.height - 8, 0xFFFFFF);
+        }
     AddFramed(out, kHobbyPanels);
     // The flower box's four kinds: the flower itself on a pale ground (the count is
     // written in the lower right corner), brighter ground when picked, grey when none.

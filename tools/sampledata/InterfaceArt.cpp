@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -358,7 +359,19 @@ std::uint32_t ItemShape(Pictogram kind, double u, double v)
                        InCircle(u, v, 0.35, 0.67, 0.13) || InCircle(u, v, 0.65, 0.67, 0.13)
                    ? kInkMark
                    : kLeave;
-    case Pictogram::Sparkle: return InPolygon(u, v, Star()) ? kInkMark : kLeave;
+    case Pictogram::Sparkle: // a four-pointed twinkle and a small one beside it
+        return InPolygon(u, v,
+                         {{0.45, 0.08},
+                          {0.55, 0.42},
+                          {0.86, 0.52},
+                          {0.55, 0.62},
+                          {0.45, 0.96},
+                          {0.35, 0.62},
+                          {0.04, 0.52},
+                          {0.35, 0.42}}) ||
+                       InCircle(u, v, 0.84, 0.18, 0.09)
+                   ? kInkMark
+                   : kLeave;
     case Pictogram::Heart:
         return InCircle(u, v, 0.33, 0.36, 0.2) || InCircle(u, v, 0.67, 0.36, 0.2) ||
                        InPolygon(u, v, {{0.14, 0.44}, {0.86, 0.44}, {0.5, 0.88}})
@@ -467,6 +480,23 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
     case Pictogram::ArrowRight: return Shape(Pictogram::ArrowUp, v, 1.0 - u);
     case Pictogram::Play: return InPolygon(u, v, {{0.25, 0.15}, {0.85, 0.5}, {0.25, 0.85}}) ? kInkMark : kLeave;
     case Pictogram::Stop: return InRect(u, v, 0.22, 0.22, 0.78, 0.78) ? kInkMark : kLeave;
+    case Pictogram::Party:
+        for (const double cx : {0.3, 0.7}) {
+            if (InCircle(u, v, cx, 0.3, 0.13)) return C(kYellow);
+            if (v >= 0.5 && v <= 0.92 && InCircle(u, v, cx, 0.78, 0.22)) return kInkMark;
+        }
+        return kLeave;
+    case Pictogram::Pin:
+        if (InCircle(u, v, 0.5, 0.3, 0.22)) return C(kRed);
+        if (InRect(u, v, 0.3, 0.46, 0.7, 0.54)) return kInkMark;
+        return OnSegment(u, v, 0.5, 0.5, 0.5, 0.94, 0.08) ? kInkMark : kLeave;
+    case Pictogram::Tick:
+        return OnSegment(u, v, 0.16, 0.52, 0.4, 0.78, 0.17) || OnSegment(u, v, 0.4, 0.78, 0.86, 0.2, 0.17) ? kInkMark
+                                                                                                           : kLeave;
+    case Pictogram::Dice:
+        for (const auto& [px, py] : {std::pair{0.32, 0.32}, {0.68, 0.32}, {0.5, 0.5}, {0.32, 0.68}, {0.68, 0.68}})
+            if (InCircle(u, v, px, py, 0.08)) return C(kDark);
+        return InRect(u, v, 0.14, 0.14, 0.86, 0.86) ? kInkMark : kLeave;
     default: return ItemShape(kind, u, v);
     }
     return kLeave;
@@ -493,6 +523,7 @@ constexpr Label kLabels[] = {
     {"flowerbox", nullptr, Pictogram::Flower},
     {"move_btn", nullptr, Pictogram::Star},
     {"main_close", nullptr, Pictogram::Cross},
+    {"menu_fix", nullptr, Pictogram::Pin},
     {"notify_notification", nullptr, Pictogram::Bubble},
     {"notify_caution", "!", Pictogram::Help},
     {"notify_help", "?", Pictogram::Help},
@@ -519,6 +550,7 @@ constexpr Label kLabels[] = {
     {"optionbox_soundbtn", "Sound", Pictogram::None},
     {"optionbox_macrobtn", "Macro", Pictogram::None},
     {"optionbox_hotkeybtn", "Keys", Pictogram::None},
+    {"optionbox_check", nullptr, Pictogram::Tick},
     {"optionbox_playbtn", nullptr, Pictogram::Play},
     {"optionbox_stopbtn", nullptr, Pictogram::Stop},
     {"optionbox_savebtn", "Save", Pictogram::None},
@@ -529,7 +561,7 @@ constexpr Label kLabels[] = {
     {"chat_chat", nullptr, Pictogram::Bubble},
     {"chat_yell", nullptr, Pictogram::Shout},
     {"chat_whisper", nullptr, Pictogram::Whisper},
-    {"chat_loud_whisper", nullptr, Pictogram::Whisper},
+    {"chat_loud_whisper", nullptr, Pictogram::Party},
     {"chat_icon", nullptr, Pictogram::Smiley},
     {"chat_animation", nullptr, Pictogram::Figure},
     {"chat_history", nullptr, Pictogram::Lines},
@@ -665,7 +697,8 @@ const Label* Lookup(const std::string& name, FaceState& state)
 bool IsTitleBar(const std::string& name)
 {
     return EndsWith(name, "_head") || EndsWith(name, "_header") || EndsWith(name, "header") ||
-           EndsWith(name, "_minititle") || EndsWith(name, "_headermini");
+           EndsWith(name, "_minititle") || EndsWith(name, "_headermini") || name == "tarvomaphead" ||
+           name == "tarvomapheadmini";
 }
 
 // A frame piece: named for its side and thin (a button named "..._left" is not).
@@ -695,11 +728,46 @@ void PaintFrameStrip(RgbImage& image)
         }
 }
 
-void PaintTitleBar(RgbImage& image)
+// Title bars under a title its dialog writes in dark ink take the pale form.
+constexpr const char* kPaleTitleBars[] = {"hairbox_head", "npc_head", "deal_head", "skillbox_head", "audiobox_head"};
+
+bool IsPaleTitleBar(const std::string& name)
 {
+    return std::any_of(std::begin(kPaleTitleBars), std::end(kPaleTitleBars),
+                       [&](const char* pale) { return name == pale; });
+}
+
+// Pictures that carry words of their own: the estate box shows its head picture in
+// place of its title, and the character editor is built of pictures only.
+struct Caption {
+    const char* name;
+    const char* text;
+    int height; // the largest size the words take
+};
+
+constexpr Caption kCaptions[] = {
+    {"estatebox_head1", "Estate", 13},
+    {"estatebox_head2", "Borrow a room", 13},
+    {"ci_tarvo", "Avatar maker", 24},
+    {"ci_title", "Choose a body, a skin tone and a size", 13},
+    {"ci_title_r", "Keep your avatar or leave", 13},
+    {"ci_nick", "Nickname", 14},
+};
+
+const Caption* FindCaption(const std::string& name)
+{
+    for (const Caption& c : kCaptions)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+void PaintTitleBar(RgbImage& image, bool pale)
+{
+    const std::uint32_t top = pale ? kPaleTitleTop : kTitleTop, bottom = pale ? kPaleTitleBottom : kTitleBottom;
+    const std::uint32_t lit = pale ? 0xFFFFFF : 0x9CC4EA;
     for (int y = 0; y < image.height; ++y) {
         const double t = image.height > 1 ? static_cast<double>(y) / (image.height - 1) : 0.0;
-        const std::uint32_t row = y == 0 ? 0x9CC4EA : y == image.height - 1 ? kRim : Mix(kTitleTop, kTitleBottom, t);
+        const std::uint32_t row = y == 0 ? lit : y == image.height - 1 ? kRim : Mix(top, bottom, t);
         for (int x = 0; x < image.width; ++x) {
             if (Get(image, x, y) == kKey) continue; // a shaped bar keeps its outline
             Put(image, x, y, (x == 0 || x == image.width - 1) && y > 0 ? kRim : row);
@@ -936,10 +1004,13 @@ bool DressInterfacePicture(const std::string& name, RgbImage& image)
         }
         return true;
     }
-    if (IsTitleBar(name)) {
-        PaintTitleBar(image);
-        return true;
-    }
+    const Caption* caption = FindCaption(name);
+    const bool titleBar = IsTitleBar(name);
+    if (titleBar) PaintTitleBar(image, IsPaleTitleBar(name));
+    if (caption)
+        DrawCentredText(image, caption->text, image.width / 2, image.height / 2, image.width - 8,
+                        std::min(caption->height, image.height - 4), true, kInk);
+    if (titleBar || caption) return true;
     if (IsFrameStrip(name, image)) {
         PaintFrameStrip(image);
         return true;

@@ -20,8 +20,11 @@ inline constexpr std::uint32_t kPressedFace = 0x1C3F63;
 inline constexpr std::uint32_t kDisabledFace = 0x8C9096;
 inline constexpr std::uint32_t kInk = 0xFFFFFF; // text and pictograms on a face
 inline constexpr std::uint32_t kDisabledInk = 0xD4D7DB;
-inline constexpr std::uint32_t kTitleTop = 0x3D78B0; // a title bar's gradient
+// A title bar's gradient: dark under a light title, pale under a dark one.
+inline constexpr std::uint32_t kTitleTop = 0x2A5C8C;
 inline constexpr std::uint32_t kTitleBottom = 0x1E4672;
+inline constexpr std::uint32_t kPaleTitleTop = 0xE6EEF7;
+inline constexpr std::uint32_t kPaleTitleBottom = 0xB4CBE3;
 
 enum class FaceState { Normal, Pressed, Disabled };
 
@@ -53,6 +56,10 @@ enum class Pictogram {
     ArrowRight,
     Play,
     Stop,
+    Party, // two people side by side
+    Pin,   // a drawing pin: something stays where it is
+    Dice,
+    Tick,
     // What items show in the lists: dress, furniture and things.
     Coin,
     Shirt,
@@ -131,9 +138,11 @@ RgbImage TownView(int width, int height, std::uint32_t sky, const std::string& c
 // Repaints a picture by its name (under "Interface\", without extension): a button of
 // the label table gets its face and its word or pictogram in its state (a name ending
 // "_", "_pr", "_on" is pressed, "_d", "_off", "_dis" disabled); a title bar ("..._head",
-// "..._header") gets the title gradient, a frame piece ("..._left", "..._topbar", ...)
-// the frame's blue. Other pictures are left as they are. Returns
-// whether it changed the picture.
+// "..._header") gets the title gradient (the pale one where its dialog writes the title
+// dark), a frame piece ("..._left", "..._topbar", ...) the frame's blue, and a picture
+// that carries its dialog's words (the estate box's heads, the character editor's
+// panels) gets them. Other pictures are left as they are. Returns whether it changed
+// the picture.
 bool DressInterfacePicture(const std::string& name, RgbImage& image);
 
 } // namespace sampledata

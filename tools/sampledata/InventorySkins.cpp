@@ -77,7 +77,7 @@ const InventorySkin kInventorySkins[] = {
     {"gstar", 12, 12, 0x909090, false, false},
     {"dealboxunder1", 205, 4, 0x004395, false, false},
     {"new_deal_gold", 74, 20, 0xd8b040, true, false},
-    {"dealbox_head", 16, 16, 0x0564b4, false, false},
+    {"dealbox_head", 205, 24, 0x0564b4, false, false},
     {"storageboxunder1", 205, 4, 0x539d9e, false, false},
     {"storageboxunder21", 116, 20, 0x539d9e, false, false},
     {"interior_btn", 68, 20, 0xa1f7f9, true, false},

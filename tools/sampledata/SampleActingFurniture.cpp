@@ -123,8 +123,10 @@ std::vector<SampleRecordBytes> ActingFurnitureRecords()
             .i16(2);
         out.push_back(End(w));
     }
+    // The wardrobe and the chest are both storage the room's owner opens (interface kind
+    // 1); a kind without use rules of its own would never open.
     for (const auto& [name, kind] : std::vector<std::pair<const char*, int>>{
-             {"wardrobe", 1}, {"chest", 9}, {"notice_stand", 6}, {"shop_counter", 8}}) {
+             {"wardrobe", 1}, {"chest", 1}, {"notice_stand", 6}, {"shop_counter", 8}}) {
         Writer w = Furniture(19, name, 1);
         out.push_back(End(w, kind));
     }
@@ -216,7 +218,9 @@ bool WriteStudioWorldSample(const std::filesystem::path& folder, std::string* er
     // other. The user arrives under the bus stop's arch in the free front corner, which
     // the camera looks at over the room. The exit is turned a quarter to stand along the
     // west wall inside the room, its opening to the room, clear of the wind wing's sweep.
-    const Bytes objects = StudioObjects({{495, -430, 3.1416f, "0", "0", "Bus stop", "256 -760 560", "300 -260 20"},
+    // The doors stand against the walls, inside the room: the bus stop against the right
+    // wall as the exit stands against the left.
+    const Bytes objects = StudioObjects({{492, -400, -1.5708f, "0", "0", "Bus stop", "256 -760 560", "300 -260 20"},
                                          {130, -25, 0.0f, "30000", "1020304", "Shops"},
                                          {390, -25, 0.0f, "40000", "1010110", "Upper floor"},
                                          {20, -190, 1.5708f, "10000", "0", "Exit"}});

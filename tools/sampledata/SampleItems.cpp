@@ -480,8 +480,9 @@ std::vector<Record> ItemFile()
     r.push_back(Flock("fireflies", 6, "S_CRIC_0"));
     r.push_back(Creature(56, "butterfly"));
     // The other butterflies of the flock kinds, in their template order (56, 1) .. (56, 4).
-    for (const char* variant : {"butterfly_b", "butterfly_diver", "butterfly_pale", "firefly"})
+    for (const char* variant : {"butterfly_b", "butterfly_diver", "butterfly_pale"})
         r.push_back(Creature(56, variant, "butterfly.mdl"));
+    r.push_back(Creature(56, "firefly")); // a light of its own, not a butterfly
     r.push_back(Creature(57, "moth"));
     r.push_back(Creature(81, "locust"));
     r.push_back(Creature(82, "crab"));

@@ -126,6 +126,34 @@ void Set(RgbImage& image, int x, int y, std::uint32_t rgb)
     p[2] = static_cast<std::uint8_t>(rgb);
 }
 
+// The chat icons: a round badge in its group's colour with a picture of its own, so
+// no two entries of the picker look alike (a group has at most 31).
+constexpr std::uint32_t kChatGroupColours[7] = {0x2E5E8E, 0x8E2E4E, 0x2E7E3E, 0x7E5E1E, 0x5E2E8E, 0x1E6E7E, 0x6E6E6E};
+constexpr Pictogram kChatIconPictures[] = {
+    Pictogram::Smiley,    Pictogram::Heart, Pictogram::Star,   Pictogram::Flower,    Pictogram::Note,
+    Pictogram::Sparkle,   Pictogram::Apple, Pictogram::Fish,   Pictogram::Bulb,      Pictogram::Gift,
+    Pictogram::Cap,       Pictogram::Card,  Pictogram::Tree,   Pictogram::Butterfly, Pictogram::Blossom,
+    Pictogram::Coin,      Pictogram::Phone, Pictogram::Camera, Pictogram::Bubble,    Pictogram::Shout,
+    Pictogram::Figure,    Pictogram::Plus,  Pictogram::Cross,  Pictogram::Play,      Pictogram::ArrowUp,
+    Pictogram::ArrowDown, Pictogram::Party, Pictogram::Dice,   Pictogram::Pin,       Pictogram::Map,
+    Pictogram::Bag};
+static_assert(std::size(kChatIconPictures) >= 31);
+
+RgbImage ChatIcon(int group, int index)
+{
+    constexpr int kSide = 16;
+    RgbImage image = Filled(kSide, kSide, kMainWindowKey);
+    const std::uint32_t colour = kChatGroupColours[static_cast<std::size_t>(group) % std::size(kChatGroupColours)];
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const double dx = x - 7.5, dy = y - 7.5;
+            if (dx * dx + dy * dy <= 7.9 * 7.9) Set(image, x, y, dx * dx + dy * dy >= 6.9 * 6.9 ? 0xF4F4F4 : colour);
+        }
+    const Pictogram picture = kChatIconPictures[static_cast<std::size_t>(index) % std::size(kChatIconPictures)];
+    DrawPictogram(image, picture, 3, 3, kSide - 6, kSide - 6, 0xFFFFFF);
+    return image;
+}
+
 // The top bar's own panels: one dark blue with a lit rim, so that the buttons and the
 // notice text stand out and nothing behind the bar shows through.
 constexpr std::uint32_t kBarPanel = 0x1B3350, kBarRim = 0x4F7FAE;
@@ -193,6 +221,10 @@ RgbImage MainWindowPictureImage(const MainWindowPicture& picture)
 {
     const std::string& n = picture.name;
     if (n == "environment_roll") return DayStrip(picture.width, picture.height);
+    char group = 0;
+    int index = 0, used = 0;
+    if (std::sscanf(n.c_str(), "chat_%c_tag%d%n", &group, &index, &used) == 2 && used == static_cast<int>(n.size()))
+        return ChatIcon(group - 'a', index);
     // The notice and the date carry dark text: their panels are light.
     if (n == "zmmsg_back" || n == "zmmsg_newback") return Framed(picture.width, picture.height, 0xEEF3F8, kBarRim);
     if (n == "notify_plane8" || n == "monthday8") return Framed(picture.width, picture.height, 0xE6EDF5, kBarRim);
@@ -322,9 +354,9 @@ std::span<const SampleString> MainWindowSampleStrings()
         {95, "Key"},
         {96, "Action"},
         {97, "Text"},
-        {98, "The keys below work anywhere in the game."},
-        {99, "Keys of a dialog work while it has the focus."},
-        {100, "Function keys 5 to 12 are kept for macros."},
+        {98, "These keys work anywhere in the game."},
+        {99, "A dialog's keys work while it is active."},
+        {100, "F5 to F12 are kept for macros."},
         {101, "Action"},
         {102, "A macro holds at most 50 characters."},
         {103, "A macro holds at most %d lines."},

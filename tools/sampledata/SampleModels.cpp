@@ -423,14 +423,14 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
         const char* path;
         RgbImage image;
     } textures[] = {
-        {"Material/wood.jpg", Checker(64, 0x8B5A2B, 0xA0522D, 4)},
-        {"Material/stone.jpg", Checker(64, 0x808080, 0x9A9A9A, 8)},
+        {"Material/wood.jpg", WoodGrain(64, 0x9A6233)},
+        {"Material/stone.jpg", StoneWall(64, 0x9C968C, 0x5A5650)},
         {"Material/metal.jpg", Gradient(32, 0xC8C8D0, 0x606070)},
-        {"Material/cloth.jpg", Checker(32, 0x3050A0, 0x203080, 8)},
+        {"Material/cloth.jpg", ClothWeave(32, 0x3050A0)},
         {"Material/bark.jpg", Gradient(32, 0x6B4226, 0x3B2210)},
         {"Material/leaf.gif", Disc(64, 0x30A030)},
-        {"Material/glass_n.jpg", Checker(16, 0xFFE080, 0xFFC040, 2)},
-        {"Material/glass_d.jpg", Checker(16, 0x8090A0, 0x607080, 2)},
+        {"Material/glass_n.jpg", WindowPanes(16, 0xE8B040, 0x5A4030)},
+        {"Material/glass_d.jpg", WindowPanes(16, 0x7890A8, 0x5A4030)},
         {"Material/lamp_glow.jpg", Gradient(16, 0xFFFFC0, 0xFFD060)},
         {"Interface/snow_tile.jpg", Checker(32, 0xFFFFFF, 0xE8F0FF, 4)},
         {"Interface/steel_xi.gif", Disc(16, 0xC0C0C0)},

@@ -5,6 +5,7 @@
 // image file from CModels\Textures\; a windmill whose sails turn by a sequence of two
 // blends.
 #include <cmath>
+#include <utility>
 
 #include "SampleStudioModels.h"
 #include "SampleTextures.h"
@@ -207,24 +208,47 @@ StudioSequenceSpec Rest()
 
 StudioControllerSpec TurnController() { return StudioControllerSpec{0, 32 | 0x8000, 0, 360, 0, 0}; }
 
+// A flying insect of the flocks: the winged bones, the turn controller, its flap and
+// the rest, its wing and body pictures (skin 0, 1) and the one body part it is built of.
+StudioModelSpec FlyingInsect(const char* name, StudioSequenceSpec flap, StudioTextureSpec wing, StudioTextureSpec body,
+                             const ModelBuilder& shape)
+{
+    StudioModelSpec m;
+    m.name = name;
+    m.eye = {0, 0, 1};
+    m.bones = WingedBones();
+    m.controllers = {TurnController()};
+    m.sequences = {std::move(flap), Rest()};
+    m.textures = {std::move(wing), std::move(body)};
+    m.skins = {{0, 1}};
+    m.bodyParts = {StudioBodyPartSpec{"body", 1, {shape.sm}}};
+    return m;
+}
+
 } // namespace
 
 StudioModelSpec SampleButterflyModel()
 {
-    StudioModelSpec m;
-    m.name = "butterfly";
-    m.eye = {0, 0, 1};
-    m.bones = WingedBones();
-    m.controllers = {TurnController()};
-    m.sequences = {Flap("fly", 9, 16, 0.9f, 0.2f), Rest()};
-    m.textures = {Texture8("wing.bmp", 24, 12, {0x201008, 0xF08820, 0xFFF0C0}, WingPattern),
-                  Texture8("body.bmp", 4, 4, {0x302010, 0x806040}, StripePattern)};
-    m.skins = {{0, 1}};
     ModelBuilder b;
     b.sm.name = "butterfly";
     WingedModel(b, 0, 1, 24, 12);
-    m.bodyParts = {StudioBodyPartSpec{"body", 1, {b.sm}}};
-    return m;
+    return FlyingInsect("butterfly", Flap("fly", 9, 16, 0.9f, 0.2f),
+                        Texture8("wing.bmp", 24, 12, {0x201008, 0xF08820, 0xFFF0C0}, WingPattern),
+                        Texture8("body.bmp", 4, 4, {0x302010, 0x806040}, StripePattern), b);
+}
+
+StudioModelSpec SampleFireflyModel()
+{
+    // A point of light at night: a glowing body twice the butterfly's, on small dark
+    // wings that barely show.
+    ModelBuilder b;
+    b.sm.name = "firefly";
+    b.Spindle(1, 0, 5.0f, 1.6f, 1.4f, 4, 4);
+    b.Panel(0, 1, {{{2, 0, 0}, {-2, 0, 0}, {-3, 3, 0}, {3, 3, 0}}}, {{{8, 0}, {0, 0}, {0, 4}, {8, 4}}});
+    b.Panel(0, 2, {{{2, 0, 0}, {3, -3, 0}, {-3, -3, 0}, {-2, 0, 0}}}, {{{8, 0}, {8, 4}, {0, 4}, {0, 0}}});
+    return FlyingInsect("firefly", Flap("fly", 9, 20, 0.6f, 0.1f),
+                        Texture8("firefly_wing.bmp", 8, 4, {0x080808, 0x181810, 0x202018}, WingPattern),
+                        Texture8("firefly_glow.bmp", 4, 4, {0xF8FF90, 0xFFFFE0}, StripePattern), b);
 }
 
 StudioModelSpec SampleMothModel()
@@ -378,6 +402,7 @@ bool WriteStudioModelSample(const std::filesystem::path& folder, std::string* er
     const StudioModelSpec crab = SampleCrabModel();
     RgbImage locust = Gradient(16, 0x60A030, 0x305818);
     return WriteBytes(dir / "butterfly.mdl", WriteStudioModel(SampleButterflyModel()), error) &&
+           WriteBytes(dir / "firefly.mdl", WriteStudioModel(SampleFireflyModel()), error) &&
            WriteBytes(dir / "moth.mdl", WriteStudioModel(mothModel), error) &&
            WriteBytes(dir / "mothT.mdl", WriteStudioTextureFile(moth), error) &&
            WriteBytes(dir / "crab.mdl", WriteStudioModel(crab), error) &&

@@ -127,6 +127,8 @@ StudioSubModelSpec StudioTriangle(const char* name);
 // The sample models: butterfly, moth (+ mothT), crab (+ crab01), locust (an image
 // texture), windmill (a sequence of two blends).
 StudioModelSpec SampleButterflyModel();
+// A firefly: a glowing body on small dark wings.
+StudioModelSpec SampleFireflyModel();
 StudioModelSpec SampleMothModel();
 StudioModelSpec SampleCrabModel();
 StudioModelSpec SampleLocustModel();

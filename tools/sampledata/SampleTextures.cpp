@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 #include <tarvofl/flFileLayer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -251,6 +252,111 @@ RgbImage Disc(int size, std::uint32_t colour)
             SetPixel(image, x, y, d <= r ? colour : 0xFF00FFu);
         }
     }
+    return image;
+}
+
+namespace {
+
+// A repeatable value in [0, 1) for a cell of a picture, so each board, stone and pane
+// has a shade of its own.
+double CellNoise(int a, int b)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65536.0;
+}
+
+std::uint32_t Shade(std::uint32_t rgb, double factor)
+{
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const double c = ((rgb >> shift) & 0xFF) * factor;
+        out |= static_cast<std::uint32_t>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+RgbImage WoodGrain(int size, std::uint32_t wood)
+{
+    RgbImage image = Blank(size);
+    const int board = std::max(4, size / 4);
+    for (int y = 0; y < size; ++y) {
+        const int row = y / board;
+        const double boardShade = 0.85 + 0.3 * CellNoise(row, 7);
+        for (int x = 0; x < size; ++x) {
+            // Grain: wavy lines along the board, darker where the rings crowd.
+            const double wave = std::sin((x + row * 17) * 2 * 3.14159265 / size * 2) * 2.5;
+            const double ring = std::sin((y % board + wave + CellNoise(row, 3) * board) * 1.7);
+            double f = boardShade * (0.92 + 0.1 * ring);
+            if (y % board == 0) f = 0.55;                  // the seam between boards
+            if (y % board == 1 || x % size == 0) f *= 0.9; // its shadow
+            SetPixel(image, x, y, Shade(wood, f));
+        }
+    }
+    return image;
+}
+
+RgbImage ClothWeave(int size, std::uint32_t cloth)
+{
+    RgbImage image = Blank(size);
+    constexpr int kThread = 4;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Over and under: the warp lies on top in one cell, the weft in the next;
+            // a thread is lit along its middle and shaded at its sides.
+            const bool warpOnTop = ((x / kThread) + (y / kThread)) % 2 == 0;
+            const int across = warpOnTop ? x % kThread : y % kThread;
+            const double round = 1.0 - 0.18 * std::abs(across - (kThread - 1) / 2.0);
+            SetPixel(image, x, y, Shade(cloth, (warpOnTop ? 1.05 : 0.88) * round));
+        }
+    return image;
+}
+
+RgbImage StoneWall(int size, std::uint32_t stone, std::uint32_t mortar)
+{
+    RgbImage image = Blank(size);
+    const int rowHeight = std::max(4, size / 4), stoneWidth = std::max(8, size / 2);
+    for (int y = 0; y < size; ++y) {
+        const int row = y / rowHeight;
+        const int offset = (row % 2) * stoneWidth / 2;
+        for (int x = 0; x < size; ++x) {
+            const int along = (x + offset) % stoneWidth, column = (x + offset) / stoneWidth;
+            const int in = y % rowHeight;
+            if (in < 2 || along < 2) {
+                SetPixel(image, x, y, mortar);
+                continue;
+            }
+            // Each stone its own shade, lit at its top edge and shaded at its foot.
+            double f = 0.8 + 0.35 * CellNoise(row, column % (size / stoneWidth + 1));
+            if (in == 2 || along == 2) f *= 1.15;
+            if (in == rowHeight - 1 || along == stoneWidth - 1) f *= 0.8;
+            f *= 0.95 + 0.1 * CellNoise(x * 13 + row, y * 7);
+            SetPixel(image, x, y, Shade(stone, f));
+        }
+    }
+    return image;
+}
+
+RgbImage WindowPanes(int size, std::uint32_t glass, std::uint32_t frame)
+{
+    RgbImage image = Blank(size);
+    const int bar = std::max(1, size / 16), half = size / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const bool onFrame = x < bar || y < bar || x >= size - bar || y >= size - bar || std::abs(x - half) < bar ||
+                                 std::abs(y - half) < bar;
+            if (onFrame) {
+                SetPixel(image, x, y, frame);
+                continue;
+            }
+            // Light from the top of each pane, and a sheen across it.
+            const int px = x % half, py = y % half;
+            double f = 1.1 - 0.3 * py / half;
+            if (std::abs(px - py - half / 4) < std::max(1, size / 24)) f = 1.35;
+            SetPixel(image, x, y, Shade(glass, f));
+        }
     return image;
 }
 

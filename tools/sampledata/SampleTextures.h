@@ -50,6 +50,12 @@ RgbImage Gradient(int size, std::uint32_t from, std::uint32_t to);
 RgbImage Disc(int size, std::uint32_t colour);
 // A panel of one colour with a one-pixel rim of another (0xRRGGBB).
 RgbImage Framed(int width, int height, std::uint32_t fill, std::uint32_t rim);
+// Materials: boards with their grain and seams, a woven cloth, a wall of stones laid
+// in mortar, a window of four panes in its frame (0xRRGGBB, square, size a power of two).
+RgbImage WoodGrain(int size, std::uint32_t wood);
+RgbImage ClothWeave(int size, std::uint32_t cloth);
+RgbImage StoneWall(int size, std::uint32_t stone, std::uint32_t mortar);
+RgbImage WindowPanes(int size, std::uint32_t glass, std::uint32_t frame);
 // A picture of one colour (0xRRGGBB).
 inline RgbImage Filled(int width, int height, std::uint32_t colour) { return Framed(width, height, colour, colour); }
 

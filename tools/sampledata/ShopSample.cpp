@@ -24,9 +24,11 @@ struct ShopSkin {
     const char* pressedSuffix; // the pressed picture's suffix, or none
 };
 
+// Each head is its dialog's title bar, the width of the dialog and as high as the strip
+// above its body, so the title reads on it.
 const ShopSkin kShopSkins[] = {
     // The hair shop.
-    {"hairbox_head", 16, 16, 0x402c67, nullptr},
+    {"hairbox_head", 216, 24, 0x402c67, nullptr},
     {"hairbox_ad", 208, 31, 0xd0bee7, nullptr},
     {"hairboxunder1", 216, 4, 0x6d6e6c, nullptr},
     {"hairboxunder21", 101, 20, 0xb6a4cb, nullptr},
@@ -35,9 +37,9 @@ const ShopSkin kShopSkins[] = {
     {"hairboxunder24", 39, 20, 0xd0bee7, "_"},
     {"hairboxunder25", 9, 20, 0xb6a4cb, nullptr},
     {"hairboxunder3", 216, 6, 0x6d6e6c, nullptr},
-    {"nnmenu_head", 16, 16, 0x0059ad, nullptr},
+    {"nnmenu_head", 551, 25, 0x0059ad, nullptr},
     // The basket shop.
-    {"npc_head", 16, 16, 0x008dfe, nullptr},
+    {"npc_head", 181, 24, 0x008dfe, nullptr},
     {"barv", 4, 290, 0x63c2e3, nullptr},
     {"detail", 14, 14, 0x87b7e1, nullptr},
     {"big", 14, 14, 0x87b7e1, nullptr},
@@ -53,7 +55,7 @@ const ShopSkin kShopSkins[] = {
     {"ad2", 173, 31, 0xf4ecd8, nullptr},
     {"ad3", 173, 31, 0xecd8f4, nullptr},
     // The second trade window.
-    {"deal_head", 16, 16, 0x8592d0, nullptr},
+    {"deal_head", 196, 24, 0x8592d0, nullptr},
     {"deal_barv", 4, 308, 0x8592d0, nullptr},
     {"deal_barvr", 4, 308, 0x8592d0, nullptr},
     {"deal_up", 16, 9, 0xa5b2f0, nullptr},

@@ -212,11 +212,13 @@ std::vector<NamedPicture> SocialPictures()
 {
     std::vector<NamedPicture> pictures;
     AddFramed(pictures, kSocialSkins);
-    // Each skill's picture shows what it does (its tool tip names it).
+    // Each skill's picture shows what it does (its tool tip names it), no two alike:
+    // cheer switch, smile, wave, dance, hug, clap, bow, sing, bless, sparkle, rainbow
+    // and fireworks.
     constexpr Pictogram kSkillPictures[12] = {Pictogram::Bulb,      Pictogram::Smiley, Pictogram::Figure,
-                                              Pictogram::Play,      Pictogram::Heart,  Pictogram::Bubble,
-                                              Pictogram::ArrowDown, Pictogram::Shout,  Pictogram::Star,
-                                              Pictogram::Sparkle,   Pictogram::Lines,  Pictogram::Sparkle};
+                                              Pictogram::Party,     Pictogram::Heart,  Pictogram::Bubble,
+                                              Pictogram::ArrowDown, Pictogram::Shout,  Pictogram::Flower,
+                                              Pictogram::Sparkle,   Pictogram::Lines,  Pictogram::Star};
     for (int k = 1; k <= 12; ++k) {
         const std::uint32_t c = kSkillColours[k - 1], light = (c >> 1 & 0x7f7f7f) + 0x808080;
         const std::size_t first = pictures.size();

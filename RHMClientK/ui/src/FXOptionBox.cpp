@@ -113,15 +113,13 @@ FXOptionBox::FXOptionBox(FXApp* app, const std::string& title, const FXDialogSki
     m_check = LoadWidgetPicture("optionbox_check");
     m_notCheck = LoadWidgetPicture("optionbox_notcheck");
     m_combo = LoadWidgetPicture("optionbox_combo");
-    // Tab bar: only the sound page can be reached; the other two tabs stay hidden.
+    // Tab bar: each page is reached by its tab; the current page's tab is disabled.
     auto* bar = new FXMapPacker(this, LoadWidgetPicture("optionbox_pattern"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth,
                                 kTabBarHeight, 0, 0, 0, 0, 0, 0);
     m_tabs[0] = PictureButton(bar, "optionbox_soundbtn", this, ID_PAGE_SOUND, 9, 2, 42, 18);
     m_tabs[1] = PictureButton(bar, "optionbox_macrobtn", this, ID_PAGE_MACRO, 65, 2, 41, 18);
     m_tabs[2] = PictureButton(bar, "optionbox_hotkeybtn", this, ID_PAGE_HOTKEY, 120, 2, 50, 18);
     m_tabs[0]->disable();
-    m_tabs[1]->hide();
-    m_tabs[2]->hide();
     for (auto& page : m_pages) {
         page = new FXPacker(this, LAYOUT_EXPLICIT, 0, kPageTop, kWidth, kPageHeight, 0, 0, 0, 0, 0, 0);
         page->setBackColor(0);

@@ -106,8 +106,10 @@ void FXTarvoMainWindow::buildEstateBoxes()
     // Built before the bar, whose map button toggles what stands in this place.
     if (!m_dialogTable[kPlaceMap]) {
         m_mapSource = std::make_unique<MainWindowMapSource>(*this);
-        // The map has no header picture of its own: its title is the zone and town.
+        // The map's title (the zone and town) is written over its title bar.
         FXDialogSkin skin;
+        skin.header = LoadWidgetPicture("tarvomaphead");
+        skin.miniTitle = LoadWidgetPicture("tarvomapheadmini");
         skin.close = LoadWidgetPicture("steel_xi");
         skin.closePressed = LoadWidgetPicture("steel_xi_");
         m_mapDialog = new FXMapDialog(m_app, skin, m_mapSource.get());

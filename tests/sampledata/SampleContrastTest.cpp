@@ -1,0 +1,155 @@
+// Text the dialogs write over the sample's pictures can be read: for every colour a
+// dialog writes its title or caption in and the picture it writes it on, the contrast
+// ratio of the text against each texel of the area the text takes is at least 4.5:1
+// (the ratio of relative luminances, lighter + 0.05 over darker + 0.05). The dialogs'
+// text colours are their own; the sample's grounds are what is checked. Pictures that
+// carry their words themselves are checked against their ink the same way.
+#include <gtest/gtest.h>
+#include <tarvofl/flFileLayer.h>
+#include <tarvofl/flTesting.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SampleInstall.h"
+
+namespace {
+
+double LinearChannel(std::uint32_t c)
+{
+    const double s = c / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(std::uint32_t rgb)
+{
+    return 0.2126 * LinearChannel((rgb >> 16) & 0xFF) + 0.7152 * LinearChannel((rgb >> 8) & 0xFF) +
+           0.0722 * LinearChannel(rgb & 0xFF);
+}
+
+double Contrast(std::uint32_t a, std::uint32_t b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Within the few steps a colour may move on its way through the picture file.
+bool Near(std::uint32_t a, std::uint32_t b)
+{
+    for (int shift : {16, 8, 0})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 6) return false;
+    return true;
+}
+
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> texels; // 0xRRGGBB
+};
+
+// A picture as the renderer reads it from the installation: unmasked, then decoded.
+bool ReadStored(const std::filesystem::path& file, bool gif, DecodedPicture& out)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return false;
+    tarvofl::MaskTextureBytes(bytes.data(), bytes.size());
+    tarvofl::testing::Decoded d;
+    const bool ok = gif ? tarvofl::testing::DecodeGif(bytes.data(), bytes.size(), d)
+                        : tarvofl::testing::DecodeJpeg(bytes.data(), bytes.size(), d);
+    if (ok) {
+        out.width = d.width;
+        out.height = d.height;
+        for (int i = 0; i < d.width * d.height; ++i) {
+            const unsigned char* p = d.pixels + static_cast<std::ptrdiff_t>(i) * 3;
+            out.texels.push_back((std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2]);
+        }
+    }
+    tarvofl::testing::FreeDecoded(d);
+    return ok;
+}
+
+constexpr std::uint32_t kLightTitle = 0xDEDBC6;  // the light titles (the toolkit's 0xffc6dbde)
+constexpr std::uint32_t kDefaultText = 0x000000; // the toolkit's default text colour
+constexpr std::uint32_t kDarkTitle = 0x010101;
+constexpr std::uint32_t kSampleInk = 0xFFFFFF; // the words the sample writes into its pictures
+constexpr std::uint32_t kSeeThrough = 0xFF00FF;
+
+class SampleContrast : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        root = std::filesystem::temp_directory_path() / ("rhm-sample-contrast-" + std::to_string(::getpid()));
+        std::string error;
+        written = sampledata::WriteInstallation(root, {"127.0.0.9", 7123}, &error);
+        EXPECT_TRUE(written) << error;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(root); }
+
+    static inline std::filesystem::path root;
+    static inline bool written = false;
+};
+
+TEST_F(SampleContrast, TitlesAndCaptionsStandOutFromTheirGround)
+{
+    ASSERT_TRUE(written);
+    struct Pair {
+        const char* what;
+        const char* file; // under Interface/, in its stored form
+        int x, y, w, h;   // the area the text takes, in the picture
+        std::uint32_t text;
+        bool ownWords = false; // the picture carries the words: its ink is not ground
+    };
+    const Pair pairs[] = {
+        // Titles the dialogs write over their head pictures (the title label's place).
+        {"shop window title", "nnmenu_head.dxr", 2, 2, 139, 18, kLightTitle},
+        {"hair shop title", "hairbox_head.dxr", 16, 7, 150, 16, kDefaultText},
+        {"basket shop title", "npc_head.dxr", 31, 7, 120, 16, kDarkTitle},
+        {"second trade window title", "deal_head.dxr", 2, 1, 190, 19, kDefaultText},
+        {"inventory title", "new_inv_header.dxr", 2, 1, 212, 24, kLightTitle},
+        {"flower box title", "new_flow_header.dxr", 2, 2, 135, 23, kLightTitle},
+        {"skill box title", "skillbox_head.dxr", 2, 2, 97, 19, kDefaultText},
+        {"entrance box title", "enterbox_head.css", 2, 2, 139, 17, kLightTitle},
+        {"travel box title", "movebox_head.css", 2, 2, 139, 17, kLightTitle},
+        {"world map title", "tarvomaphead.dxr", 2, 2, 262, 23, kLightTitle},
+        // Pictures that carry their own words.
+        {"estate box title", "estatebox_head1.dxr", 1, 1, 137, 16, kSampleInk, true},
+        {"estate box borrowing title", "estatebox_head2.dxr", 1, 1, 137, 16, kSampleInk, true},
+        {"character editor logo", "ci_tarvo.dxr", 1, 1, 198, 58, kSampleInk, true},
+        {"character editor title", "ci_title.dxr", 1, 1, 418, 22, kSampleInk, true},
+        {"character editor save caption", "ci_title_r.dxr", 1, 1, 298, 22, kSampleInk, true},
+        {"character editor nickname caption", "ci_nick.dxr", 1, 1, 118, 78, kSampleInk, true},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        DecodedPicture picture;
+        const std::string file = p.file;
+        ASSERT_TRUE(ReadStored(root / "Interface" / file, file.ends_with(".dxr"), picture)) << file;
+        ASSERT_LE(p.x + p.w, picture.width);
+        ASSERT_LE(p.y + p.h, picture.height);
+        double worst = 21.0;
+        std::uint32_t worstGround = 0;
+        for (int y = p.y; y < p.y + p.h; ++y)
+            for (int x = p.x; x < p.x + p.w; ++x) {
+                const std::uint32_t ground = picture.texels[static_cast<std::size_t>(y * picture.width + x)];
+                if (ground == kSeeThrough || (p.ownWords && Near(ground, p.text))) continue;
+                if (Contrast(p.text, ground) < worst) worst = Contrast(p.text, ground), worstGround = ground;
+            }
+        EXPECT_GE(worst, 4.5) << std::hex << "text 0x" << p.text << " on 0x" << worstGround;
+    }
+}
+
+TEST(ContrastRatio, MatchesKnownPairs)
+{
+    EXPECT_NEAR(Contrast(0xFFFFFF, 0x000000), 21.0, 1e-9);
+    EXPECT_NEAR(Contrast(0x777777, 0xFFFFFF), 4.48, 0.01);
+    EXPECT_NEAR(Contrast(0xDEDBC6, 0xD6D3CE), 1.07, 0.02);
+}
+
+} // namespace
