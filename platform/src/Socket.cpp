@@ -11,9 +11,16 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 thread_local DWORD t_lastError = 0;
+
+std::mutex g_acceptHookLock;
+std::atomic<bool> g_acceptHooked{false};
+platform::AcceptFaultHook g_acceptHook;
 
 int SetErrno()
 {
@@ -35,6 +42,7 @@ DWORD WsaFromErrno(int e)
     case EINTR: return WSAEINTR;
     case EACCES:
     case EPERM: return WSAEACCES;
+    case EPROTO: return WSAECONNABORTED; // a connection that failed before it was taken
     case EFAULT: return WSAEFAULT;
     case EINVAL: return WSAEINVAL;
     case EMFILE:
@@ -120,8 +128,26 @@ bool SockConnect(SOCKET s, const sockaddr_in& a)
 
 bool SockListen(SOCKET s, int backlog) { return ::listen(s, backlog) == 0 || SetErrno() == 0; }
 
+void SetAcceptFaultHook(AcceptFaultHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_acceptHookLock);
+    g_acceptHooked.store(static_cast<bool>(hook));
+    g_acceptHook = std::move(hook);
+}
+
 SOCKET SockAccept(SOCKET s, sockaddr_in* peer)
 {
+    if (g_acceptHooked.load()) {
+        std::unique_lock<std::mutex> lock(g_acceptHookLock);
+        if (g_acceptHook) {
+            const AcceptFaultHook hook = g_acceptHook;
+            lock.unlock();
+            if (const int fault = hook()) {
+                errno = fault;
+                return SetErrno();
+            }
+        }
+    }
     sockaddr_in a{};
     socklen_t n = sizeof a;
     for (;;) {

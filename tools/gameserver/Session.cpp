@@ -92,10 +92,21 @@ bool Session::WaitForLogonTurn(const std::string& account)
 {
     LogonThrottle& throttle = *m_server.m_throttle;
     const LogonThrottle::Waiting waiting(throttle, account, m_address, std::chrono::steady_clock::now());
+    // While it waits the log-on holds its seat: no newcomer pushes it out.
+    struct Queued {
+        GameServer& server;
+        Session& session;
+        bool in = false;
+        ~Queued()
+        {
+            if (in) server.LeaveLogonQueue(session);
+        }
+    } queued{m_server, *this};
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         const auto turn = throttle.Turn(account, m_address, now);
         if (turn <= now) return true;
+        if (!queued.in && !(queued.in = m_server.QueueLogon(*this))) return false;
         if (!m_server.WaitUntil(turn, m_conn.Socket())) return false;
     }
 }

@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/Types.h"
@@ -77,6 +78,12 @@ bool SockBind(SOCKET s, const sockaddr_in& address);
 bool SockConnect(SOCKET s, const sockaddr_in& address);
 bool SockListen(SOCKET s, int backlog);
 SOCKET SockAccept(SOCKET s, sockaddr_in* peer);
+// Tests make accepts fail as the system can: while a hook is set, each SockAccept first
+// asks it for an errno value (ECONNABORTED, EMFILE, ENOMEM ...) and fails with it, as
+// if the system had, without taking a waiting connection; 0 accepts for real. Empty
+// restores.
+using AcceptFaultHook = std::function<int()>;
+void SetAcceptFaultHook(AcceptFaultHook hook);
 // Bytes moved, 0 at an orderly end, -1 on error (a time-out gives WSAETIMEDOUT).
 int SockSend(SOCKET s, const void* data, int n);
 // A send that never waits: the bytes the socket took now (0 when it takes none
