@@ -214,17 +214,8 @@ std::shared_ptr<Session> GameServer::OpenSession(SOCKET s, const std::string& ad
 
 bool GameServer::AcceptFailed(DWORD error)
 {
-    const auto now = std::chrono::steady_clock::now();
     auto tell = [&](const std::string& what) {
-        // Under a storm of the same failure one line a second says how many there were.
-        Repeats& r = m_acceptFailures[error];
-        if (r.told != std::chrono::steady_clock::time_point{} && now - r.told < std::chrono::seconds(1)) {
-            ++r.untold;
-            return;
-        }
-        const std::string more = r.untold ? " (" + std::to_string(r.untold) + " more like it before)" : std::string();
-        r = Repeats{now, 0};
-        Note("cannot accept a connection: " + what + " (error " + std::to_string(error) + ")" + more);
+        Note("cannot accept a connection: " + what + " (error " + std::to_string(error) + ")");
     };
     switch (error) {
     case WSAEMFILE:

@@ -565,12 +565,6 @@ private:
     void ReapWorkers();
     std::vector<Worker> m_workers;
     std::string m_failure; // under m_lock
-    // Each failure of accepting: when it was last told, and how many since (accept thread).
-    struct Repeats {
-        std::chrono::steady_clock::time_point told{};
-        size_t untold = 0;
-    };
-    std::map<DWORD, Repeats> m_acceptFailures;
     mutable std::mutex m_notesLock;
     std::deque<std::string> m_notes;
 };
