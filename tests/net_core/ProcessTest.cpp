@@ -25,10 +25,10 @@ TEST_F(SeparateServer, LogsOnAndWarpsThroughTheProgram)
 
     GameServerProcess server;
     const auto errors = folders / "server.err";
-    ASSERT_TRUE(server.Start(RHM_GAMESERVER,
-                             {"--config", config.string(), "--script", script.string(), "--registry",
-                              (folders / "registry").string()},
-                             30000, errors.string()));
+    ASSERT_TRUE(server.Start(
+        RHM_GAMESERVER,
+        {"--config", config.string(), "--script", script.string(), "--registry", (folders / "registry").string()},
+        30000, errors.string()));
     StartupSettings = StartupSettingsRecord{};
     StartupSettings.serverAddress = "127.0.0.1";
     StartupSettings.serverPort = static_cast<LONG>(server.Port());
