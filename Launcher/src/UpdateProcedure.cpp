@@ -119,7 +119,7 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
         m_expectedTotal = 0;
         m_doneTotal = 0;
         m_manifest.reset();
-        platform::HttpDownloader http;
+        platform::HttpDownloader http(m_pace);
         http.SetCaFile(m_settings.caFile);
 
         // Nothing from the server is read before its manifest is proven genuine.

@@ -133,7 +133,7 @@ void BM_OneHandleInTurn(benchmark::State& state)
         state.PauseTiming();
         LeaveForeignWrites(server.dir, state.range(0));
         state.ResumeTiming();
-        platform::HttpDownloader http;
+        platform::HttpDownloader http(platform::kStandardDownloadPace);
         for (int i = 0; i < kFiles; ++i) {
             const auto out = http.Fetch(server.process->Url() + "/Data\\f" + std::to_string(i) + ".txt", file, {});
             if (out.status != platform::DownloadStatus::Ok) state.SkipWithError("download failed");
