@@ -50,8 +50,7 @@ TEST_F(CombinedAttacks, TheOwnerLogsOnWhileSeatsAreRefilledAndPasswordsGuessed)
                     std::this_thread::sleep_for(5ms); // refused: the seats are full for now
                     continue;
                 }
-                while (attacking.load() && guesser.Logon("alice", "guess") >= 0) {
-                }
+                while (attacking.load() && guesser.Logon("alice", "guess") >= 0) {}
             }
         });
     // 160 addresses, one connection each, more than there are seats, in four groups
