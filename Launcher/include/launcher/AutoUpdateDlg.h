@@ -25,7 +25,6 @@
 #include "platform/ReplaceBatch.h"
 #include "platform/Types.h"
 
-
 // The largest manifest, signature or update list the launcher reads.
 inline constexpr uint64_t kMaxListDownload = 16u << 20;
 
