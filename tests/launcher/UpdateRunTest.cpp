@@ -184,6 +184,19 @@ TEST_F(UpdateRunTest, LeftoversOfKilledRunsAreRemoved)
     std::filesystem::remove_all(temp, ec);
 }
 
+// A run killed while it read its lists leaves them; the next run removes them at its
+// start, also when it ends before it fetches lists of its own (here: no manifest).
+TEST_F(UpdateRunTest, ListsAKilledRunLeftGoAtTheNextStart)
+{
+    install.Write("list.pat", "the list of a killed run");
+    install.Write("_ad.pat", "the second list of a killed run");
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process);
+    EXPECT_NE(r->code, kUpdateSuccess);
+    EXPECT_FALSE(Exists("list.pat"));
+    EXPECT_FALSE(Exists("_ad.pat"));
+}
+
 // The workers' new files wait beside the old ones and go in together. A run killed
 // with them all written and synced, half way through their renames, or with every one
 // renamed leaves each name holding its whole old file or its whole new one; the next

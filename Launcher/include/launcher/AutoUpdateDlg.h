@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/FileOps.h"
 #include "launcher/Manifest.h"
 #include "launcher/UpdateList.h"
 #include "launcher/UpdateResult.h"
@@ -102,8 +103,8 @@ public:
     bool OnProgress(Transfer& t, uint64_t progress, uint64_t maximum, int status);
     void SetStatusText(const std::string& text);
     void RemoveStatusRow();
-    // Whether an entry is to be fetched over what is installed.
-    bool NeedsFetch(const CUpdateFileEntry& e) const;
+    // Whether an entry is to be fetched over what is installed at its resolved path.
+    static bool NeedsFetch(const CUpdateFileEntry& e, const CUpdateNameResolver::Found& installed);
 
     // A target that cannot be replaced now: the running program's own file, or what
     // a test names.
