@@ -36,8 +36,8 @@ public:
 
 private:
     struct Listing {
-        bool listed = false;                                  // false: the folder could not be read
-        std::unordered_map<std::string, bool> exact;          // name -> is a link
+        bool listed = false;                                 // false: the folder could not be read
+        std::unordered_map<std::string, bool> exact;         // name -> is a link
         std::unordered_map<std::string, std::string> folded; // lower-case name -> the first such
     };
     const Listing& ListingOf(const std::filesystem::path& folder);
