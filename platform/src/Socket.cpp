@@ -11,6 +11,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -324,6 +325,17 @@ bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& d
     streamReady = fds[0].revents != 0;
     datagramReady = fds[1].revents != 0;
     return true;
+}
+
+int SockWaitReadableWithin(SOCKET stream, SOCKET datagram, DWORD waitMs, bool& streamReady, bool& datagramReady)
+{
+    pollfd fds[2] = {{stream, POLLIN, 0}, {datagram, POLLIN, 0}};
+    const int wait = waitMs == 0xFFFFFFFFu ? -1 : static_cast<int>(std::min<DWORD>(waitMs, 0x7FFFFFFF));
+    const int ready = ::poll(fds, 2, wait);
+    if (ready < 0) return -1;
+    streamReady = fds[0].revents != 0;
+    datagramReady = fds[1].revents != 0;
+    return ready > 0 ? 1 : 0;
 }
 
 } // namespace platform

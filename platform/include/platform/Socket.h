@@ -119,5 +119,9 @@ std::string HostName();
 // failed or was closed, and says which. False when the wait was cut short (a signal):
 // the caller waits again.
 bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady);
+// The same for at most waitMs (INFINITE: as long as it takes; datagram may be
+// INVALID_SOCKET): 1 when one is ready, 0 when the time passed, -1 when a signal cut
+// the wait short.
+int SockWaitReadableWithin(SOCKET stream, SOCKET datagram, DWORD waitMs, bool& streamReady, bool& datagramReady);
 
 } // namespace platform
