@@ -56,6 +56,15 @@ void CAutoUpdateDlg::Download(const std::string& name, const std::filesystem::pa
             url, local,
             [this, &t](uint64_t done, uint64_t total, int phase) { return OnProgress(t, done, total, phase); },
             maxBytes);
+        if (outcome.tooSlow && !m_cancel) {
+            // Held up by a server that sends next to nothing: cut, and nothing of it kept.
+            dbgMon.Printf("AutoUpdate", "Failure at %s:%d, too slow", "dialogs", __LINE__);
+            EnsureDeleteFile(local);
+            r.code = kUpdateCannotDownload;
+            r.address = url;
+            SetStatusText("");
+            return;
+        }
         if (outcome.tooLarge && !m_cancel) {
             // Longer than listed: not what was signed, and nothing more of it is kept.
             EnsureDeleteFile(local);
@@ -171,7 +180,7 @@ void CAutoUpdateDlg::DownloadWorker()
 {
     auto w = std::make_unique<CUpdateResult>();
     try {
-        platform::HttpDownloader http;
+        platform::HttpDownloader http(m_pace);
         http.SetCaFile(m_settings.caFile);
         const auto tw = MakeDownloadTempName();
         for (;;) {

@@ -118,27 +118,62 @@ bool SetFileLastWriteTime(const std::filesystem::path& path, const SYSTEMTIME& u
     return true;
 }
 
-std::optional<std::filesystem::path> ResolveUpdateName(const std::filesystem::path& root, std::string_view name)
+namespace {
+
+// No control characters: a name is shown and logged as it is.
+bool PrintableName(std::string_view name)
 {
-    if (name.empty()) return std::nullopt;
+    if (name.empty()) return false;
     for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
-    auto resolved = platform::ResolveInstallPath(root, name);
-    if (!resolved || *resolved == root) return std::nullopt;
-    // The nearest existing folder above the file must lie inside the root once
-    // every link on the way is followed.
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+// Whether the nearest existing folder at or above parent lies inside the real root
+// once every link on the way is followed.
+bool InsideRoot(const std::filesystem::path& realRoot, std::filesystem::path parent)
+{
     std::error_code ec;
-    const auto realRoot = std::filesystem::canonical(root, ec);
-    if (ec) return std::nullopt;
-    std::filesystem::path parent = resolved->parent_path();
     while (!parent.empty() && !std::filesystem::exists(parent, ec)) parent = parent.parent_path();
     const auto realParent = std::filesystem::canonical(parent, ec);
-    if (ec) return std::nullopt;
+    if (ec) return false;
     const auto rel = realParent.lexically_relative(realRoot);
-    if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+} // namespace
+
+std::optional<std::filesystem::path> ResolveUpdateName(const std::filesystem::path& root, std::string_view name)
+{
+    if (!PrintableName(name)) return std::nullopt;
+    auto resolved = platform::ResolveInstallPath(root, name);
+    if (!resolved || *resolved == root) return std::nullopt;
+    std::error_code ec;
+    const auto realRoot = std::filesystem::canonical(root, ec);
+    if (ec || !InsideRoot(realRoot, resolved->parent_path())) return std::nullopt;
     // The file itself may not be a link either: it would be written through.
     if (std::filesystem::is_symlink(*resolved, ec)) return std::nullopt;
     return resolved;
+}
+
+CUpdateNameResolver::CUpdateNameResolver(std::filesystem::path root) : m_root(std::move(root)), m_paths(m_root)
+{
+    std::error_code ec;
+    auto real = std::filesystem::canonical(m_root, ec);
+    if (!ec) m_realRoot = std::move(real);
+}
+
+std::optional<CUpdateNameResolver::Found> CUpdateNameResolver::Resolve(std::string_view name)
+{
+    if (!m_realRoot || !PrintableName(name)) return std::nullopt;
+    auto found = m_paths.Resolve(name);
+    if (!found || found->path == m_root || found->link) return std::nullopt;
+    const std::string parent = found->path.parent_path().string();
+    auto inside = m_inside.find(parent);
+    if (inside == m_inside.end())
+        inside = m_inside.emplace(parent, InsideRoot(*m_realRoot, found->path.parent_path())).first;
+    if (!inside->second) return std::nullopt;
+    return Found{std::move(found->path), found->exists};
 }
 
 std::filesystem::path DownloadTempFolder()
@@ -212,6 +247,10 @@ int RemoveLeftoversOfEndedRuns(const std::filesystem::path& root)
         std::filesystem::remove_all(it->path(), rm);
         if (!rm) ++removed;
     }
+    // The unpacked lists are a run's alone (one launcher runs at a time): any found at
+    // the start were left by a run that was killed while it read them.
+    for (const char* list : {"list.pat", "_ad.pat"})
+        if (EnsureDeleteFile(root / list)) ++removed;
     // Links inside the installation are not followed: only its own folders are looked at.
     std::filesystem::recursive_directory_iterator it(root, std::filesystem::directory_options::none, ec), end;
     for (int seen = 0; !ec && it != end && seen < kMaxLeftoverScan; it.increment(ec), ++seen) {

@@ -23,16 +23,16 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file)
 }
 } // namespace
 
-bool CAutoUpdateDlg::NeedsFetch(const CUpdateFileEntry& e) const
+bool CAutoUpdateDlg::NeedsFetch(const CUpdateFileEntry& e, const CUpdateNameResolver::Found& installed)
 {
-    const auto path = ResolveUpdateName(m_settings.root, e.name);
+    if (!installed.exists) return true;
     std::error_code ec;
-    if (!path || !std::filesystem::is_regular_file(*path, ec)) return true;
-    const auto size = std::filesystem::file_size(*path, ec);
+    if (!std::filesystem::is_regular_file(installed.path, ec)) return true;
+    const auto size = std::filesystem::file_size(installed.path, ec);
     if (ec || size != e.length) return true;
-    const auto installed = FileLastWriteTime(*path);
-    if (!installed) return true;
-    return TimesDiffer(*installed, e.time);
+    const auto time = FileLastWriteTime(installed.path);
+    if (!time) return true;
+    return TimesDiffer(*time, e.time);
 }
 
 bool CAutoUpdateDlg::CheckDownload(const std::string& name, const std::filesystem::path& file,
@@ -92,6 +92,8 @@ bool CAutoUpdateDlg::ReadList(const std::string& listFile, CUpdateResult& r, boo
         return false;
     }
     const DWORD count = list.ReadCount();
+    // The entries' folders are listed once, not looked through again for each entry.
+    CUpdateNameResolver names(m_settings.root);
     for (DWORD i = 0; i < count; ++i) {
         if (m_cancel) {
             r.code = kUpdateCancelled;
@@ -100,13 +102,14 @@ bool CAutoUpdateDlg::ReadList(const std::string& listFile, CUpdateResult& r, boo
         }
         CUpdateFileEntry e = list.ReadEntry();
         if (m_entryObserver) m_entryObserver(e);
-        if (!ResolveUpdateName(m_settings.root, e.name)) {
+        const auto there = names.Resolve(e.name);
+        if (!there) {
             r.code = kUpdateInvalidFile;
             r.file = e.name;
             *stop = true;
             return false;
         }
-        if (NeedsFetch(e)) m_queue.push_back(std::move(e));
+        if (NeedsFetch(e, *there)) m_queue.push_back(std::move(e));
     }
     return true;
 }
@@ -119,7 +122,7 @@ UpdateResultPtr CAutoUpdateDlg::UpdateProcedure()
         m_expectedTotal = 0;
         m_doneTotal = 0;
         m_manifest.reset();
-        platform::HttpDownloader http;
+        platform::HttpDownloader http(m_pace);
         http.SetCaFile(m_settings.caFile);
 
         // Nothing from the server is read before its manifest is proven genuine.

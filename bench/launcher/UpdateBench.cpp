@@ -133,7 +133,7 @@ void BM_OneHandleInTurn(benchmark::State& state)
         state.PauseTiming();
         LeaveForeignWrites(server.dir, state.range(0));
         state.ResumeTiming();
-        platform::HttpDownloader http;
+        platform::HttpDownloader http(platform::kStandardDownloadPace);
         for (int i = 0; i < kFiles; ++i) {
             const auto out = http.Fetch(server.process->Url() + "/Data\\f" + std::to_string(i) + ".txt", file, {});
             if (out.status != platform::DownloadStatus::Ok) state.SkipWithError("download failed");
@@ -141,5 +141,42 @@ void BM_OneHandleInTurn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OneHandleInTurn)->Arg(0)->Arg(128)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A signed list of many entries, read to its end (the run is cancelled at its last
+// entry, before any file is fetched): its time should grow as its entries do, well
+// under two seconds for the 200,000 the largest list allowed holds.
+void BM_ReadLargeList(benchmark::State& state)
+{
+    const auto entries = static_cast<size_t>(state.range(0));
+    const auto dir = Scratch("rhm-bench-list");
+    ServerBuilder builder(dir / "srv");
+    for (size_t i = 0; i < entries; ++i) builder.ListOnly("Data\\Sub\\file" + std::to_string(i) + ".bin", 100);
+    builder.Finish(sampledata::kSampleListVersion, false);
+    UpdateServerProcess process(builder.Dir());
+    SetUpdateBaseAddress(process.Url());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto install = dir / "install";
+        std::filesystem::remove_all(install);
+        std::filesystem::create_directories(install / "Data");
+        std::ofstream(install / "ver.pat", std::ios::binary).write("\x07\0\0\0", 4);
+        CHeadlessUpdateView view;
+        UpdateSettings s;
+        s.root = install;
+        s.updateKeyHex = builder.signer.PublicKeyHex();
+        CAutoUpdateDlg dlg(view, s);
+        size_t read = 0;
+        dlg.SetEntryObserver([&](const CUpdateFileEntry&) {
+            if (++read == entries) dlg.OnCancel();
+        });
+        state.ResumeTiming();
+        const auto r = dlg.RunUpdate();
+        if (read != entries) state.SkipWithError("the list was not read to its end");
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * entries));
+    RemoveDownloadTempFolder();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ReadLargeList)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

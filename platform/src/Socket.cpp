@@ -11,9 +11,17 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
 namespace {
 
 thread_local DWORD t_lastError = 0;
+
+std::mutex g_acceptHookLock;
+std::atomic<bool> g_acceptHooked{false};
+platform::AcceptFaultHook g_acceptHook;
 
 int SetErrno()
 {
@@ -35,6 +43,7 @@ DWORD WsaFromErrno(int e)
     case EINTR: return WSAEINTR;
     case EACCES:
     case EPERM: return WSAEACCES;
+    case EPROTO: return WSAECONNABORTED; // a connection that failed before it was taken
     case EFAULT: return WSAEFAULT;
     case EINVAL: return WSAEINVAL;
     case EMFILE:
@@ -120,8 +129,26 @@ bool SockConnect(SOCKET s, const sockaddr_in& a)
 
 bool SockListen(SOCKET s, int backlog) { return ::listen(s, backlog) == 0 || SetErrno() == 0; }
 
+void SetAcceptFaultHook(AcceptFaultHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_acceptHookLock);
+    g_acceptHooked.store(static_cast<bool>(hook));
+    g_acceptHook = std::move(hook);
+}
+
 SOCKET SockAccept(SOCKET s, sockaddr_in* peer)
 {
+    if (g_acceptHooked.load()) {
+        std::unique_lock<std::mutex> lock(g_acceptHookLock);
+        if (g_acceptHook) {
+            const AcceptFaultHook hook = g_acceptHook;
+            lock.unlock();
+            if (const int fault = hook()) {
+                errno = fault;
+                return SetErrno();
+            }
+        }
+    }
     sockaddr_in a{};
     socklen_t n = sizeof a;
     for (;;) {
@@ -298,6 +325,17 @@ bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& d
     streamReady = fds[0].revents != 0;
     datagramReady = fds[1].revents != 0;
     return true;
+}
+
+int SockWaitReadableWithin(SOCKET stream, SOCKET datagram, DWORD waitMs, bool& streamReady, bool& datagramReady)
+{
+    pollfd fds[2] = {{stream, POLLIN, 0}, {datagram, POLLIN, 0}};
+    const int wait = waitMs == 0xFFFFFFFFu ? -1 : static_cast<int>(std::min<DWORD>(waitMs, 0x7FFFFFFF));
+    const int ready = ::poll(fds, 2, wait);
+    if (ready < 0) return -1;
+    streamReady = fds[0].revents != 0;
+    datagramReady = fds[1].revents != 0;
+    return ready > 0 ? 1 : 0;
 }
 
 } // namespace platform

@@ -305,3 +305,35 @@ void RemoveThreadHooks(ThreadHook attach, ThreadHook detach)
 }
 
 } // namespace platform
+
+namespace platform {
+namespace {
+std::mutex g_startHookLock;
+ThreadStartFaultHook g_startHook;
+} // namespace
+
+void SetThreadStartFaultHook(ThreadStartFaultHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_startHookLock);
+    g_startHook = std::move(hook);
+}
+
+bool TryStartThread(std::thread& thread, std::function<void()> fn)
+{
+    {
+        std::unique_lock<std::mutex> lock(g_startHookLock);
+        const ThreadStartFaultHook hook = g_startHook;
+        lock.unlock();
+        if (hook && hook()) return false;
+    }
+    try {
+        thread = std::thread(std::move(fn));
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace platform

@@ -95,6 +95,7 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
         }
         m_receiver.Init(m_socket.GetTCPSocket(), m_socket.GetUDPSocket());
         m_recvEnded.store(false);
+        m_stalledMidMessage.store(false);
         m_recvThread = CreateThread(RecvThreadProc, this, false, nullptr);
         result = SS_INIT_FAILED;
         if (m_recvThread) {
@@ -168,10 +169,17 @@ void CSSClient::RecvLoop()
         for (;;) {
             bool streamReady = true;
             bool datagramReady = false;
-            if (withDatagram) {
-                if (!platform::SockWaitReadable(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(), streamReady,
-                                                datagramReady))
-                    continue;
+            // Inside a message the rest may take no longer than a reply would.
+            const DWORD waitMs = m_receiver.InsideStreamMessage() ? RpcReplyTimeOut : INFINITE;
+            if (withDatagram || waitMs != INFINITE) {
+                const int ready = platform::SockWaitReadableWithin(m_receiver.GetTCPSocket(), m_receiver.GetUDPSocket(),
+                                                                   waitMs, streamReady, datagramReady);
+                if (ready < 0) continue;
+                if (ready == 0) {
+                    KWWarning("the server stopped in the middle of a message for %u ms", static_cast<unsigned>(waitMs));
+                    m_stalledMidMessage.store(true);
+                    break;
+                }
             }
             if (streamReady) {
                 const int n = m_receiver.ReceiveStream();

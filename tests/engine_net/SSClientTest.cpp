@@ -635,6 +635,45 @@ TEST_F(ClientFixture, GarbageFromTheServerEndsTheConnection)
     EXPECT_EQ(client.GetState(), CSSClient::stateDisconnected);
 }
 
+// Half of a 60,000-byte frame and then nothing: once the rest has not come for as long
+// as a reply may take, the connection ends and says why. A frame whose bytes keep
+// coming, each well within that time, is one message however long it takes in all.
+TEST_F(ClientFixture, AServerStalledInsideAFrameEndsTheConnection)
+{
+    RpcReplyTimeOut = 200; // the fixture puts it back
+    for (const bool stalls : {true, false}) {
+        // Shared with the script's thread, which may outlive this round.
+        const auto done = std::make_shared<std::atomic<bool>>(false);
+        server.SetScript([stalls, done](Connection& c) {
+            const std::vector<BYTE> body = stalls ? std::vector<BYTE>(60000, 7) : rpctest::Dwords({9999, 7, 42});
+            BYTE header[4];
+            kwframe::WriteHeader(header, kwframe::kData, static_cast<WORD>(body.size()));
+            std::vector<BYTE> frame(header, header + 4);
+            frame.insert(frame.end(), body.begin(), body.end());
+            if (stalls) {
+                c.SendRaw(frame.data(), frame.size() / 2);
+            } else {
+                for (BYTE b : frame) {
+                    c.SendRaw(&b, 1);
+                    Connection::Delay(20);
+                }
+            }
+            while (!done->load()) Connection::Delay(10); // silent, the connection open
+        });
+        ASSERT_EQ(Connect(), SS_OK) << stalls;
+        if (stalls) {
+            EXPECT_TRUE(testwait::Until([&] { return client.IsDisconnectRequested(); }));
+            EXPECT_TRUE(client.StalledMidMessage());
+        } else {
+            ASSERT_TRUE(client.WaitForQueuedMessage(kSureMs));
+            EXPECT_FALSE(client.IsDisconnectRequested());
+            EXPECT_FALSE(client.StalledMidMessage());
+        }
+        done->store(true);
+        client.Disconnect();
+    }
+}
+
 TEST_F(ClientFixture, OversizedCallIsASendErrorAndTheConnectionStays)
 {
     server.SetScript([](Connection& c) {

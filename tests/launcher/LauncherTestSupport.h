@@ -103,6 +103,8 @@ public:
         (secondList ? m_second : m_first).push_back({name, length, time, static_cast<uint32_t>(cab.size())});
         if (signIt) m_signed.emplace_back(name, cab);
     }
+    // Lists a file the server does not hold (a list of many entries, read and not fetched).
+    void ListOnly(const std::string& name, uint32_t length) { m_first.push_back({name, length, kListed, length}); }
     // Writes the lists (the second only when asked) and the signed manifest.
     void Finish(uint32_t version = sampledata::kSampleListVersion, bool withSecond = true,
                 const std::string& message = "Please install the new version.")

@@ -325,11 +325,28 @@ TEST(UpdateFilesTest, NamesMustStayInsideTheInstallation)
     std::filesystem::create_directories(outside);
     std::filesystem::create_symlink(outside, dir.Root() / "Link");
     std::filesystem::create_symlink(outside + "/f", dir.Root() / "FileLink");
-    EXPECT_EQ(ResolveUpdateName(dir.Root(), "data\\old.TXT"), dir.Root() / "Data" / "Old.txt");
-    EXPECT_EQ(ResolveUpdateName(dir.Root(), "Data\\New\\b.bin"), dir.Root() / "Data" / "New" / "b.bin");
+    dir.Write("Data/Inner/Deep.bin", "x");
+    // One name at a time, and a list's names through one resolver (in this order, so
+    // that its listings and folder verdicts are reused), by the same rules.
+    CUpdateNameResolver list(dir.Root());
+    auto both = [&](const char* name) {
+        const auto one = ResolveUpdateName(dir.Root(), name);
+        const auto many = list.Resolve(name);
+        EXPECT_EQ(one.has_value(), many.has_value()) << name;
+        if (one && many) {
+            EXPECT_EQ(*one, many->path) << name;
+            EXPECT_EQ(many->exists, std::filesystem::exists(*one)) << name;
+        }
+        return one;
+    };
+    EXPECT_EQ(both("data\\old.TXT"), dir.Root() / "Data" / "Old.txt");
+    EXPECT_EQ(both("Data\\Old.txt"), dir.Root() / "Data" / "Old.txt");
+    EXPECT_EQ(both("DATA\\inner\\deep.BIN"), dir.Root() / "Data" / "Inner" / "Deep.bin");
+    EXPECT_EQ(both("data\\INNER\\new.bin"), dir.Root() / "Data" / "Inner" / "new.bin");
+    EXPECT_EQ(both("Data\\New\\b.bin"), dir.Root() / "Data" / "New" / "b.bin");
     for (const char* bad : {"..\\x", "\\x", "/x", "C:\\x", "Data\\..\\..\\x", "a\tb", "a\x7f", "", "Link\\x",
-                            "Link\\deeper\\x", "FileLink"})
-        EXPECT_FALSE(ResolveUpdateName(dir.Root(), bad)) << bad;
+                            "Link\\deeper\\x", "FileLink", "link\\x", "filelink", "."})
+        EXPECT_FALSE(both(bad)) << bad;
     std::filesystem::remove_all(outside);
 }
 

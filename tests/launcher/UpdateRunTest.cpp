@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "LauncherTestSupport.h"
@@ -183,6 +184,19 @@ TEST_F(UpdateRunTest, LeftoversOfKilledRunsAreRemoved)
     std::filesystem::remove_all(temp, ec);
 }
 
+// A run killed while it read its lists leaves them; the next run removes them at its
+// start, also when it ends before it fetches lists of its own (here: no manifest).
+TEST_F(UpdateRunTest, ListsAKilledRunLeftGoAtTheNextStart)
+{
+    install.Write("list.pat", "the list of a killed run");
+    install.Write("_ad.pat", "the second list of a killed run");
+    UpdateServerProcess process(server.Dir());
+    const auto r = Run(process);
+    EXPECT_NE(r->code, kUpdateSuccess);
+    EXPECT_FALSE(Exists("list.pat"));
+    EXPECT_FALSE(Exists("_ad.pat"));
+}
+
 // The workers' new files wait beside the old ones and go in together. A run killed
 // with them all written and synced, half way through their renames, or with every one
 // renamed leaves each name holding its whole old file or its whole new one; the next
@@ -266,7 +280,7 @@ TEST_F(UpdateRunTest, DownloadsStopAtTheirLimit)
         UpdateServerProcess process(server.Dir(), c.serverWords);
         ASSERT_NE(process.Port(), 0);
         const std::filesystem::path local = install.Root().string() + "-download";
-        platform::HttpDownloader http;
+        platform::HttpDownloader http(platform::kStandardDownloadPace);
         uint64_t most = 0;
         const auto outcome = http.Fetch(
             process.Url() + "/big.bin", local,
@@ -283,6 +297,54 @@ TEST_F(UpdateRunTest, DownloadsStopAtTheirLimit)
         }
         std::filesystem::remove(local);
     }
+}
+
+// A server that sends next to nothing cannot hold a transfer: one slower than the pace
+// over its window, one that stops after a start and keeps the connection open, and one
+// that stays above the pace's rate over a window too long to notice but runs past the
+// time its size allows, are each cut; a transfer within the pace is not.
+TEST_F(UpdateRunTest, DownloadsSlowerThanThePaceAreCut)
+{
+    const std::string body(2000, 'p');
+    server.WriteServerFile("slow.bin", std::vector<uint8_t>(body.begin(), body.end()));
+    const struct {
+        const char* what;
+        std::vector<std::string> serverWords;
+        platform::DownloadPace pace;
+        bool cut;
+    } cases[] = {
+        {"four bytes a second", {"--trickle", "slow.bin", "1", "0.25"}, {100, 1, 60000}, true},
+        {"a start, then silence", {"--stall", "slow.bin", "100"}, {1000, 1, 60000}, true},
+        {"past its deadline", {"--trickle", "slow.bin", "1", "0.25"}, {1000, 30, 500}, true},
+        {"within the pace", {"--trickle", "slow.bin", "500", "0.2"}, {100, 1, 1000}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateServerProcess process(server.Dir(), c.serverWords);
+        ASSERT_NE(process.Port(), 0);
+        const std::filesystem::path local = install.Root().string() + "-download";
+        platform::HttpDownloader http(c.pace);
+        const auto started = std::chrono::steady_clock::now();
+        const auto outcome = http.Fetch(process.Url() + "/slow.bin", local, {}, body.size());
+        EXPECT_EQ(outcome.tooSlow, c.cut) << outcome.error;
+        EXPECT_EQ(outcome.status == platform::DownloadStatus::Ok, !c.cut) << outcome.error;
+        // Well before the trickle would have ended (eight minutes for the slowest).
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+        std::filesystem::remove(local);
+    }
+}
+
+// In a run, a file held up that way is refused: the run fails to download it, and
+// nothing of it is installed.
+TEST_F(UpdateRunTest, AStalledFileIsRefused)
+{
+    server.Offer("Held.bin", std::string(5000, 'h'));
+    server.Finish();
+    UpdateServerProcess process(server.Dir(), {"--stall", "Held.bin", "100"});
+    const auto r = Run(process, [](CAutoUpdateDlg& dlg) { dlg.SetDownloadPace({100, 1, 60000}); });
+    EXPECT_EQ(r->code, kUpdateCannotDownload) << r->GetText();
+    EXPECT_FALSE(Exists("Held.bin"));
+    EXPECT_FALSE(Exists("list.pat"));
 }
 
 TEST_F(UpdateRunTest, WithoutTheSecondListTheFirstIsFetchedAlone)

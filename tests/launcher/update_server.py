@@ -11,6 +11,9 @@ Modes for the tests:
   --redirect         every name first answers 302 to /r/<name>
   --fail NAME        that name answers 500 (repeatable)
   --https CERT KEY   speaks TLS with that certificate
+  --trickle NAME N S that name's body goes N bytes every S seconds (repeatable)
+  --stall NAME N     that name's body stops after N bytes, the connection held
+                     open and silent until the server ends (repeatable)
 """
 import argparse
 import http.server
@@ -33,8 +36,12 @@ def main():
     p.add_argument("--redirect", action="store_true")
     p.add_argument("--fail", action="append", default=[])
     p.add_argument("--https", nargs=2, metavar=("CERT", "KEY"))
+    p.add_argument("--trickle", nargs=3, action="append", default=[], metavar=("NAME", "N", "S"))
+    p.add_argument("--stall", nargs=2, action="append", default=[], metavar=("NAME", "N"))
     a = p.parse_args()
     root = os.path.realpath(a.root)
+    trickles = {t[0]: (int(t[1]), float(t[2])) for t in a.trickle}
+    stalls = {t[0]: int(t[1]) for t in a.stall}
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.0" if a.no_length else "HTTP/1.1"
@@ -67,15 +74,25 @@ def main():
                     return self.answer(200, b"<HTML><BODY>The page was not found.</BODY></HTML>")
                 return self.answer(404, b"not found")
             with open(full, "rb") as f:
-                self.answer(200, f.read())
+                self.answer(200, f.read(), trickles.get(name), stalls.get(name))
 
-        def answer(self, code, body):
+        def answer(self, code, body, trickle=None, stall=None):
             self.send_response(code)
             self.send_header("Content-Type", "application/octet-stream")
             if not a.no_length:
                 self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            if a.throttle > 0:
+            if trickle:
+                step, pause = trickle
+                for at in range(0, len(body), step):
+                    self.wfile.write(body[at:at + step])
+                    self.wfile.flush()
+                    time.sleep(pause)
+            elif stall is not None:
+                self.wfile.write(body[:stall])
+                self.wfile.flush()
+                time.sleep(3600)
+            elif a.throttle > 0:
                 for at in range(0, len(body), a.throttle):
                     self.wfile.write(body[at:at + a.throttle])
                     self.wfile.flush()

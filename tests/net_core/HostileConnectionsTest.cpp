@@ -208,33 +208,73 @@ TEST(LogonThrottle, AStrangerCannotLockTheOwnerOut)
 // 1, 8 or 32 addresses each keep a wrong log-on waiting for a minute: together they
 // are answered no more often than one address alone (at 0, 0.5, 1.5, 3.5, 7.5 s and
 // then every 8 s: 11 in the minute). The owner, logged on from its home before, is
-// answered at once during the attack; from an address it never used, it is one
-// stranger more, served after the addresses that waited before it have had a turn
-// each (within one longest pause per such address).
+// answered at once during the attack; from an address it never used, it comes before
+// the guessers that have waited since the attack began, within one longest pause,
+// also when their clients have just come back (as after the log-on time-out).
 TEST(LogonThrottle, ManyAddressesGuessNoFasterThanOne)
 {
-    for (const int addresses : {1, 8, 32}) {
-        Throttle t(500, 8000);
-        LogonQueue q(t);
-        const auto t0 = Throttle::Clock::time_point{} + 1h;
-        const size_t before = q.Arrive("player", "10.0.0.7", true, t0);
-        q.RunUntil(t0);
-        ASSERT_TRUE(q.logons[before].answered);
-        for (int i = 0; i < addresses; ++i)
-            q.Arrive("player", "10.1.0." + std::to_string(i + 1), false, t0 + 1ms, true);
-        q.RunUntil(t0 + 30s);
-        const size_t home = q.Arrive("player", "10.0.0.7", true, t0 + 30s);
-        const size_t elsewhere = q.Arrive("player", "10.0.0.8", true, t0 + 30s);
-        q.RunUntil(std::max(t0 + 60s, t0 + 30s + 8s * addresses));
-        int guesses = 0;
-        for (const auto& l : q.logons)
-            if (!l.right && l.answered && *l.answered < t0 + 60s) ++guesses;
-        EXPECT_LE(guesses, 11) << addresses << " addresses";
-        EXPECT_GE(guesses, 9) << addresses << " addresses";
-        ASSERT_TRUE(q.logons[home].answered && q.logons[elsewhere].answered) << addresses << " addresses";
-        EXPECT_EQ(*q.logons[home].answered, t0 + 30s) << addresses << " addresses";
-        EXPECT_LE(*q.logons[elsewhere].answered - (t0 + 30s), 8s * addresses) << addresses << " addresses";
-    }
+    for (const bool comeBack : {false, true})
+        for (const int addresses : {1, 8, 32}) {
+            const std::string name = std::to_string(addresses) + " addresses" + (comeBack ? ", back again" : "");
+            Throttle t(500, 8000);
+            LogonQueue q(t);
+            const auto t0 = Throttle::Clock::time_point{} + 1h;
+            const size_t before = q.Arrive("player", "10.0.0.7", true, t0);
+            q.RunUntil(t0);
+            ASSERT_TRUE(q.logons[before].answered);
+            for (int i = 0; i < addresses; ++i)
+                q.Arrive("player", "10.1.0." + std::to_string(i + 1), false, t0 + 1ms, true);
+            q.RunUntil(t0 + 30s);
+            if (comeBack) {
+                const size_t waiting = q.logons.size();
+                for (size_t n = 0; n < waiting; ++n)
+                    if (!q.logons[n].answered && !q.logons[n].gone) {
+                        q.Leave(n);
+                        q.Arrive(q.logons[n].account, q.logons[n].address, false, t0 + 30s - 1ms, true);
+                    }
+            }
+            const size_t home = q.Arrive("player", "10.0.0.7", true, t0 + 30s);
+            const size_t elsewhere = q.Arrive("player", "10.0.0.8", true, t0 + 30s);
+            q.RunUntil(t0 + 60s);
+            int guesses = 0;
+            for (const auto& l : q.logons)
+                if (!l.right && l.answered && *l.answered < t0 + 60s) ++guesses;
+            EXPECT_LE(guesses, 11) << name;
+            EXPECT_GE(guesses, 9) << name;
+            ASSERT_TRUE(q.logons[home].answered && q.logons[elsewhere].answered) << name;
+            EXPECT_EQ(*q.logons[home].answered, t0 + 30s) << name;
+            EXPECT_LE(*q.logons[elsewhere].answered - (t0 + 30s), 8s) << name;
+        }
+}
+
+// Homes are each account's own: another account logging on from more addresses than
+// all homes once held forgets only its own oldest, and the owner, whose account the
+// strangers are guessing, still logs on at once from the address it used before.
+// Every account's homes are bounded, and so are all of them together.
+TEST(LogonThrottle, AnAccountsHomesAreItsOwn)
+{
+    Throttle t(500, 8000);
+    const auto t0 = Throttle::Clock::time_point{} + 1h;
+    t.Succeeded("anna", "10.0.0.7", t0);
+    auto address = [](size_t i) {
+        return "10." + std::to_string(i >> 16) + "." + std::to_string((i >> 8) & 255) + "." + std::to_string(i & 255);
+    };
+    for (size_t i = 0; i < Throttle::kMaxKept + 104; ++i)
+        t.Succeeded("mallory", address(i), t0 + 2s + std::chrono::milliseconds(i));
+    for (int i = 0; i < 5; ++i) t.Failed("anna", "10.9.0.1", t0 + 9s); // the strangers wait 8 s
+    EXPECT_EQ(t.HomesKept(), 1 + Throttle::kHomesPerAccount);
+    const auto later = t0 + 10s;
+    EXPECT_EQ(t.Turn("anna", "10.0.0.7", later), later) << "the owner's home";
+    EXPECT_GT(t.Turn("anna", "10.0.0.8", later), later) << "a stranger to the account";
+    EXPECT_EQ(t.Turn("mallory", address(Throttle::kMaxKept + 103), later), later);
+
+    // All homes taken: the accounts holding the most give theirs up, never anna.
+    const size_t accounts = Throttle::kMaxHomes / Throttle::kHomesPerAccount;
+    for (size_t a = 0; a < accounts; ++a)
+        for (size_t i = 0; i < Throttle::kHomesPerAccount; ++i)
+            t.Succeeded("user" + std::to_string(a), address(i), t0 + 20s);
+    EXPECT_EQ(t.HomesKept(), Throttle::kMaxHomes);
+    EXPECT_EQ(t.Turn("anna", "10.0.0.7", t0 + 30s), t0 + 30s) << "the owner's home";
 }
 
 // Connections over the caps are closed as they come when no connection may give way

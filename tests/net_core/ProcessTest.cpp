@@ -1,6 +1,7 @@
 // The stand-in server as the demo runs it: a separate process started with a
 // configuration file and a script, which the client core logs on to and warps in.
 #include <fstream>
+#include <iterator>
 
 #include "../support/GameServerProcess.h"
 #include "NetCoreSupport.h"
@@ -23,8 +24,11 @@ TEST_F(SeparateServer, LogsOnAndWarpsThroughTheProgram)
     std::ofstream(script) << "on 10087 reply=09   # a shop warp answered 9\n";
 
     GameServerProcess server;
-    ASSERT_TRUE(server.Start(RHM_GAMESERVER, {"--config", config.string(), "--script", script.string(), "--registry",
-                                              (folders / "registry").string()}));
+    const auto errors = folders / "server.err";
+    ASSERT_TRUE(server.Start(
+        RHM_GAMESERVER,
+        {"--config", config.string(), "--script", script.string(), "--registry", (folders / "registry").string()},
+        30000, errors.string()));
     StartupSettings = StartupSettingsRecord{};
     StartupSettings.serverAddress = "127.0.0.1";
     StartupSettings.serverPort = static_cast<LONG>(server.Port());
@@ -40,7 +44,11 @@ TEST_F(SeparateServer, LogsOnAndWarpsThroughTheProgram)
     EXPECT_EQ(client->WarpIntoAnotherPortal(0, "0000000005", ""), 0);
     EXPECT_TRUE(client->Stage().IsInitialised());
     client->Disconnect();
+    // A stop asked for ends it cleanly, and it says so.
     EXPECT_EQ(server.Stop(), 0);
+    std::ifstream in(errors);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(said.find("rhm-gameserver: stopped: asked to by SIGTERM\n"), std::string::npos) << said;
 }
 
 TEST_F(SeparateServer, RefusesABadConfiguration)

@@ -18,14 +18,16 @@ class GameServerProcess {
 public:
     // Starts `program` with `args` and "--port 0"; false when it does not come up
     // within waitMs (a refused configuration ends it before it listens), and then
-    // Failure() says what did not come.
-    bool Start(const std::string& program, const std::vector<std::string>& args, int waitMs = 30000)
+    // Failure() says what did not come. Its standard error goes to the file errorLog
+    // when one is named.
+    bool Start(const std::string& program, const std::vector<std::string>& args, int waitMs = 30000,
+               const std::string& errorLog = {})
     {
         std::vector<std::string> all{program};
         all.insert(all.end(), args.begin(), args.end());
         all.insert(all.end(), {"--port", "0"});
         int out = -1;
-        if (!m_process.Start(all, {}, {}, &out)) {
+        if (!m_process.Start(all, {}, errorLog, &out)) {
             m_failure = "the stand-in server " + program + " could not be started";
             return false;
         }

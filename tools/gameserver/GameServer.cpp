@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <sstream>
+#include <system_error>
 
 #include "DealState.h"
 #include "EstateState.h"
@@ -41,6 +43,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/PrivateFiles.h"
+#include "platform/Thread.h"
 
 namespace gameserver {
 
@@ -143,7 +146,13 @@ void GameServer::AcceptLoop()
     while (m_running.load()) {
         sockaddr_in peer{};
         const SOCKET s = platform::SockAccept(m_listen, &peer);
-        if (s == INVALID_SOCKET) break;
+        if (s == INVALID_SOCKET) {
+            const DWORD error = WSAGetLastError();
+            // Stop shuts the listening socket down, which ends the wait here.
+            if (!m_running.load()) break;
+            if (!AcceptFailed(error)) break;
+            continue;
+        }
         if (!m_running.load()) {
             platform::SockClose(s);
             break;
@@ -159,19 +168,103 @@ void GameServer::AcceptLoop()
             continue;
         }
         platform::SockSetNoDelay(s, true);
-        auto session =
-            std::make_shared<Session>(*this, s, static_cast<SSMACHINEID>(m_nextMachineId.fetch_add(1)), address);
+        const std::shared_ptr<Session> session = OpenSession(s, address);
+        if (!session) {
+            Note("refused a connection from " + address + ": no thread or memory for it");
+            continue;
+        }
+        Worker worker{std::thread(), std::make_shared<std::atomic<bool>>(false)};
+        if (!platform::TryStartThread(worker.thread, [this, session, done = worker.done] {
+                session->Run();
+                session->Ended();
+                RemoveSession(session.get());
+                done->store(true);
+            })) {
+            // The session goes with the last reference here, and its socket with it.
+            Note("refused a connection from " + address + ": no thread for it");
+            continue;
+        }
         m_connections.fetch_add(1);
         m_sessions.push_back(session);
-        auto done = std::make_shared<std::atomic<bool>>(false);
-        m_workers.push_back(Worker{std::thread([this, session, done] {
-                                       session->Run();
-                                       session->Ended();
-                                       RemoveSession(session.get());
-                                       done->store(true);
-                                   }),
-                                   done});
+        m_workers.push_back(std::move(worker));
     }
+}
+
+std::shared_ptr<Session> GameServer::OpenSession(SOCKET s, const std::string& address)
+{
+    const auto id = static_cast<SSMACHINEID>(m_nextMachineId.fetch_add(1));
+    Session* made = nullptr;
+    try {
+        made = new (std::nothrow) Session(*this, s, id, address);
+    } catch (const std::system_error&) {
+        return nullptr; // the half-made session closed its socket as it went
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    if (!made) {
+        platform::SockClose(s);
+        return nullptr;
+    }
+    try {
+        return std::shared_ptr<Session>(made);
+    } catch (const std::bad_alloc&) {
+        return nullptr; // deleted, and its socket closed, by the failed hand-over
+    }
+}
+
+bool GameServer::AcceptFailed(DWORD error)
+{
+    auto tell = [&](const std::string& what) {
+        Note("cannot accept a connection: " + what + " (error " + std::to_string(error) + ")");
+    };
+    switch (error) {
+    case WSAEMFILE:
+    case WSAENOBUFS: {
+        // The system will have some to spare again once connections end: a pause, so
+        // that the connection still waiting does not make this a busy loop meanwhile.
+        tell(error == WSAEMFILE ? "no descriptors left; trying again shortly" : "no memory left; trying again shortly");
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_stopCv.wait_for(lock, std::chrono::milliseconds(kAcceptPauseMs), [this] { return !m_running.load(); });
+        return true;
+    }
+    case WSAENOTSOCK:
+    case WSAEINVAL:
+    case WSAEFAULT:
+    case WSAEOPNOTSUPP: {
+        // The listening socket itself is broken: nothing more can be accepted.
+        const std::string why = "the listening socket failed (error " + std::to_string(error) + ")";
+        Note("stops serving: " + why);
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_failure = why;
+        m_stopCv.notify_all();
+        return false;
+    }
+    default:
+        // A connection that went before it was taken (reset, aborted, refused by the
+        // network): the next one is served as ever.
+        tell("a connection went before it was taken");
+        return true;
+    }
+}
+
+void GameServer::Note(const std::string& line)
+{
+    std::fprintf(stderr, "rhm-gameserver: %s\n", line.c_str());
+    std::lock_guard<std::mutex> guard(m_notesLock);
+    m_notes.push_back(line);
+    if (m_notes.size() > kKeptNotes) m_notes.pop_front();
+}
+
+std::vector<std::string> GameServer::Notes() const
+{
+    std::lock_guard<std::mutex> guard(m_notesLock);
+    return {m_notes.begin(), m_notes.end()};
+}
+
+std::string GameServer::Failure() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_failure;
 }
 
 bool GameServer::RoomFor(const std::string& address)
@@ -179,7 +272,7 @@ bool GameServer::RoomFor(const std::string& address)
     // Connections already giving way hold no seat, but their threads are not gone
     // yet: as many of them as there are seats at most.
     size_t held = 0, fromThere = 0, leaving = 0;
-    std::map<std::string, size_t> waiting; // connections not logged on, per address
+    std::map<std::string, size_t> waiting; // connections that may give way, per address
     for (const auto& s : m_sessions) {
         if (s->GivingWay()) {
             ++leaving;
@@ -187,19 +280,20 @@ bool GameServer::RoomFor(const std::string& address)
         }
         ++held;
         if (s->Address() == address) ++fromThere;
-        if (s->Waiting()) ++waiting[s->Address()];
+        if (s->MayGiveWay()) ++waiting[s->Address()];
     }
     if (fromThere >= m_options.maxConnectionsPerAddress || leaving >= m_options.maxConnections) return false;
     if (held < m_options.maxConnections) return true;
     // Full. Connections that have not logged on must not keep everyone else out: the
     // oldest of them from the address that holds the most gives way to a newcomer from
-    // an address holding none of them, or two fewer. Never a logged-on player; and
-    // addresses holding about as many do not push each other out, so that strangers
-    // refilling their seats settle instead of closing each other's without end.
+    // an address holding none of them, or two fewer. Never a logged-on player, nor a
+    // log-on waiting for its turn (QueueLogon bounds those); and addresses holding
+    // about as many do not push each other out, so that strangers refilling their
+    // seats settle instead of closing each other's without end.
     std::shared_ptr<Session> oldest;
     size_t most = 0;
     for (const auto& s : m_sessions) {
-        if (!s->Waiting()) continue;
+        if (!s->MayGiveWay()) continue;
         const size_t n = waiting[s->Address()];
         if (n > most || (n == most && s->Accepted() < oldest->Accepted())) {
             most = n;
@@ -210,6 +304,30 @@ bool GameServer::RoomFor(const std::string& address)
     if (!oldest || (own > 0 && most <= own + 1) || most == 0) return false;
     oldest->GiveWay();
     return true;
+}
+
+bool GameServer::QueueLogon(Session& session)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (session.GivingWay()) return false;
+    // One waiting log-on per address: the address's turns come a pause apart anyway,
+    // so a second could only hold a seat. And at most half the seats: the others stay
+    // open to newcomers.
+    size_t queued = 0;
+    for (const auto& s : m_sessions) {
+        if (!s->LogonQueued()) continue;
+        if (s->Address() == session.Address()) return false;
+        ++queued;
+    }
+    if (queued >= std::max<size_t>(1, m_options.maxConnections / 2)) return false;
+    session.SetLogonQueued(true);
+    return true;
+}
+
+void GameServer::LeaveLogonQueue(Session& session)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    session.SetLogonQueued(false);
 }
 
 void GameServer::IdleWatchLoop()

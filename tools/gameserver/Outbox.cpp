@@ -1,11 +1,19 @@
 #include "gameserver/Outbox.h"
 
+#include <system_error>
+
 #include "platform/Socket.h"
+#include "platform/Thread.h"
 #include "radedoziraze/KWSocket.h"
 
 namespace gameserver {
 
-Outbox::Outbox(SOCKET s) : m_socket(s), m_writer([this] { Run(); }) {}
+Outbox::Outbox(SOCKET s) : m_socket(s)
+{
+    if (!platform::TryStartThread(m_writer, [this] { Run(); }))
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "no thread for a connection's writer");
+}
 
 Outbox::~Outbox()
 {

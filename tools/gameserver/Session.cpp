@@ -92,16 +92,26 @@ bool Session::WaitForLogonTurn(const std::string& account)
 {
     LogonThrottle& throttle = *m_server.m_throttle;
     const LogonThrottle::Waiting waiting(throttle, account, m_address, std::chrono::steady_clock::now());
+    // While it waits the log-on holds its seat: no newcomer pushes it out (Logon gives
+    // the seat up once it has answered).
+    bool queued = false;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         const auto turn = throttle.Turn(account, m_address, now);
         if (turn <= now) return true;
+        if (!queued && !(queued = m_server.QueueLogon(*this))) return false;
         if (!m_server.WaitUntil(turn, m_conn.Socket())) return false;
     }
 }
 
 void Session::Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD& result)
 {
+    // A log-on that waited for its turn keeps its seat until it is answered: by then it
+    // is the oldest of the connections that have not logged on.
+    struct Answered {
+        Session& session;
+        ~Answered() { session.m_server.LeaveLogonQueue(session); }
+    } answered{*this};
     out = in;
     const std::string id = Text(in.userId, sizeof in.userId);
     const Account* account = nullptr;

@@ -83,8 +83,13 @@ public:
     {
         return !m_everLoggedOn.load() && m_accepted < moment;
     }
-    // Never logged on and not yet told to give way: its seat may go to a newcomer.
-    bool Waiting() const { return !m_everLoggedOn.load() && !m_givingWay.load(); }
+    // Never logged on, not yet told to give way and no log-on waiting for its turn: its
+    // seat may go to a newcomer.
+    bool MayGiveWay() const { return !m_everLoggedOn.load() && !m_givingWay.load() && !m_logonQueued; }
+    // A log-on of this connection waits for its turn (under the server's m_lock, which
+    // is also where GameServer::QueueLogon sets it).
+    bool LogonQueued() const { return m_logonQueued; }
+    void SetLogonQueued(bool queued) { m_logonQueued = queued; }
     bool GivingWay() const { return m_givingWay.load(); }
     std::chrono::steady_clock::time_point Accepted() const { return m_accepted; }
     // Leaves its seat to a newcomer: the connection closes and its thread ends soon.
@@ -98,7 +103,7 @@ public:
 
     // Waits for the throttle's turn of a log-on of the account (empty: an id nobody
     // has) from this session's address; false when the client went or the server
-    // stops first.
+    // stops first, or when the log-on may not wait (GameServer::QueueLogon).
     bool WaitForLogonTurn(const std::string& account);
     // ---- the calls the server answers itself ----------------------------------
     void Logon(SSMACHINEID, const LOGONRECORD& in, LOGONRECORD& out, DWORD& result) override;
@@ -622,6 +627,7 @@ private:
     std::chrono::steady_clock::time_point m_accepted;
     std::atomic<bool> m_everLoggedOn{false};
     std::atomic<bool> m_givingWay{false};
+    bool m_logonQueued = false; // under the server's m_lock
     std::mutex m_sendLock;
     DWORD m_nextSerial = 1;
     std::string m_user;

@@ -8,10 +8,14 @@
 // override the file. --state names the game state's database file (created and
 // filled from the configuration at the first start; instances naming one file share
 // it); without it the state lives in a temporary file for this run only. It prints
-// "listening on ADDRESS:PORT" and serves until it is interrupted or terminated.
+// "listening on ADDRESS:PORT" and serves until it is interrupted, terminated or hung up
+// on (status 0) or can serve no longer (status 1); either way its last line, on
+// standard error and standard output, says why it ended.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <exception>
 #include <string>
 
 #include "gameserver/GameServer.h"
@@ -22,6 +26,25 @@ void Usage()
 {
     std::fprintf(stderr, "usage: rhm-gameserver [--config FILE] [--listen ADDRESS] [--port N] [--registry DIR] "
                          "[--script FILE] [--state FILE]\n");
+}
+
+// The last word, on both streams: standard error for whoever watches, standard
+// output for the log the server's lines are kept in.
+void Ended(const std::string& why)
+{
+    std::fprintf(stderr, "rhm-gameserver: %s\n", why.c_str());
+    std::printf("%s\n", why.c_str());
+    std::fflush(stdout);
+}
+
+std::string SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal " + std::to_string(signal);
+    }
 }
 
 } // namespace
@@ -64,11 +87,19 @@ int main(int argc, char** argv)
     if (!registry.empty()) options.registry = registry;
     if (!state.empty()) options.state = state;
 
+    // A reader that went away must not end the server silently: writes to it fail instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Nor may anything unforeseen: it says so before the process aborts.
+    std::set_terminate([] {
+        std::fprintf(stderr, "rhm-gameserver: ended by an unexpected error\n");
+        std::abort();
+    });
     // Wait for the end signal on this thread; the server's threads never see it.
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
+    sigaddset(&stop, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
     gameserver::GameServer server(options);
@@ -79,8 +110,20 @@ int main(int argc, char** argv)
     if (options.accounts.empty()) std::fprintf(stderr, "rhm-gameserver: no accounts configured; nobody can log on\n");
     std::printf("listening on %s:%u\n", server.Address().c_str(), server.Port());
     std::fflush(stdout);
-    int signal = 0;
-    sigwait(&stop, &signal);
-    server.Stop();
-    return 0;
+    // A signal, or a look every quarter second whether the server can still serve.
+    const timespec step{0, 250 * 1000 * 1000};
+    for (;;) {
+        const int signal = sigtimedwait(&stop, nullptr, &step);
+        if (signal > 0) {
+            server.Stop();
+            Ended("stopped: asked to by " + SignalName(signal));
+            return 0;
+        }
+        const std::string failure = server.Failure();
+        if (!failure.empty()) {
+            server.Stop();
+            Ended("stopped: " + failure);
+            return 1;
+        }
+    }
 }

@@ -18,15 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/FileOps.h"
 #include "launcher/Manifest.h"
 #include "launcher/UpdateList.h"
 #include "launcher/UpdateResult.h"
+#include "platform/Download.h"
 #include "platform/ReplaceBatch.h"
 #include "platform/Types.h"
-
-namespace platform {
-class HttpDownloader;
-}
 
 // The largest manifest, signature or update list the launcher reads.
 inline constexpr uint64_t kMaxListDownload = 16u << 20;
@@ -105,13 +103,15 @@ public:
     bool OnProgress(Transfer& t, uint64_t progress, uint64_t maximum, int status);
     void SetStatusText(const std::string& text);
     void RemoveStatusRow();
-    // Whether an entry is to be fetched over what is installed.
-    bool NeedsFetch(const CUpdateFileEntry& e) const;
+    // Whether an entry is to be fetched over what is installed at its resolved path.
+    static bool NeedsFetch(const CUpdateFileEntry& e, const CUpdateNameResolver::Found& installed);
 
     // A target that cannot be replaced now: the running program's own file, or what
     // a test names.
     using InUseTest = std::function<bool(const std::filesystem::path&)>;
     void SetInUseTest(InUseTest test) { m_inUse = std::move(test); }
+    // How slow a download may be before it is cut and refused (tests choose short ones).
+    void SetDownloadPace(platform::DownloadPace pace) { m_pace = pace; }
     // Sees every list entry as it is read (tests cancel in the middle of a list).
     using EntryObserver = std::function<void(const CUpdateFileEntry&)>;
     void SetEntryObserver(EntryObserver observer) { m_entryObserver = std::move(observer); }
@@ -142,6 +142,7 @@ private:
     UpdateSettings m_settings;
     InUseTest m_inUse;
     EntryObserver m_entryObserver;
+    platform::DownloadPace m_pace = platform::kStandardDownloadPace;
 
     mutable std::mutex m_lock; // the dialog lock: queue, totals, rows
     std::mutex m_stagingLock;  // the staging list's writer

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "launcher/UpdateList.h"
+#include "platform/PathResolver.h"
 #include "platform/Types.h"
 
 inline constexpr DWORD kErrFileNotFound = 2;
@@ -36,6 +38,26 @@ bool SetFileLastWriteTime(const std::filesystem::path& path, const SYSTEMTIME& u
 // linked folder that leads out of the root. Nothing when the name is not such.
 std::optional<std::filesystem::path> ResolveUpdateName(const std::filesystem::path& root, std::string_view name);
 
+// ResolveUpdateName for the entries of one list, by the same rules: the real root, each
+// folder's listing and each folder's place inside the root are worked out once, so a
+// list is read in time proportional to its entries. For one list read at a time, over
+// folders nothing else changes meanwhile.
+class CUpdateNameResolver {
+public:
+    explicit CUpdateNameResolver(std::filesystem::path root);
+    struct Found {
+        std::filesystem::path path;
+        bool exists = false; // a file or folder of that name is installed
+    };
+    std::optional<Found> Resolve(std::string_view name);
+
+private:
+    std::filesystem::path m_root;
+    std::optional<std::filesystem::path> m_realRoot;
+    platform::InstallPathResolver m_paths;
+    std::unordered_map<std::string, bool> m_inside; // by parent folder: inside the root
+};
+
 // Temporary download names "rhm_autoupdate_downloaded_%d.eln" (the first is 1) in
 // a folder of this process's own (mode 0700, made on first use). Empty when that
 // folder cannot be made.
@@ -50,8 +72,8 @@ inline constexpr const char* kTempLockName = ".lock";
 inline constexpr int kMaxLeftoverScan = 200000;
 // What a run that was killed left behind: its temporary folders ("rhm-update-*" in
 // the temporary folder, this user's, no run holding them) and the half-written
-// ".rhm-unpack-<pid>-<n>" files of ended processes in the installation. The count
-// removed.
+// ".rhm-unpack-<pid>-<n>" files of ended processes in the installation, and the
+// unpacked lists (list.pat, _ad.pat) in its root. The count removed.
 int RemoveLeftoversOfEndedRuns(const std::filesystem::path& root);
 
 // The update base address ("HTTPAddr2") and the address of a name on the server:

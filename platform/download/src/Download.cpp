@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -66,7 +67,7 @@ int OnTransferInfo(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t,
 
 } // namespace
 
-HttpDownloader::HttpDownloader()
+HttpDownloader::HttpDownloader(DownloadPace pace) : m_pace(pace)
 {
     InitCurl();
     m_handle = curl_easy_init();
@@ -105,9 +106,13 @@ DownloadOutcome HttpDownloader::Fetch(const std::string& url, const std::filesys
     if (!m_caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, m_caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A stalled server ends the transfer instead of holding the worker for ever.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    // A stalled or trickling server ends the transfer instead of holding the worker:
+    // too slow over the window, or not done by the time its size allows.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(std::max<uint32_t>(m_pace.minBytesPerSecond, 1)));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::max<uint32_t>(m_pace.windowSeconds, 1)));
+    const uint64_t rate = std::max<uint32_t>(m_pace.minBytesPerSecond, 1);
+    const uint64_t deadlineMs = m_pace.graceMs + std::min<uint64_t>(maxBytes, uint64_t{1} << 40) * 1000 / rate;
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<uint64_t>(deadlineMs, 1)));
     // A stated length over the limit is refused before any body arrives.
     if (maxBytes) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
@@ -125,6 +130,11 @@ DownloadOutcome HttpDownloader::Fetch(const std::string& url, const std::filesys
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         out.tooLarge = true;
         out.error = "larger than allowed";
+        return out;
+    }
+    if (code == CURLE_OPERATION_TIMEDOUT) {
+        out.tooSlow = true;
+        out.error = "too slow";
         return out;
     }
     if (code == CURLE_ABORTED_BY_CALLBACK) {

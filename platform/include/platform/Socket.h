@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/Types.h"
@@ -77,6 +78,12 @@ bool SockBind(SOCKET s, const sockaddr_in& address);
 bool SockConnect(SOCKET s, const sockaddr_in& address);
 bool SockListen(SOCKET s, int backlog);
 SOCKET SockAccept(SOCKET s, sockaddr_in* peer);
+// Tests make accepts fail as the system can: while a hook is set, each SockAccept first
+// asks it for an errno value (ECONNABORTED, EMFILE, ENOMEM ...) and fails with it, as
+// if the system had, without taking a waiting connection; 0 accepts for real. Empty
+// restores.
+using AcceptFaultHook = std::function<int()>;
+void SetAcceptFaultHook(AcceptFaultHook hook);
 // Bytes moved, 0 at an orderly end, -1 on error (a time-out gives WSAETIMEDOUT).
 int SockSend(SOCKET s, const void* data, int n);
 // A send that never waits: the bytes the socket took now (0 when it takes none
@@ -112,5 +119,9 @@ std::string HostName();
 // failed or was closed, and says which. False when the wait was cut short (a signal):
 // the caller waits again.
 bool SockWaitReadable(SOCKET stream, SOCKET datagram, bool& streamReady, bool& datagramReady);
+// The same for at most waitMs (INFINITE: as long as it takes; datagram may be
+// INVALID_SOCKET): 1 when one is ready, 0 when the time passed, -1 when a signal cut
+// the wait short.
+int SockWaitReadableWithin(SOCKET stream, SOCKET datagram, DWORD waitMs, bool& streamReady, bool& datagramReady);
 
 } // namespace platform

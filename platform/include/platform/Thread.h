@@ -4,6 +4,9 @@
 // which is where per-thread records are made and freed.
 #pragma once
 
+#include <functional>
+#include <thread>
+
 #include "platform/Sync.h"
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
@@ -51,5 +54,14 @@ using ThreadHook = void (*)();
 // were added and detach in reverse. At most 8 pairs.
 bool AddThreadHooks(ThreadHook attach, ThreadHook detach);
 void RemoveThreadHooks(ThreadHook attach, ThreadHook detach);
+
+// Starts a std::thread running fn into thread; false (thread left as it was, fn not
+// run) when the system cannot make one now (too many threads, no memory). A server
+// refuses the work the thread was for instead of ending.
+bool TryStartThread(std::thread& thread, std::function<void()> fn);
+// Tests make thread starts fail: while a hook is set, TryStartThread asks it first and
+// fails when it says so. Empty restores.
+using ThreadStartFaultHook = std::function<bool()>;
+void SetThreadStartFaultHook(ThreadStartFaultHook hook);
 
 } // namespace platform

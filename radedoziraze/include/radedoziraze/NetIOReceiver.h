@@ -52,6 +52,8 @@ public:
     // refused (type not 6, or a length the packet does not take).
     bool AdvanceStream(int n);
     bool IsStreamMessageComplete() const { return !m_headerPhase && m_read == m_end; }
+    // Part of a message has arrived and the rest has not.
+    bool InsideStreamMessage() const { return !IsStreamMessageComplete() && (!m_headerPhase || m_read != m_header); }
     // Starts the next message; held bytes stay for it.
     void ResetStream();
     CSSPacket& StreamPacket() { return m_streamPacket; }

@@ -112,6 +112,10 @@ public:
     // Waits for the queue event (signalled after each message is queued).
     bool WaitForQueuedMessage(DWORD milliseconds) { return m_queueEvent.Lock(milliseconds); }
     bool IsDisconnectRequested() const { return m_disconnectRequest.load(); }
+    // The connection ended because the server stopped in the middle of a message for
+    // longer than a reply may take (RpcReplyTimeOut): a server that sends half a frame
+    // and then nothing cannot hold the session without a word.
+    bool StalledMidMessage() const { return m_stalledMidMessage.load(); }
     CClSocket& Socket() { return m_socket; }
 
 protected:
@@ -162,4 +166,5 @@ private:
     // Set when the receive thread has ended: no reply can come any more, so a new
     // request is refused at once instead of waiting for ever.
     std::atomic<bool> m_recvEnded{false};
+    std::atomic<bool> m_stalledMidMessage{false};
 };

@@ -24,7 +24,20 @@ struct DownloadOutcome {
     int transferCode = 0;  // the transfer library's own code, 0 for none
     std::string error;     // a short reason for logs
     bool tooLarge = false; // the body passed the given limit (the transfer stopped there)
+    bool tooSlow = false;  // cut for going slower than its pace allows (see DownloadPace)
 };
+
+// How slow a transfer may be before it is cut: slower than minBytesPerSecond on
+// average over windowSeconds, or not done within graceMs plus the time its byte limit
+// takes at that rate (graceMs alone for a transfer without a limit). A server that
+// sends a byte now and then cannot hold the transfer for ever.
+struct DownloadPace {
+    uint32_t minBytesPerSecond = 0;
+    uint32_t windowSeconds = 0;
+    uint32_t graceMs = 0;
+};
+// The launcher's: 4 KiB/s over 30 s, and a minute more than its size takes at that.
+inline constexpr DownloadPace kStandardDownloadPace{4096, 30, 60000};
 
 // Progress of one transfer: phase 5 while data arrives (bytes so far, total or 0
 // when the server sent no length), 6 once at the end, 0 for a tick without new
@@ -36,7 +49,7 @@ using DownloadProgressFn = std::function<bool(uint64_t done, uint64_t total, int
 
 class HttpDownloader {
 public:
-    HttpDownloader();
+    explicit HttpDownloader(DownloadPace pace);
     ~HttpDownloader();
     HttpDownloader(const HttpDownloader&) = delete;
     HttpDownloader& operator=(const HttpDownloader&) = delete;
@@ -45,13 +58,14 @@ public:
     void SetCaFile(const std::string& file) { m_caFile = file; }
     // Writes the answer's body into file (created 0600 or emptied). With maxBytes, a
     // body longer than that fails (tooLarge) as soon as it passes the limit, never
-    // more than maxBytes of it written.
+    // more than maxBytes of it written. A transfer slower than the pace is cut (tooSlow).
     DownloadOutcome Fetch(const std::string& url, const std::filesystem::path& file, const DownloadProgressFn& progress,
                           uint64_t maxBytes = 0);
 
 private:
     void* m_handle = nullptr;
     std::string m_caFile;
+    DownloadPace m_pace;
 };
 
 inline constexpr long kMaxRedirects = 5;

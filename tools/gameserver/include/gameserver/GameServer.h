@@ -474,18 +474,39 @@ public:
     // Hands a chat call of one connection to the others in its place.
     void RelayChat(SSMACHINEID sender, const std::string& senderUser, const ChatRequest& request);
 
+    // What the server told its operator (a failed accept, a refused connection, why it
+    // stops serving): each line goes to standard error as it happens, and the latest
+    // kKeptNotes are kept for tests.
+    static constexpr size_t kKeptNotes = 256;
+    std::vector<std::string> Notes() const;
+    // Why the server stopped serving on its own (its listening socket failed); empty
+    // while it serves.
+    std::string Failure() const;
+    // How long accepting pauses when the system has no descriptors or memory to spare.
+    static constexpr DWORD kAcceptPauseMs = 100;
+
     // The server that holds a place: this one or one in the registry.
     bool FindPlace(const std::string& code, std::string& address, unsigned& port, Place& place) const;
 
 private:
     friend class Session;
     void AcceptLoop();
+    // Tells of a failed accept; false when nothing can be accepted any more.
+    bool AcceptFailed(DWORD error);
+    // The session of an accepted connection; null, with the connection closed, when
+    // there is no memory or thread for it.
+    std::shared_ptr<Session> OpenSession(SOCKET s, const std::string& address);
+    void Note(const std::string& line);
     // The logged-on sessions in a place, but `except`, in the order they came.
     std::vector<std::shared_ptr<Session>> SessionsIn(const std::string& place, SSMACHINEID except) const;
 
     // Whether a connection from the address may be served now, making room when the
     // server is full and a connection that has not logged on may give way (under m_lock).
     bool RoomFor(const std::string& address);
+    // Whether the session's log-on may wait for its turn, holding its seat meanwhile;
+    // false: it is answered busy at once.
+    bool QueueLogon(Session& session);
+    void LeaveLogonQueue(Session& session);
     // Closes the connections that have not logged on within the time allowed.
     void IdleWatchLoop();
     // Waits until the moment; false when the server stops or the client at the other
@@ -543,6 +564,9 @@ private:
     // Joins the threads of connections that have ended (under m_lock).
     void ReapWorkers();
     std::vector<Worker> m_workers;
+    std::string m_failure; // under m_lock
+    mutable std::mutex m_notesLock;
+    std::deque<std::string> m_notes;
 };
 
 } // namespace gameserver

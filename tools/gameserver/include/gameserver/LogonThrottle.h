@@ -6,16 +6,21 @@
 // - per account, for every address that has not logged on to it before (strangers):
 //   however many addresses guess, together they guess no faster than one address.
 //   The account's turn goes first to the waiting address that has had one least
-//   recently, so a stranger's queued log-ons cannot keep another address out for
-//   longer than about one pause each;
+//   recently; among addresses that never had one, to the one that came last (the
+//   guessers of an attack have been waiting since it began, an owner from a new
+//   address has just come), so a new address waits about one pause, however many
+//   guess;
 // - per account and address for the addresses that have logged on to it (homes):
 //   the owner keeps a budget of its own, which the strangers' guesses do not touch,
-//   and the owner's right password does not clear the strangers' count.
+//   and the owner's right password does not clear the strangers' count. Homes are
+//   kept per account: an account's log-ons from ever more addresses forget only its
+//   own oldest homes, never another account's.
 // Counts fade away after kForgetAfter without a wrong password; homes are kept
 // longest. Only the session that logs on waits (see GameServer), and everything kept
 // is bounded.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -29,6 +34,10 @@ class LogonThrottle {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr size_t kMaxKept = 4096;
+    // Homes: per account, and in all (when all are taken, the account holding the most
+    // gives up its oldest, so an account holding few keeps them).
+    static constexpr size_t kHomesPerAccount = 16;
+    static constexpr size_t kMaxHomes = 65536;
     static constexpr std::chrono::minutes kForgetAfter{10};
     // How long a log-on that yields the account's turn to another address waits
     // before it asks again (the other takes the turn as soon as it asks).
@@ -70,8 +79,10 @@ private:
         int failures = 0;
         Clock::time_point lastFailure{};
         Clock::time_point lastTurn{};
-        // Accounts: when each stranger address last took the account's turn.
+        // Accounts: when each stranger address last took the account's turn, and when
+        // each that never took one first asked for it (kept while its client comes back).
         std::map<std::string, Clock::time_point> served;
+        std::map<std::string, Clock::time_point> firstAsked;
     };
     struct Waiter {
         int count = 0;
@@ -82,21 +93,25 @@ private:
     // The entry of a key, forgetting it when it has faded; null when none.
     Entry* Find(std::map<std::string, Entry>& table, const std::string& key, Clock::time_point now);
     Entry& Make(std::map<std::string, Entry>& table, const std::string& key, Clock::time_point now);
+    // The home of the account at the address; null when it is not one.
+    Entry* FindHome(const std::string& account, const std::string& address, Clock::time_point now);
+    Entry& MakeHome(const std::string& account, const std::string& address, Clock::time_point now);
+    // The moment an entry was last used (a wrong password or a turn).
+    static Clock::time_point LastUsed(const Entry& e) { return std::max(e.lastFailure, e.lastTurn); }
+    // Forgets the oldest of a bounded record of moments per address.
+    static void MakeRoom(std::map<std::string, Clock::time_point>& moments, const std::string& coming);
     bool Faded(const Entry& e, Clock::time_point now) const;
     // Whether another waiting stranger of the account may take its turn now and has
     // waited for it longer than this address (under m_lock).
     bool OtherComesFirst(const Entry& account, const std::string& name, const std::string& address,
                          Clock::time_point now);
-    static std::string HomeKey(const std::string& account, const std::string& address)
-    {
-        return account + '\n' + address;
-    }
 
     DWORD m_firstMs, m_maxMs;
     mutable std::mutex m_lock;
     std::map<std::string, Entry> m_accounts, m_addresses;
-    // Account and address of each home, with the last log-on there as its last turn.
-    std::map<std::string, Entry> m_homes;
+    // The homes of each account by address, with the last log-on there as its last turn.
+    std::map<std::string, std::map<std::string, Entry>> m_homes;
+    size_t m_homeCount = 0;
     // The log-ons waiting, per account, per address.
     std::map<std::string, std::map<std::string, Waiter>> m_waiting;
 };

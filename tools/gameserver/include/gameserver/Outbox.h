@@ -27,6 +27,7 @@ public:
     // The most one send of the writer takes from the queue (past it only a whole frame).
     static constexpr size_t kBatchBytes = 64u << 10;
 
+    // Throws std::system_error when no thread can be started for the writer.
     explicit Outbox(SOCKET s);
     // Shuts the connection down and waits for the writer.
     ~Outbox();
