@@ -66,8 +66,8 @@ int main(int argc, char** argv)
         region.what = args[i + 1];
         if (!ReadInt(args[i + 2], 0, 8192, region.x) || !ReadInt(args[i + 3], 0, 8192, region.y) ||
             !ReadInt(args[i + 4], 1, 8192, region.width) || !ReadInt(args[i + 5], 1, 8192, region.height) ||
-            !ReadInt(args[i + 6], 0, 255, region.channelTolerance) || !ReadShare(args[i + 7], region.maxDifferingShare) ||
-            !ReadInt(args[i + 8], 0, 64, region.maxShift))
+            !ReadInt(args[i + 6], 0, 255, region.channelTolerance) ||
+            !ReadShare(args[i + 7], region.maxDifferingShare) || !ReadInt(args[i + 8], 0, 64, region.maxShift))
             return Usage("bad region");
         rule.regions.push_back(region);
     }

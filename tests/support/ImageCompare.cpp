@@ -63,8 +63,7 @@ bool RegionMatches(const RgbImage& actual, const RgbImage& expected, const Compa
                    std::string& why)
 {
     if (region.width <= 0 || region.height <= 0 || region.x < 0 || region.y < 0 ||
-        region.x + region.width > expected.width || region.y + region.height > expected.height ||
-        region.maxShift < 0) {
+        region.x + region.width > expected.width || region.y + region.height > expected.height || region.maxShift < 0) {
         why = "the region " + region.what + " does not lie inside the picture";
         return false;
     }
@@ -105,7 +104,8 @@ std::string WriteFailure(const std::string& name, const RgbImage& actual, const 
     if (!WritePng(actualPath, actual)) where = "cannot write " + actualPath.string();
     if (diff) {
         const std::filesystem::path diffPath = dir / (name + ".diff.png");
-        where += WritePng(diffPath, *diff) ? ", difference " + diffPath.string() : ", cannot write " + diffPath.string();
+        where +=
+            WritePng(diffPath, *diff) ? ", difference " + diffPath.string() : ", cannot write " + diffPath.string();
     }
     return where;
 }
@@ -243,8 +243,7 @@ std::filesystem::path FailureFolder()
     std::string check;
     if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
         check = std::string(test->test_suite_name()) + "." + test->name();
-    else if (const char* named = std::getenv("RHM_CHECK_NAME"); named && *named)
-        check = named;
+    else if (const char* named = std::getenv("RHM_CHECK_NAME"); named && *named) check = named;
     if (check.empty()) return {};
     // The comparison's own tests send what they write to a folder of their own.
     const char* root = std::getenv("RHM_TEST_OUTPUT_DIR");
@@ -257,7 +256,8 @@ std::filesystem::path FailureFolder()
     const ImageComparison result = Compare(actual, expected, rule);
     if (result.matches) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << name << ": " << result.why << "; "
-                                         << WriteFailure(name, actual, result.diff.rgb.empty() ? nullptr : &result.diff);
+                                         << WriteFailure(name, actual,
+                                                         result.diff.rgb.empty() ? nullptr : &result.diff);
 }
 
 namespace {
