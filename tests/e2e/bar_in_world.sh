@@ -37,7 +37,13 @@ keep() {
 }
 # crop NAME X Y W H: a part of the last kept frame.
 crop() { python3 "$here/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png" "$2" "$3" "$4" "$5"; }
-same() { "$compare" "$work/$1.png" "$2" 0 0 > /dev/null; }
+# same NAME REFERENCE: the crop NAME is the reviewed picture (a failure keeps both for
+# a look); again NAME EARLIER: it is the script's own earlier crop EARLIER, which no
+# reference update rewrites; differs NAME REFERENCE: it is not the picture (a check
+# that expects the difference keeps nothing).
+same() { "$compare" "$work/$1.png" "$2" 0 0; }
+again() { env -u RHM_UPDATE_GOLDEN "$compare" "$work/$1.png" "$work/$2.png" 0 0; }
+differs() { ! "$compare" --quiet "$work/$1.png" "$2" 0 0; }
 
 if ! wait_for "$work/a.out" "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the world"; cat "$work/a.out"; exit 1
@@ -55,7 +61,7 @@ same map "$golden/bar_world_map.png" || bad "the map button did not show the wor
 say "click 456 20"
 keep map-hidden
 crop map-gone 267 155 266 289
-same map-gone "$golden/bar_world_map.png" && bad "the map button did not hide the map again"
+differs map-gone "$golden/bar_world_map.png" || bad "the map button did not hide the map again"
 say "key 4 ctrl"
 keep map-key
 crop map-key 267 155 266 289
@@ -72,11 +78,11 @@ say "key Escape"
 say "text a" "key Escape"
 keep chat-hidden
 crop chat-hidden 0 562 46 38
-same chat-hidden "$work/chat-before.png" && bad "Escape on the chat line left the chat bar shown"
+differs chat-hidden "$work/chat-before.png" || bad "Escape on the chat line left the chat bar shown"
 say "text b"
 keep chat-back
 crop chat-back 0 562 46 38
-same chat-back "$work/chat-before.png" || bad "the typed letter did not bring the chat bar back ($work/chat-back.png)"
+again chat-back chat-before || bad "the typed letter did not bring the chat bar back ($work/chat-back.png)"
 # The board button (31 into the menu panel), then the help button (0): each closes
 # the panel's page, then opens it for the user half a second later.
 say "click 301 20"

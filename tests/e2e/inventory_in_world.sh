@@ -63,9 +63,11 @@ say "click $(grep -a 'a message box says "Sell it' "$work/a.out" | tail -1 | sed
 sold=0
 for _ in $(seq 150); do
   keep_box "$work/sold.png" || break
-  if "$compare" "$work/sold.png" "$golden/inventory_world_sold.png" 0 0 > /dev/null 2>&1; then sold=1; break; fi
+  if "$compare" --quiet "$work/sold.png" "$golden/inventory_world_sold.png" 0 0; then sold=1; break; fi
 done
-[ $sold -eq 1 ] || bad "the box never showed the sale (last frame: $work/sold.png)"
+# The last frame, compared once more as the check: a failure keeps it for a look.
+[ $sold -eq 1 ] || "$compare" "$work/sold.png" "$golden/inventory_world_sold.png" 0 0 ||
+  bad "the box never showed the sale"
 # The bag again hides the box; then the exit box's question, answered.
 say "click 363 20"
 say "key Escape"

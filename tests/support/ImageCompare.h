@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rhmtest {
@@ -49,6 +50,12 @@ struct CompareRegion {
 };
 
 struct CompareRule {
+    CompareRule() = default;
+    CompareRule(int tolerance, double share, std::vector<CompareRegion> parts = {})
+        : channelTolerance(tolerance), maxDifferingShare(share), regions(std::move(parts))
+    {
+    }
+
     int channelTolerance = 0;       // largest allowed |a - b| per channel
     double maxDifferingShare = 0.0; // largest share of pixels beyond the tolerance
     std::vector<CompareRegion> regions;

@@ -30,7 +30,9 @@ protected:
     void SetUp() override
     {
         unsetenv("RHM_UPDATE_GOLDEN");
-        dir_ = std::filesystem::path(::testing::TempDir()) / "image-compare";
+        // A folder of the case's own: CTest runs the cases side by side.
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("image-compare-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         setenv("RHM_TEST_OUTPUT_DIR", (dir_ / "output").c_str(), 1);
     }
@@ -74,13 +76,13 @@ TEST_F(ImageCompare, PngRoundTripAndRules)
     RgbImage nearly = ref;
     nearly.At(3, 3)[1] = static_cast<std::uint8_t>(nearly.At(3, 3)[1] + 2);
     EXPECT_FALSE(rhmtest::Compare(nearly, ref).matches); // exact by default
-    EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {2, 0.0, {}}));
-    EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {0, 1.0 / 128, {}}));
+    EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {2, 0.0}));
+    EXPECT_TRUE(rhmtest::MatchesReference(nearly, path, {0, 1.0 / 128}));
 
     // A frame drawn by the test itself is held to the same rule.
     EXPECT_TRUE(rhmtest::MatchesImage(ref, ref, "same"));
     EXPECT_FALSE(rhmtest::MatchesImage(nearly, ref, "nearly"));
-    EXPECT_TRUE(rhmtest::MatchesImage(nearly, ref, "nearly", {2, 0.0, {}}));
+    EXPECT_TRUE(rhmtest::MatchesImage(nearly, ref, "nearly", {2, 0.0}));
 
     RgbImage smaller = Gradient(8, 8);
     const rhmtest::ImageComparison sized = rhmtest::Compare(smaller, ref);
@@ -161,7 +163,7 @@ TEST_F(ImageCompare, ARegionHoldsItsPartToItsOwnRule)
     for (const auto& c : cases) {
         rule.regions[0].maxShift = c.maxShift;
         // The loose rule alone lets every one of them through.
-        EXPECT_TRUE(rhmtest::Compare(c.actual, reference, {8, 0.1, {}}).matches) << c.what;
+        EXPECT_TRUE(rhmtest::Compare(c.actual, reference, {8, 0.1}).matches) << c.what;
         const rhmtest::ImageComparison result = rhmtest::Compare(c.actual, reference, rule);
         EXPECT_EQ(result.matches, c.matches) << c.what << ": " << result.why;
         if (!c.matches) {
@@ -173,6 +175,24 @@ TEST_F(ImageCompare, ARegionHoldsItsPartToItsOwnRule)
     const rhmtest::ImageComparison outside = rhmtest::Compare(reference, reference, rule);
     EXPECT_FALSE(outside.matches);
     EXPECT_NE(outside.why.find("does not lie inside the picture"), std::string::npos) << outside.why;
+}
+
+// The chat script's view of a walker, dressed as the sample dresses it, against the
+// same view with the walker in a checkered dress: the rule the script holds its
+// pictures to must tell them apart, where a loose rule for the whole view did not.
+TEST_F(ImageCompare, TheChatViewsRuleTellsADressFromACheckeredOne)
+{
+    RgbImage dressed, checkered;
+    ASSERT_TRUE(rhmtest::ReadPng(std::filesystem::path(RHM_E2E_GOLDEN_DIR) / "chat_b_sees_a_sign.png", dressed));
+    ASSERT_TRUE(
+        rhmtest::ReadPng(std::filesystem::path(RHM_SUPPORT_FIXTURES) / "chat_b_sees_a_checkered.png", checkered));
+    const rhmtest::CompareRule chatRule{8, 0.02, {{"a's body", 23, 8, 76, 166, 8, 0.06, 2}}};
+
+    EXPECT_TRUE(rhmtest::Compare(dressed, dressed, chatRule).matches);
+    EXPECT_TRUE(rhmtest::Compare(checkered, dressed, {8, 0.08}).matches) << "the loose rule alone";
+    const rhmtest::ImageComparison result = rhmtest::Compare(checkered, dressed, chatRule);
+    EXPECT_FALSE(result.matches);
+    EXPECT_NE(result.why.find("a's body"), std::string::npos) << result.why;
 }
 
 } // namespace
