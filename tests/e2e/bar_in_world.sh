@@ -32,7 +32,7 @@ frames=0
 keep() {
   frames=$((frames + 1))
   say "wait 3" "frame"
-  wait_until 60 test -s "$work/a.ppm.$frames" || { bad "no frame for $1"; return 1; }
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames" || { bad "no frame for $1"; return 1; }
   python3 "$here/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png"
 }
 # crop NAME X Y W H: a part of the last kept frame.
@@ -86,14 +86,14 @@ again chat-back chat-before || bad "the typed letter did not bring the chat bar 
 # The board button (31 into the menu panel), then the help button (0): each closes
 # the panel's page, then opens it for the user half a second later.
 say "click 301 20"
-wait_until 30 lines_at_least "$work/panel.txt" "" 2 || bad "the board button started no panel"
+wait_until "$wait_bound" lines_at_least "$work/panel.txt" "" 2 || bad "the board button started no panel"
 say "click 270 20"
-wait_until 30 lines_at_least "$work/panel.txt" "" 4 || bad "the help button started no panel"
+wait_until "$wait_bound" lines_at_least "$work/panel.txt" "" 4 || bad "the help button started no panel"
 printf '%s\n' "+w 1 +e" "+w 1 +a0 102 +a1 player" "+w 2 +e" "+w 2 +a0 10101 +a1 player" > "$work/panel.expected"
 cmp -s "$work/panel.txt" "$work/panel.expected" || { bad "the panel was started otherwise:"; cat "$work/panel.txt"; }
 # The bar's close button asks whether to leave; Return answers yes.
 say "click 788 13"
-wait_until 60 grep -aq -- "the exit question is shown" "$work/a.out" || bad "no exit question"
+wait_until "$wait_bound" grep -aq -- "the exit question is shown" "$work/a.out" || bad "no exit question"
 say "key Return"
 wait "$client_pid"; code=$?; client_pid=
 [ $code -eq 0 ] || bad "the client ended with $code"

@@ -24,10 +24,7 @@ bad() { echo "FAIL $*"; fail=1; }
 start_client() { start_named_client "$1" 900000 RHM_FRAME_FILE="$work/$1.ppm" RHM_GAME_TIME=07:00 "${@:2}"; } # name [VAR=value...]
 say() { printf '%s\n' "${@:2}" >> "$work/$1.in"; } # name, input lines
 history_of() { echo "$work/$1/data/rhm/Users/$1/chat.his"; }
-kept() { # FILE: up to 30 s for a kept frame
-  for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
+kept() { wait_until "$wait_bound" test -s "$1"; } # FILE: waits for a kept frame
 
 # Entering the world needs the program's place scene; until it answers the place
 # queries the first move fails and the game ends: nothing to test then.

@@ -29,10 +29,7 @@ frames=0
 keep_box() {
   frames=$((frames + 1))
   say "frame"
-  for _ in $(seq 300); do
-    [ -s "$work/a.ppm.$frames" ] && break
-    sleep 0.1
-  done
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames"
   python3 - "$work/a.ppm.$frames" 584 43 216 381 "$1" <<'PY'
 import struct, sys, zlib
 src, x, y, w, h, dst = sys.argv[1], *map(int, sys.argv[2:6]), sys.argv[6]
@@ -57,7 +54,7 @@ keep_box "$work/open.png" || bad "no frame of the open box"
 say "click 688 126"
 say "click 773 347"
 # Yes: the question box's first button, where the client says it stands.
-wait_until 60 grep -aq 'a message box says "Sell it' "$work/a.out" || bad "no question before the sale"
+wait_until "$wait_bound" grep -aq 'a message box says "Sell it' "$work/a.out" || bad "no question before the sale"
 say "click $(grep -a 'a message box says "Sell it' "$work/a.out" | tail -1 | sed -n 's/.*its first button at \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 # The sale is done once the server's replication has reached the box.
 sold=0
