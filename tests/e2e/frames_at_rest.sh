@@ -6,17 +6,9 @@
 # in turn, within its bound, and the client ends cleanly.
 set -u
 qvld=$1 server=$2 sampledata=$3
-here="$(cd "$(dirname "$0")" && pwd)"
-. "$here/stand_in.sh"
-work= server_pid= client_pid=
-trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
-start_stand_in "$server" "$sampledata" "account a pw" "place 1010100001" "environment 1010100001 world=1" \
-  "appearance a nick=Ann" || exit 1
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-
-fail=0
-bad() { echo "FAIL $*"; fail=1; }
-start_framed_client
+. "$(dirname "$0")/stand_in.sh"
+start_sample_script "$server" "$sampledata" || exit 1
+start_player_client -auto -pt 0 -pc 1010100001
 entered_world "$work/a.out" || { bad "the client did not enter the world"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "the tips did not close"
 
