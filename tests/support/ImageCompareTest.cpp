@@ -177,13 +177,15 @@ TEST_F(ImageCompare, ARegionHoldsItsPartToItsOwnRule)
     EXPECT_NE(outside.why.find("does not lie inside the picture"), std::string::npos) << outside.why;
 }
 
-// The chat script's view of a walker, dressed as the sample dresses it, against the
-// same view with the walker in a checkered dress: the rule the script holds its
-// pictures to must tell them apart, where a loose rule for the whole view did not.
+// The chat script's view of a walker, dressed as the sample dresses it (a copy of the
+// script's reference, kept here so that a new reference leaves this case alone),
+// against the same view with the walker in a checkered dress: the rule the script
+// holds its pictures to must tell them apart, where a loose rule for the whole view
+// did not.
 TEST_F(ImageCompare, TheChatViewsRuleTellsADressFromACheckeredOne)
 {
     RgbImage dressed, checkered;
-    ASSERT_TRUE(rhmtest::ReadPng(std::filesystem::path(RHM_E2E_GOLDEN_DIR) / "chat_b_sees_a_sign.png", dressed));
+    ASSERT_TRUE(rhmtest::ReadPng(std::filesystem::path(RHM_SUPPORT_FIXTURES) / "chat_b_sees_a_dressed.png", dressed));
     ASSERT_TRUE(
         rhmtest::ReadPng(std::filesystem::path(RHM_SUPPORT_FIXTURES) / "chat_b_sees_a_checkered.png", checkered));
     const rhmtest::CompareRule chatRule{8, 0.02, {{"a's body", 23, 8, 76, 166, 8, 0.06, 2}}};
