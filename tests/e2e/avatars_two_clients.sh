@@ -19,14 +19,15 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-start_client() { start_named_client "$1" "$2" RHM_FRAME_FILE="$work/$1.ppm"; } # name, milliseconds to run
+start_client() { start_named_client "$1" "$2" RHM_FRAME_FILE="$work/$1.ppm" "${@:3}"; } # name, milliseconds to run, [VAR=value...]
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 
 # The run time is a safety net only: both leave through the exit box.
 start_client b 900000
 entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
 close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
-start_client a 900000
+# a's game runs on the frame-step clock: its walk ends on the same spot every run.
+start_client a 900000 RHM_FRAME_STEP_MS=50
 entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 echo "rclick 560 230" >> "$work/a.in" # the plaza, some 300 units ahead and to the right
@@ -35,7 +36,7 @@ echo "rclick 560 230" >> "$work/a.in" # the plaza, some 300 units ahead and to t
 stop=$(stopped_at "$work/a.out" 2) && [ -n "$stop" ] || bad "a did not stop after its walk"
 sees_standing "$work/b.out" a "$stop" || bad "b did not see a come to rest at ${stop:-none}"
 echo "click 565 170" >> "$work/b.in" # a's body in b's view
-echo "frame" >> "$work/b.in"
+printf 'wait 30\nframe\n' >> "$work/b.in" # half a second more: a's copy settles into its standing pose
 wait_for "$work/b.ppm.1" "" || bad "b kept no frame"
 quit_clients b a || bad "exit codes: $exit_codes"
 grep -q "the game ended" "$work/b.out" || bad "b did not end its game"
@@ -64,11 +65,14 @@ PY
 )
 [ "${shadow:-0}" -ge 40 ] || bad "b's frame shows no avatar where a stopped (${shadow:-0} shadow pixels)"
 [ "${label:-0}" -ge 20 ] || bad "b's frame shows no label over a (${label:-0} label pixels)"
-# Frame times differ from run to run: a's stopping point moves by a pixel, and
-# the follow camera settles a fraction of a unit apart, which moves the far tiles'
-# edges by a pixel. At most 2 % of the pixels may differ; the shadow check above is
-# what a missing avatar fails.
-"$compare" "$work/b.png" "$reference" 8 0.02 || bad "b's frame is not the reviewed one"
+# Frame times differ from run to run: the follow camera settles a fraction of a unit
+# apart, which moves the far tiles' edges by a pixel. At most 2 % of the pixels may
+# differ; the shadow check above is what a missing avatar fails. a's body, what the
+# picture is about, is held to a rule of its own: it may stand two pixels apart and 6 %
+# of it may differ (a limb's edge as the standing pose settles), which a change of its
+# dress or pose exceeds many times over.
+"$compare" "$work/b.png" "$reference" 8 0.02 --region "a's body" 533 36 76 166 8 0.06 2 ||
+  bad "b's frame is not the reviewed one"
 # KEEP_FRAMES=DIR keeps the run's files (frames, logs) there for a look.
 [ -n "${KEEP_FRAMES:-}" ] && cp "$work"/[ab].* "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok b sees a walk"

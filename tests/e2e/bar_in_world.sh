@@ -32,12 +32,18 @@ frames=0
 keep() {
   frames=$((frames + 1))
   say "wait 3" "frame"
-  wait_until 60 test -s "$work/a.ppm.$frames" || { bad "no frame for $1"; return 1; }
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames" || { bad "no frame for $1"; return 1; }
   python3 "$here/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png"
 }
 # crop NAME X Y W H: a part of the last kept frame.
 crop() { python3 "$here/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png" "$2" "$3" "$4" "$5"; }
-same() { "$compare" "$work/$1.png" "$2" 0 0 > /dev/null; }
+# same NAME REFERENCE: the crop NAME is the reviewed picture (a failure keeps both for
+# a look); again NAME EARLIER: it is the script's own earlier crop EARLIER, which no
+# reference update rewrites; differs NAME REFERENCE: it is not the picture (a check
+# that expects the difference keeps nothing).
+same() { "$compare" "$work/$1.png" "$2" 0 0; }
+again() { env -u RHM_UPDATE_GOLDEN "$compare" "$work/$1.png" "$work/$2.png" 0 0; }
+differs() { ! "$compare" --quiet "$work/$1.png" "$2" 0 0; }
 
 if ! wait_for "$work/a.out" "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the world"; cat "$work/a.out"; exit 1
@@ -55,7 +61,7 @@ same map "$golden/bar_world_map.png" || bad "the map button did not show the wor
 say "click 456 20"
 keep map-hidden
 crop map-gone 267 155 266 289
-same map-gone "$golden/bar_world_map.png" && bad "the map button did not hide the map again"
+differs map-gone "$golden/bar_world_map.png" || bad "the map button did not hide the map again"
 say "key 4 ctrl"
 keep map-key
 crop map-key 267 155 266 289
@@ -72,22 +78,22 @@ say "key Escape"
 say "text a" "key Escape"
 keep chat-hidden
 crop chat-hidden 0 562 46 38
-same chat-hidden "$work/chat-before.png" && bad "Escape on the chat line left the chat bar shown"
+differs chat-hidden "$work/chat-before.png" || bad "Escape on the chat line left the chat bar shown"
 say "text b"
 keep chat-back
 crop chat-back 0 562 46 38
-same chat-back "$work/chat-before.png" || bad "the typed letter did not bring the chat bar back ($work/chat-back.png)"
+again chat-back chat-before || bad "the typed letter did not bring the chat bar back ($work/chat-back.png)"
 # The board button (31 into the menu panel), then the help button (0): each closes
 # the panel's page, then opens it for the user half a second later.
 say "click 301 20"
-wait_until 30 lines_at_least "$work/panel.txt" "" 2 || bad "the board button started no panel"
+wait_until "$wait_bound" lines_at_least "$work/panel.txt" "" 2 || bad "the board button started no panel"
 say "click 270 20"
-wait_until 30 lines_at_least "$work/panel.txt" "" 4 || bad "the help button started no panel"
+wait_until "$wait_bound" lines_at_least "$work/panel.txt" "" 4 || bad "the help button started no panel"
 printf '%s\n' "+w 1 +e" "+w 1 +a0 102 +a1 player" "+w 2 +e" "+w 2 +a0 10101 +a1 player" > "$work/panel.expected"
 cmp -s "$work/panel.txt" "$work/panel.expected" || { bad "the panel was started otherwise:"; cat "$work/panel.txt"; }
 # The bar's close button asks whether to leave; Return answers yes.
 say "click 788 13"
-wait_until 60 grep -aq -- "the exit question is shown" "$work/a.out" || bad "no exit question"
+wait_until "$wait_bound" grep -aq -- "the exit question is shown" "$work/a.out" || bad "no exit question"
 say "key Return"
 wait "$client_pid"; code=$?; client_pid=
 [ $code -eq 0 ] || bad "the client ended with $code"

@@ -15,9 +15,9 @@ command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 
 . "$here/stand_in.sh"
 start_sample_script "$server" "$sampledata" || exit 1
 start_player_client -auto -pt 0 -pc 1010100001
-lines() { wait_until 30 lines_at_least "$work/a.out" "$2" "$1"; }
+lines() { wait_until "$wait_bound" lines_at_least "$work/a.out" "$2" "$1"; }
 keep() { keep_png "$1" || bad "no frame for $1"; }
-mode_is() { wait_until 30 sh -c "grep -a 'the chat bar is in .* mode' '$work/a.out' | tail -1 | grep -q 'in $1 mode'"; }
+mode_is() { wait_until "$wait_bound" sh -c "grep -a 'the chat bar is in .* mode' '$work/a.out' | tail -1 | grep -q 'in $1 mode'"; }
 # button WHAT: where the chat bar's WHAT button is now.
 button() { at "its $1 button" | tail -1; }
 mode_click() { # expected mode after the click
@@ -30,7 +30,7 @@ if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.o
   bad "the client did not enter Town Square"; cat "$work/a.out"; exit 1
 fi
 close_tips "$work/a.out" "$work/a.in" || bad "the tips were not put away"
-wait_until 30 grep -aq "the chat bar's buttons:" "$work/a.out" || bad "the client did not say where the bar's buttons are"
+wait_until "$wait_bound" grep -aq "the chat bar's buttons:" "$work/a.out" || bad "the client did not say where the bar's buttons are"
 
 when="before the journey"
 mode_is chat || bad "the bar did not start in chat mode"
@@ -51,7 +51,7 @@ keep box-before
 # line, kept in the chat line, goes out as a chat line, and the taxi is called.
 mode_click chat
 say "key Return" "text /taxi" "key Return"
-wait_until 60 on_page t0 || bad "/taxi did not open the town's page: $(travel)"
+wait_until "$wait_bound" on_page t0 || bad "/taxi did not open the town's page: $(travel)"
 say "click $(travel_at 'Pier')" "click $(travel_at 'its move button')"
 seen "the avatar stands at 2988 -5340 " || bad "the taxi did not take the user to the Pier"
 keep pier-with-box

@@ -21,13 +21,10 @@ start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
-start_client() { start_named_client "$1" 900000 RHM_FRAME_FILE="$work/$1.ppm" RHM_GAME_TIME=07:00; } # name
-say() { printf '%s\n' "$2" >> "$work/$1.in"; } # name, one input line
+start_client() { start_named_client "$1" 900000 RHM_FRAME_FILE="$work/$1.ppm" RHM_GAME_TIME=07:00 "${@:2}"; } # name [VAR=value...]
+say() { printf '%s\n' "${@:2}" >> "$work/$1.in"; } # name, input lines
 history_of() { echo "$work/$1/data/rhm/Users/$1/chat.his"; }
-kept() { # FILE: up to 30 s for a kept frame
-  for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done
-  return 1
-}
+kept() { wait_until "$wait_bound" test -s "$1"; } # FILE: waits for a kept frame
 
 # Entering the world needs the program's place scene; until it answers the place
 # queries the first move fails and the game ends: nothing to test then.
@@ -44,7 +41,8 @@ fi
 close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
 say b "text !kowatenribu100"
 say b "key Return"
-start_client a
+# a's game runs on the frame-step clock: its walk aside ends on the same spot every run.
+start_client a RHM_FRAME_STEP_MS=50
 entered a || { bad "a's chat bar"; cat "$work/a.out"; exit 1; }
 close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 mode=$(sed -n 's/.*its mode button at \([0-9]*\),\([0-9]*\)$/\1 \2/p' "$work/a.out")
@@ -62,7 +60,7 @@ wait_for "$(history_of b)" "done" || bad "b did not store a's lines"
 # The masked lines come right after; the party line is the last, its balloon replaces
 # the others' (and hides five seconds after it came).
 wait_for "$work/b.out" "a's balloon says \"Party:" || bad "b did not show a's masked party line"
-say b "frame"
+say b "wait 30" "frame" # half a second more: a's copy settles into its standing pose
 kept "$work/b.ppm.1" || bad "b did not keep its first frame" # before a yells
 # chat -> whisper -> yell
 say a "click $mode"
@@ -73,7 +71,7 @@ say a "key Return"
 wait_for "$(history_of b)" "sale" || bad "b did not store a's yell"
 # a's sign comes with its cast's next update.
 wait_for "$work/b.out" "a's sign says \"sale" || bad "b did not show a's yell sign"
-say b "frame"
+say b "wait 30" "frame" # half a second more: a's copy settles into its standing pose
 kept "$work/b.ppm.2" || bad "b did not keep its second frame"
 quit_clients a b || bad "exit codes $exit_codes"
 
@@ -132,20 +130,22 @@ else
   bad "a did not keep its frames"
 fi
 # b's kept frames, cropped to a (stepped aside, to the right of b's own avatar; the
-# debug lines b's hidden words show are left out): first the masked party line's
-# balloon over a, then a's yell sign. a's stopping point differs by a pixel or two from
-# run to run and the checkered body makes every such pixel count, so 8 per channel and
-# 8 % of the pixels may differ; a itself is looked for by its suit's blue and the
-# balloon by its grey fill, which nothing else in that part of the view has.
-looked_for() { # kept frame: "<balloon fill pixels> <suit blue pixels>" in the crop
+# debug lines b's hidden words show stand left of and above the crop): first the
+# masked party line's balloon over a, then a's yell sign. a's body, the part the
+# pictures are about, is held to a strict rule of its own: it may stand two pixels
+# apart, and 6 % of it may differ (a limb's edge as the standing pose settles), which
+# a change of a's dress or pose exceeds many times over. a itself is looked for by
+# its trousers' blue and the balloon by its grey fill, which nothing else in that part
+# of the view has.
+looked_for() { # kept frame: "<balloon fill pixels> <trousers blue pixels>" in the crop
   python3 - "$1" <<'PY'
 import sys
 data = open(sys.argv[1], "rb").read()
 magic, size, depth, pixels = data.split(b"\n", 3)
 w = int(size.split()[0])
 fill = blue = 0
-for y in range(68, 304):
-    for x in range(440, 800):
+for y in range(70, 290):
+    for x in range(510, 730):
         r, g, b = pixels[(y * w + x) * 3:(y * w + x) * 3 + 3]
         fill += (r, g, b) == (0x5A, 0x59, 0x5A)
         blue += b > r + 40 and b > g + 40
@@ -154,10 +154,11 @@ PY
 }
 for k in 1:chat_b_sees_a_masked 2:chat_b_sees_a_sign; do
   n=${k%%:*} name=${k#*:}
-  if crop "$work/b.ppm.$n" 440 68 360 236 "$work/$name.png"; then
-    "$compare" "$work/$name.png" "$golden/$name.png" 8 0.08 || bad "b's frame $n is not the reviewed $name.png"
+  if crop "$work/b.ppm.$n" 510 70 220 220 "$work/$name.png"; then
+    "$compare" "$work/$name.png" "$golden/$name.png" 8 0.02 --region "a's body" 23 8 76 166 8 0.06 2 ||
+      bad "b's frame $n is not the reviewed $name.png"
     read -r fill blue < <(looked_for "$work/b.ppm.$n")
-    [ "${blue:-0}" -ge 300 ] || bad "b's frame $n does not show a (${blue:-0} suit pixels)"
+    [ "${blue:-0}" -ge 300 ] || bad "b's frame $n does not show a (${blue:-0} trousers pixels)"
     [ "${fill:-0}" -ge 200 ] || bad "b's frame $n shows no balloon over a (${fill:-0} fill pixels)"
   else
     bad "b did not keep its frame $n"

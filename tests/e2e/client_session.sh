@@ -27,11 +27,8 @@ check_until() { # name, expected exit code, text to wait for, expected text, com
   local name=$1 code=$2 wait_for=$3 text=$4; shift 4
   (cd "$work/inst" && exec "$@") > "$work/out.txt" 2>&1 &
   local pid=$! got
-  for _ in $(seq 300); do
-    grep -q -- "$wait_for" "$work/out.txt" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  said_or_gone() { grep -q -- "$wait_for" "$work/out.txt" || ! kill -0 "$pid" 2>/dev/null; }
+  wait_until "$wait_bound" said_or_gone
   kill -TERM "$pid" 2>/dev/null
   wait "$pid"; got=$?
   if [ "$got" -ne "$code" ] || ! grep -q -- "$text" "$work/out.txt"; then
@@ -56,7 +53,7 @@ check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUI
 # neither password is there.
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 exec "$qvld" -nu -i player -psw secret -rpsw roompw) > "$work/out.txt" 2>&1 &
 client_pid=$!
-wait_until 30 grep -q "logged on" "$work/out.txt"
+wait_until "$wait_bound" grep -q "logged on" "$work/out.txt"
 listing=$(tr '\0' ' ' < "/proc/$client_pid/cmdline")
 wait "$client_pid"
 case "$listing" in
@@ -68,7 +65,7 @@ esac
 # there is gone from it once read.
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 RHM_PASSWORD=secret exec "$qvld" -nu -i player) > "$work/out.txt" 2>&1 &
 client_pid=$!
-wait_until 30 grep -q "logged on" "$work/out.txt"
+wait_until "$wait_bound" grep -q "logged on" "$work/out.txt"
 started_with=$(tr '\0' '\n' < "/proc/$client_pid/environ")
 wait "$client_pid"
 if printf '%s\n' "$started_with" | grep -q "^RHM_PASSWORD=secret"; then
@@ -98,7 +95,7 @@ check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$q
 # Exit code 2: the server goes away while the game runs.
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=20000 exec "$qvld" -nu -i player -psw secret) > "$work/out.txt" 2>&1 &
 client_pid=$!
-wait_until 30 grep -q "logged on" "$work/out.txt"
+wait_until "$wait_bound" grep -q "logged on" "$work/out.txt"
 kill "$server_pid"
 wait "$client_pid"
 got=$?

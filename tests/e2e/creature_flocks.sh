@@ -20,7 +20,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
-wait_file() { for _ in $(seq 300); do [ -s "$1" ] && return 0; sleep 0.1; done; return 1; }
+wait_file() { wait_until "$wait_bound" test -s "$1"; }
 say() { echo "$1" >> "$work/$run.in"; }
 # Kept frames: $run.ppm.1 the start view, .2 and .3 among the flocks.
 visit() { # run name, game time
@@ -33,7 +33,7 @@ visit() { # run name, game time
   wait_for "$work/$run.out" "the chat bar is shown" && grep -q "the avatar stands at 4096 -3750" "$work/$run.out" ||
     { bad "$run: not in Town Square"; cat "$work/$run.out"; return 1; }
   close_tips "$work/$run.out" "$work/$run.in" || bad "$run: the tips stayed"
-  sleep 0.5
+  say "wait 30"
   say frame
   wait_file "$work/$run.ppm.1" || { bad "$run: no start frame"; return 1; }
   # Each walk ends where the client says the avatar stands again (its first such
@@ -43,7 +43,7 @@ visit() { # run name, game time
   say "rclick 250 230" # the grass among the flocks
   stopped_at "$work/$run.out" 3 > /dev/null || bad "$run: the walk among the flocks did not end"
   say frame
-  sleep 1.5
+  say "wait 90" # a second and a half on
   say frame
   wait_file "$work/$run.ppm.3" || { bad "$run: no frames among the flocks"; cat "$work/$run.out"; return 1; }
   printf 'key Escape\nkey Return\n' >> "$work/$run.in"

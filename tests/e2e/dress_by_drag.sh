@@ -22,7 +22,7 @@ fail=0
 bad() { echo "FAIL $*"; fail=1; }
 start_framed_client
 say() { printf '%s\n' "$1" >> "$work/a.in"; }
-seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
+seen() { wait_until "$wait_bound" grep -aq -- "$1" "$work/a.out"; }
 # The latest inventory report.
 report() { grep -a "the inventory's page shows" "$work/a.out" | tail -1; }
 # place N: the middle of wear place N on the screen, from the latest report.
@@ -54,14 +54,14 @@ from=$(row) to=$(place 6)
 [ -n "$from" ] && [ -n "$to" ] && drag "$work/a.in" "$from" "$to"
 seen "the inventory's page shows 0 items ().*worn (0=Green hat 6=Brown coat)" || bad "the coat did not go to its wear place"
 grep -aq "slot_type 6, how_button 6" "$work/a.out" || bad "the drag over the wear place did not find the coat's place"
-wait_until 30 test "$(worn $coat)" != 0 || bad "the server does not keep the coat worn"
+wait_until "$wait_bound" isnt 0 worn $coat || bad "the server does not keep the coat worn"
 
 # The hat from its wear place back into the list.
 from=$(place 0) to=$(place 6)
 set -- $to
 [ -n "$from" ] && drag "$work/a.in" "$from" "$(($1 + 100)) $(($2 - 60))"
 seen "the inventory's page shows 1 items (Green hat).*worn (6=Brown coat)" || bad "the hat did not come back into the list"
-wait_until 30 test "$(worn $hat)" = 0 || bad "the server still keeps the hat worn"
+wait_until "$wait_bound" is 0 worn $hat || bad "the server still keeps the hat worn"
 
 # The bag again hides the box. The camera: the view now, after Delete, after a second
 # of passes, and after Page Down.

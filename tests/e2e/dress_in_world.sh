@@ -31,7 +31,7 @@ torso() {
   frames=$((frames + 1))
   say "wait 10" "frame"
   vest= coat=
-  wait_until 60 test -s "$work/a.ppm.$frames" || { bad "no frame $1"; return 1; }
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames" || { bad "no frame $1"; return 1; }
   vest=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 388 200 24 35 190 250 190 250 190 250)
   coat=$(python3 "$here/frame_colours.py" "$work/a.ppm.$frames" --count 388 200 24 35 100 190 70 160 30 110)
 }

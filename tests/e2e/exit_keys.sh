@@ -22,7 +22,7 @@ qvld=$1 out=$2
 RHM_QUIT_AFTER_MS=900000 "$qvld" -nu -w -i player -psw secret -auto -pt 0 -pc 1010100001 > "$out" 2>&1 &
 pid=$!
 shown_or_gone() { grep -q "the main window is shown" "$out" || ! kill -0 "$pid" 2>/dev/null; }
-wait_until 60 shown_or_gone
+wait_until "$wait_bound" shown_or_gone
 grep -q "the main window is shown" "$out" || { kill "$pid"; wait "$pid"; echo "no main window"; exit 3; }
 windows=$(xdotool search --sync --onlyvisible --pid "$pid")
 window=$(printf '%s\n' "$windows" | head -n 1)
@@ -45,7 +45,7 @@ xdotool click 1 && xdotool click --repeat 2 --delay 50 1 && xdotool click 3
 sleep 0.3
 xdotool key Escape
 # Enter answers the question only once it is open: a busy machine may take a while.
-wait_until 20 grep -q "the exit question is shown" "$out" ||
+wait_until "$wait_bound" grep -q "the exit question is shown" "$out" ||
   { kill "$pid"; wait "$pid"; echo "Escape did not open the exit question"; exit 4; }
 xdotool key Return
 # The client ends by itself, well before its own minute is up.

@@ -37,7 +37,7 @@ mkdir -p -m 700 "$work/b" "$work/b/run"
   RHM_SCENE_REPORT="$work/b.report" RHM_FRAME_FILE="$work/b.ppm" \
   exec "$qvld" -nu -i player -psw secret -auto -pt 0 -pc 1010100001) > "$work/b.out" 2>&1 &
 watcher_pid=$!
-for _ in $(seq 600); do grep -q "the chat bar is shown" "$work/b.out" 2>/dev/null && break; sleep 0.1; done
+wait_for "$work/b.out" "the chat bar is shown"
 grep -q "the chat bar is shown" "$work/b.out" || { bad "the watcher did not enter the world"; cat "$work/b.out"; exit 1; }
 # Frames: .1 the float waiting, .2 the fight, .3 the catch kept, .4 the inventory's
 # fishing page with the carp chosen.
@@ -97,7 +97,7 @@ EOF
   exec "$qvld" -nu -i angler -psw angler -auto -pt 0 -pc 1010100001) > "$work/a.out" 2>&1 &
 angler_pid=$!
 # From the float's first frame until the angler's game ends the watcher keeps frames.
-for _ in $(seq 1200); do [ -s "$work/a.report.1" ] && break; sleep 0.05; done
+wait_until "$wait_bound" test -s "$work/a.report.1"
 while kill -0 "$angler_pid" 2>/dev/null; do
   echo frame >> "$work/b.in"
   sleep 0.1

@@ -25,7 +25,7 @@ bad() { echo "FAIL $*"; fail=1; }
 start_client() { start_named_client "$1" 240000 RHM_FRAME_FILE="$work/$1.ppm"; } # name
 entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 say() { printf '%s\n' "$1" >> "$work/a.in"; }
-seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
+seen() { wait_until "$wait_bound" grep -aq -- "$1" "$work/a.out"; }
 # at WHAT: the place of a's latest "WHAT at X,Y" report.
 at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
 # button: the middle of the flower box's first flower button.
@@ -48,7 +48,7 @@ entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
 close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
 echo "rclick 560 230" >> "$work/b.in" # the plaza ahead of the warp, in a's view
 stop=$(stopped_at "$work/b.out" 2) && [ -n "$stop" ] || bad "b did not stop after its walk"
-wait_until 60 grep -aq -- "b's avatar shows at" "$work/a.out" || bad "a does not see b's avatar"
+wait_until "$wait_bound" grep -aq -- "b's avatar shows at" "$work/a.out" || bad "a does not see b's avatar"
 
 # The bar's flower button: the menu panel from x 255, the flower button 217 into it.
 say "click 487 20"
@@ -58,22 +58,22 @@ seen "the vase at [0-9]*,[0-9]* shows 0 flowers" || { bad "the vase is not on a'
 from=$(button) to=$(at "b's avatar shows")
 [ -n "$from" ] && [ -n "$to" ] && drag "$work/a.in" "$from" "$to"
 answer "You gave [^\"]* a flower." || bad "a was not told b has the flower"
-wait_until 30 test "$(held)" = "2,0,0,0" || bad "the server keeps a's flowers as $(held) after the gift"
+wait_until "$wait_bound" is "2,0,0,0" held || bad "the server keeps a's flowers as $(held) after the gift"
 seen "the flower box holds 2 0 0 0" || bad "a's flower box does not follow the server's count after the gift"
 # The flower arrives: b sees it over its own avatar with who gave it, and b's like
 # point, the point of the first kind, grows by it.
-wait_until 60 grep -aq "an item balloon over the own avatar says \"Ann gave you a flower.\"" "$work/b.out" ||
+wait_until "$wait_bound" grep -aq "an item balloon over the own avatar says \"Ann gave you a flower.\"" "$work/b.out" ||
   bad "b was not told a gave it a flower"
-wait_until 30 test "$(state_query "SELECT like_points FROM profiles WHERE account='b'")" = 1 ||
+wait_until "$wait_bound" is 1 state_query "SELECT like_points FROM profiles WHERE account='b'" ||
   bad "the server keeps b's like points as $(state_query "SELECT like_points FROM profiles WHERE account='b'")"
 printf '%s\n' "frame" >> "$work/b.in"
-wait_until 60 test -s "$work/b.ppm.1" && cp "$work/b.ppm.1" "$work/received.ppm" || bad "b kept no frame of the flower"
+wait_until "$wait_bound" test -s "$work/b.ppm.1" && cp "$work/b.ppm.1" "$work/received.ppm" || bad "b kept no frame of the flower"
 
 # The same flower button onto the vase.
 from=$(button) to=$(vase)
 [ -n "$from" ] && [ -n "$to" ] && drag "$work/a.in" "$from" "$to"
 answer "The flower is in the vase." || bad "a was not told the flower is in the vase"
-wait_until 30 test "$(held)" = "1,0,0,0" || bad "the server keeps a's flowers as $(held) after the vase"
+wait_until "$wait_bound" is "1,0,0,0" held || bad "the server keeps a's flowers as $(held) after the vase"
 seen "the flower box holds 1 0 0 0" || bad "a's flower box does not follow the server's count after the vase"
 seen "the vase at [0-9]*,[0-9]* shows 1 flowers" || bad "the vase does not show the flower"
 keep_frame vase || bad "a kept no frame of the vase"

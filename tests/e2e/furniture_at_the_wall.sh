@@ -58,23 +58,23 @@ row=$(at "the inventory's page shows 4 items (Green hat Dark gloves Tarot card S
 set -- $row
 drag_to "$1" $(($2 + 36)) 60 300
 seen "the inventory's page shows 3 items (Green hat Dark gloves Tarot card)" || bad "the sofa did not leave the bag"
-wait_until 30 inside || bad "the sofa dropped on the wall stands at $(sofa_row), outside the room"
+wait_until "$wait_bound" inside || bad "the sofa dropped on the wall stands at $(sofa_row), outside the room"
 refused && bad "the drop on the wall was refused"
 keep on-the-wall
 
 # From the floor past the wall, low on the left where the pointer finds the ground
 # outside: the sofa moves, and stays inside.
-wait_until 30 shown_elsewhere "$first" || bad "the sofa on the wall is not where it can be picked"
+wait_until "$wait_bound" shown_elsewhere "$first" || bad "the sofa on the wall is not where it can be picked"
 before=$(sofa_row)
 set -- $(at "the furniture Sofa")
 drag_to "$1" "$2" 40 470
-wait_until 30 sofa_left "$before" || bad "the sofa dragged past the wall did not move from $before"
+wait_until "$wait_bound" sofa_left "$before" || bad "the sofa dragged past the wall did not move from $before"
 inside || bad "the sofa dragged past the wall stands at $(sofa_row), outside the room"
 refused && bad "the drag past the wall was refused"
 keep past-the-wall
 
 # Still pickable: back into the bag it goes.
-wait_until 30 shown_elsewhere "$1 $2" || bad "the sofa past the wall is not where it can be picked"
+wait_until "$wait_bound" shown_elsewhere "$1 $2" || bad "the sofa past the wall is not where it can be picked"
 set -- $(at "the furniture Sofa")
 drag_to "$1" "$2" 363 20
 seen "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Sofa)" || bad "the sofa could not be picked up again"
@@ -85,7 +85,7 @@ before=$(lamp_row)
 set -- $(at "the furniture Standing lamp")
 drag_to "$1" "$2" 40 470
 lamp_left() { [ "$(lamp_row)" != "$before" ]; }
-wait_until 30 lamp_left || bad "the lamp dragged past the wall did not move from $before"
+wait_until "$wait_bound" lamp_left || bad "the lamp dragged past the wall did not move from $before"
 inside "$(lamp_row)" || bad "the lamp dragged past the wall stands at $(lamp_row), outside the room"
 refused && bad "the lamp's drag past the wall was refused"
 keep lamp-at-the-wall

@@ -29,10 +29,7 @@ frames=0
 keep_box() {
   frames=$((frames + 1))
   say "frame"
-  for _ in $(seq 300); do
-    [ -s "$work/a.ppm.$frames" ] && break
-    sleep 0.1
-  done
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames"
   python3 - "$work/a.ppm.$frames" 584 43 216 381 "$1" <<'PY'
 import struct, sys, zlib
 src, x, y, w, h, dst = sys.argv[1], *map(int, sys.argv[2:6]), sys.argv[6]
@@ -57,15 +54,17 @@ keep_box "$work/open.png" || bad "no frame of the open box"
 say "click 688 126"
 say "click 773 347"
 # Yes: the question box's first button, where the client says it stands.
-wait_until 60 grep -aq 'a message box says "Sell it' "$work/a.out" || bad "no question before the sale"
+wait_until "$wait_bound" grep -aq 'a message box says "Sell it' "$work/a.out" || bad "no question before the sale"
 say "click $(grep -a 'a message box says "Sell it' "$work/a.out" | tail -1 | sed -n 's/.*its first button at \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 # The sale is done once the server's replication has reached the box.
 sold=0
 for _ in $(seq 150); do
   keep_box "$work/sold.png" || break
-  if "$compare" "$work/sold.png" "$golden/inventory_world_sold.png" 0 0 > /dev/null 2>&1; then sold=1; break; fi
+  if "$compare" --quiet "$work/sold.png" "$golden/inventory_world_sold.png" 0 0; then sold=1; break; fi
 done
-[ $sold -eq 1 ] || bad "the box never showed the sale (last frame: $work/sold.png)"
+# The last frame, compared once more as the check: a failure keeps it for a look.
+[ $sold -eq 1 ] || "$compare" "$work/sold.png" "$golden/inventory_world_sold.png" 0 0 ||
+  bad "the box never showed the sale"
 # The bag again hides the box; then the exit box's question, answered.
 say "click 363 20"
 say "key Escape"

@@ -51,19 +51,19 @@ for i in $(seq "$leaves"); do
   stop=$(stopped_at "$work/b.out" 2) && [ -n "$stop" ] || { bad "b did not stop after its walk ($i)"; break; }
   # a's copy comes to rest where b stopped, give or take a unit of rounding: away from
   # the warp, for the i-th time.
-  wait_until 60 b_away "$i" || { bad "a did not see b come to rest near $stop ($i)"; break; }
+  wait_until "$wait_bound" b_away "$i" || { bad "a did not see b come to rest near $stop ($i)"; break; }
   printf 'click 565 170\nclick 565 170\n' >> "$work/a.in" # b's body: selected, then its profile
-  wait_until 60 lines_at_least "$work/a.out" "b's avatar is selected" "$i" || { bad "a did not select b ($i)"; break; }
+  wait_until "$wait_bound" lines_at_least "$work/a.out" "b's avatar is selected" "$i" || { bad "a did not select b ($i)"; break; }
   # A whisper to the selected b, which b keeps in its history.
   [ "$i" -eq 1 ] && printf 'click %s\n' "$mode" >> "$work/a.in"
   printf 'text psst%s\nkey Return\n' "$i" >> "$work/a.in"
   wait_for "$work/b/data/rhm/Users/b/chat.his" "psst$i" || { bad "b did not get a's whisper ($i)"; break; }
   # A trade request from the inventory's trade button: b is asked, and leaves unanswered.
   [ "$i" -eq 1 ] && printf 'click 363 20\n' >> "$work/a.in"
-  wait_until 60 grep -aq "its trade button at" "$work/a.out" || { bad "a's inventory did not show ($i)"; break; }
+  wait_until "$wait_bound" grep -aq "its trade button at" "$work/a.out" || { bad "a's inventory did not show ($i)"; break; }
   trade=$(grep -a "its trade button at" "$work/a.out" | tail -1 | sed -n 's/.*its trade button at \([0-9]*\),\([0-9]*\).*/\1 \2/p')
   printf 'click %s\n' "$trade" >> "$work/a.in"
-  wait_until 60 lines_at_least "$work/b.out" "Ann wants to trade with you" 1 || { bad "b was not asked to trade ($i)"; break; }
+  wait_until "$wait_bound" lines_at_least "$work/b.out" "Ann wants to trade with you" 1 || { bad "b was not asked to trade ($i)"; break; }
   # b goes: in odd rounds with the question open, its window closed (the quit signal);
   # in even rounds it says no (Escape) and leaves through its exit box.
   if ((i % 2)); then
@@ -74,9 +74,9 @@ for i in $(seq "$leaves"); do
   fi
   wait "$b_pid"; code=$?; b_pid=
   [ "$code" -eq 0 ] || { bad "b ended with $code ($i)"; break; }
-  wait_until 60 lines_at_least "$work/a.out" "b's avatar has left" "$i" || { bad "a did not see b leave ($i)"; break; }
+  wait_until "$wait_bound" lines_at_least "$work/a.out" "b's avatar has left" "$i" || { bad "a did not see b leave ($i)"; break; }
   # a's wait for the answer ends with the answer of a partner that has gone; a puts it away.
-  wait_until 60 answers_at_least "$i" || { bad "a's trade request was not answered when b left ($i)"; break; }
+  wait_until "$wait_bound" answers_at_least "$i" || { bad "a's trade request was not answered when b left ($i)"; break; }
   answer=$(grep -a "a message box says" "$work/a.out" | grep -v "Waiting for the answer" | tail -1)
   printf 'click %s\n' "$(sed -n 's/.*its first button at \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<< "$answer")" >> "$work/a.in"
   kill -0 "$a_pid" 2>/dev/null || { bad "a ended while b left ($i)"; break; }

@@ -48,12 +48,12 @@ keep_frame entered || bad "no frame after the entry"
 chair=$(grep -a "the seat .* at [0-9]" "$work/a.out" | tail -1 | sed -n 's/.*the seat .* at \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 [ -n "$chair" ] || { bad "no seat is on the screen"; cat "$work/a.out"; exit 1; }
 printf '%s\n' "rclick $chair" "rclick $chair" >> "$work/a.in"
-wait_until 60 grep -aq "the avatar's action is 4" "$work/a.out" || { bad "the avatar did not sit down"; cat "$work/a.out"; exit 1; }
+wait_until "$wait_bound" grep -aq "the avatar's action is 4" "$work/a.out" || { bad "the avatar did not sit down"; cat "$work/a.out"; exit 1; }
 keep_frame seated && picture seated || bad "no frame of the seated avatar"
 
 if [ "$(id -u)" -eq 0 ]; then
   send 102 65534 || bad "the other user's record could not be sent"
-  wait_until 30 grep -aq "a copy-data record from user 65534 was refused" "$work/a.out" ||
+  wait_until "$wait_bound" grep -aq "a copy-data record from user 65534 was refused" "$work/a.out" ||
     bad "the other user's record was not refused"
   keep_frame refused && picture refused || bad "no frame after the refused record"
   grep -aq "the messenger's code" "$work/a.out" && bad "the other user's record reached the game window"
@@ -63,8 +63,8 @@ else
 fi
 
 send 102 || bad "the user's record could not be sent"
-wait_until 30 grep -aq "the messenger's code 102" "$work/a.out" || bad "the user's own record was not taken"
-wait_until 30 sh -c "sed -n \"s/.*the avatar's action is \([0-9]*\)\$/\1/p\" '$work/a.out' | tail -1 | grep -qx 0" ||
+wait_until "$wait_bound" grep -aq "the messenger's code 102" "$work/a.out" || bad "the user's own record was not taken"
+wait_until "$wait_bound" sh -c "sed -n \"s/.*the avatar's action is \([0-9]*\)\$/\1/p\" '$work/a.out' | tail -1 | grep -qx 0" ||
   bad "the avatar did not get up: its actions were $(actions | tr '\n' ' ')"
 keep_frame stood && picture stood || bad "no frame after the taken record"
 

@@ -94,7 +94,7 @@ row = sqlite3.connect(sys.argv[1]).execute("SELECT read FROM phone_messages WHER
 sys.exit(0 if row and row[0] == 1 else 1)
 PY
 }
-wait_until 60 marked_read || bad "the stand-in did not mark b's message read"
+wait_until "$wait_bound" marked_read || bad "the stand-in did not mark b's message read"
 quit b "b's second run"
 quit a "a's run"
 

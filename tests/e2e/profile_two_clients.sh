@@ -24,11 +24,13 @@ entered() { wait_for "$work/$1.out" "the chat bar is shown"; }
 shown() { grep -a "the profile box shows a at" "$work/$1.out" | tail -1 | sed -n 's/.*: \(role .*\)$/\1/p'; }
 # box NAME: where the client's profile box stands.
 box() { grep -a "the profile box shows a at" "$work/$1.out" | tail -1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\):.*/\1 \2/p'; }
+# The frame's number is counted before it is asked for: a client quicker than the
+# script has written it by the time the script looks.
 frame() { # name: the client's next frame, kept as name-profile.ppm
   local n=$1 k
-  printf '%s\n' "frame" >> "$work/$n.in"
   k=$(($(ls "$work/$n.ppm."* 2> /dev/null | wc -l) + 1))
-  wait_until 60 test -s "$work/$n.ppm.$k" && cp "$work/$n.ppm.$k" "$work/$n-profile.ppm"
+  printf '%s\n' "frame" >> "$work/$n.in"
+  wait_until "$wait_bound" test -s "$work/$n.ppm.$k" && cp "$work/$n.ppm.$k" "$work/$n-profile.ppm"
 }
 
 start_client a
@@ -41,23 +43,23 @@ close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
 rests=$(grep -ac -- "a's avatar stands at" "$work/b.out")
 echo "rclick 560 230" >> "$work/a.in"
 stopped_at "$work/a.out" 1 > /dev/null || bad "a did not stop after its walk"
-wait_until 60 lines_at_least "$work/b.out" "a's avatar stands at" $((rests + 1)) || bad "b does not see a come to rest"
+wait_until "$wait_bound" lines_at_least "$work/b.out" "a's avatar stands at" $((rests + 1)) || bad "b does not see a come to rest"
 # b's report of where a shows on its screen, once a rests there.
 shown_after_stop() {
   local rest
   rest=$(grep -an -- "a's avatar stands at" "$work/b.out" | tail -1 | cut -d: -f1)
   tail -n +"$rest" "$work/b.out" | grep -a -- "a's avatar shows at" | tail -1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\).*/\1 \2/p'
 }
-wait_until 60 test -n "$(shown_after_stop)" || bad "b does not see a's avatar"
+wait_until "$wait_bound" test -n "$(shown_after_stop)" || bad "b does not see a's avatar"
 
 want='role "Flower lover", flower points 120 80 40 0, mate "Anna", house "Sea view"'
 echo "key Return alt" >> "$work/a.in"
-wait_until 60 grep -aq "the profile box shows a at" "$work/a.out" || bad "a's own profile did not show"
+wait_until "$wait_bound" grep -aq "the profile box shows a at" "$work/a.out" || bad "a's own profile did not show"
 xy=$(shown_after_stop)
 set -- $xy
 # The avatar's reported place is its head; its body is below it.
 [ -n "$xy" ] && printf 'click %s %s\nclick %s %s\n' "$1" "$(($2 + 50))" "$1" "$(($2 + 50))" >> "$work/b.in"
-wait_until 60 grep -aq "the profile box shows a at" "$work/b.out" || bad "b did not open a's profile"
+wait_until "$wait_bound" grep -aq "the profile box shows a at" "$work/b.out" || bad "b did not open a's profile"
 echo "own:    $(shown a)"
 echo "others: $(shown b)"
 [ "$(shown a)" = "$want" ] || bad "a's own profile shows $(shown a)"

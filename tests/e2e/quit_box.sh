@@ -26,7 +26,7 @@ boxed_or_gone() {
   [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ] && { boxed=1; return 0; }
   ! kill -0 "$pid" 2>/dev/null
 }
-wait_until 60 boxed_or_gone
+wait_until "$wait_bound" boxed_or_gone
 [ -n "$boxed" ] || { kill -KILL "$pid" 2>/dev/null; wait "$pid"; echo "no notice box"; exit 3; }
 # The box waits for its answer.
 sleep 1

@@ -16,7 +16,7 @@ command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 
 start_sample_script "$server" "$sampledata" || exit 1
 start_player_client -auto -pt 1 -pc 1010110001
 # lines N PATTERN: waits for the client to have said it N times.
-lines() { wait_until 60 lines_at_least "$work/a.out" "$2" "$1"; }
+lines() { wait_until "$wait_bound" lines_at_least "$work/a.out" "$2" "$1"; }
 keep() { keep_png "$1" || bad "no frame for $1"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
@@ -38,17 +38,17 @@ lines 1 "no avatar profile box is shown" || bad "the profile box's close button 
 seen 'the portal ".*" at' || { bad "the room's door is not on the screen"; cat "$work/a.out"; exit 1; }
 door=$(grep -a 'the portal ".*" at [0-9]*,[0-9]*' "$work/a.out" | tail -1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\)$/\1 \2/p')
 say "click $door" "click $door"
-wait_until 60 on_page t10001 || bad "the door did not open the flats' page: $(travel)"
+wait_until "$wait_bound" on_page t10001 || bad "the door did not open the flats' page: $(travel)"
 travel | grep -q '"Green Zone / Harbour Flats"' || bad "the flats' page has another title: $(travel)"
 [ -n "$(travel_at 'Town Square')" ] || bad "the flats' page shows no Town Square"
 [ -n "$(travel_at 'You are here')" ] || bad "the flats' page does not mark where the user is"
 keep flats-page
 say "click $(travel_at 'its zoom out button')"
-wait_until 60 on_page z0 || bad "Zoom out did not go up to the zone's page: $(travel)"
+wait_until "$wait_bound" on_page z0 || bad "Zoom out did not go up to the zone's page: $(travel)"
 keep zone-page
 # Harbour Town's page by its button and Move, then the bus to a building.
 say "click $(travel_at 'Harbour Town')" "click $(travel_at 'its move button')"
-wait_until 60 on_page t0 || bad "Harbour Town's page did not open: $(travel)"
+wait_until "$wait_bound" on_page t0 || bad "Harbour Town's page did not open: $(travel)"
 [ -n "$(travel_at 'You are here')" ] || bad "Harbour Town's page does not mark where the user is"
 say "click $(travel_at 'Guild Hall')" "click $(travel_at 'its move button')"
 seen 'a message box says "The bus does not stop at buildings."' || bad "the bus went to a building without a word"
@@ -60,7 +60,7 @@ lines 1 "no travel box is shown" || bad "the travel box did not close"
 
 # Out of the room: the door, Town Square, Move.
 say "click $door" "click $door"
-wait_until 60 on_page t10001 || bad "the door did not open the flats' page again: $(travel)"
+wait_until "$wait_bound" on_page t10001 || bad "the door did not open the flats' page again: $(travel)"
 say "click $(travel_at 'Town Square')" "click $(travel_at 'its move button')"
 seen "the avatar stands at 4096 -3750 " || bad "the user did not come out into Town Square"
 keep town-square

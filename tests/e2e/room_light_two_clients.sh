@@ -21,12 +21,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
-# until_seen SECONDS COMMAND...: polls the command every 0.1 s for up to SECONDS.
-until_seen() {
-  local tries=$(($1 * 10)); shift
-  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
+# until_seen COMMAND...: polls the command until it succeeds, within the scripts' bound.
+until_seen() { wait_until "$wait_bound" "$@"; }
 lines_of() { grep -ac -- "$2" "$1" 2>/dev/null || true; } # FILE PATTERN: how many lines hold it
 has_lines() { [ "$(lines_of "$1" "$2")" -ge "$3" ]; }      # FILE PATTERN N
 start_client() { # name account password
@@ -35,13 +31,13 @@ start_client() { # name account password
 }
 say() { printf '%s\n' "$2" >> "$work/$1.in"; } # name, one input line
 entered() { # name
-  until_seen 60 has_lines "$work/$1.out" "the chat bar is shown\|game ended" 1 &&
+  until_seen has_lines "$work/$1.out" "the chat bar is shown\|game ended" 1 &&
     ! grep -q "game ended" "$work/$1.out"
 }
 light_in() { sed -n 's/^light \([0-9]*\)$/\1/p' "$1" 2>/dev/null; } # report file
 # where OUT WHAT N: the place of the Nth "WHAT at X,Y" line of a client's output.
 where() {
-  until_seen 60 has_lines "$1" "$2 at" "$3" || return 1
+  until_seen has_lines "$1" "$2 at" "$3" || return 1
   grep -a -- "$2 at" "$1" | sed -n "$3s/.*$2 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"
 }
 
@@ -54,7 +50,7 @@ close_tips "$work/a.out" "$work/a.in" || bad "the owner could not close its tips
 
 # The visitor's picture before the change.
 say b frame
-until_seen 60 test -s "$work/b.report.1" || bad "the visitor kept no first frame"
+until_seen test -s "$work/b.report.1" || bad "the visitor kept no first frame"
 before=$(light_in "$work/b.report.1")
 [ "$before" = 208 ] || bad "the visitor's room starts at light ${before:-none}, not 208"
 
@@ -67,7 +63,7 @@ light=$(where "$work/a.out" "the environment box's light button" 2) || { bad "th
 say a "click $light"
 say a "click $bar"
 say a frame
-until_seen 60 test -s "$work/a.report.1" || bad "the owner kept no frame"
+until_seen test -s "$work/a.report.1" || bad "the owner kept no frame"
 [ "$(light_in "$work/a.report.1")" = 245 ] || bad "the owner's own light is $(light_in "$work/a.report.1"), not 245"
 
 # The visitor keeps frames until the announced light shows, for up to 60 s.
@@ -75,7 +71,7 @@ n=1 seen=
 for _ in $(seq 120); do
   n=$((n + 1))
   say b frame
-  until_seen 30 test -s "$work/b.report.$n" || break
+  until_seen test -s "$work/b.report.$n" || break
   [ "$(light_in "$work/b.report.$n")" = 245 ] && { seen=$n; break; }
   sleep 0.4
 done

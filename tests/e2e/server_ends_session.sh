@@ -25,13 +25,13 @@ run_client() { # [environment words...]
 }
 # Waits at most a minute for the client to end; sets code (124: it did not).
 wait_client() {
-  if wait_until 60 client_gone; then wait "$client_pid"; code=$?; return; fi
+  if wait_until "$wait_bound" client_gone; then wait "$client_pid"; code=$?; return; fi
   kill -KILL "$client_pid" 2>/dev/null; wait "$client_pid" 2>/dev/null
   code=124
 }
 
 run_client RHM_TRACE=1
-wait_until 60 grep -q 'a message box says "Notice' "$work/out.txt"
+wait_until "$wait_bound" grep -q 'a message box says "Notice' "$work/out.txt"
 if client_gone || ! grep -q 'a message box says "Notice' "$work/out.txt"; then
   echo "FAIL no notice box, or the flood ended the client"; cat "$work/out.txt"; fail=1
 else

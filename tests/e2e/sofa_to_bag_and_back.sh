@@ -17,7 +17,7 @@ start_player_client -auto -pt 1 -pc 1010110001
 preview() { grep -a "dragged .* is drawn under the pointer\|no dragged item is drawn" "$work/a.out" | tail -1; }
 no_preview() { preview | grep -q "no dragged item is drawn"; }
 # drawn N: the client has said N times that the sofa's copy follows the pointer.
-drawn() { wait_until 60 lines_at_least "$work/a.out" "the dragged Sofa is drawn under the pointer" "$1"; }
+drawn() { wait_until "$wait_bound" lines_at_least "$work/a.out" "the dragged Sofa is drawn under the pointer" "$1"; }
 keep() { keep_png "$1" || bad "no frame for $1"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
@@ -33,7 +33,7 @@ set -- $sofa
 say "mousedown $sofa" "move $(($1 + 6)) $(($2 + 4))" "move 420 420"
 drawn 1 || bad "no copy of the sofa followed the pointer over the floor"
 say "move 363 20" "mouseup 363 20"
-wait_until 60 no_preview || bad "the sofa's copy stayed after the sofa went into the bag"
+wait_until "$wait_bound" no_preview || bad "the sofa's copy stayed after the sofa went into the bag"
 
 # The bag shows the sofa; back onto the floor it goes.
 say "click 363 20"
@@ -46,20 +46,20 @@ drawn 2 || bad "no copy of the sofa followed the pointer out of the bag"
 # Onto the free floor in front, clear of Anna and the merchants.
 say "move 520 470" "mouseup 520 470"
 seen "the inventory's page shows 3 items (Green hat Dark gloves Tarot card)" || bad "the sofa did not leave the bag"
-wait_until 60 no_preview || bad "a second sofa still follows the pointer after the drop"
+wait_until "$wait_bound" no_preview || bad "a second sofa still follows the pointer after the drop"
 # Wherever the pointer goes now, nothing follows it.
 say "move 200 450" "move 240 470"
 keep after-drop
 no_preview || bad "after the drop the client draws: $(preview)"
 
 # A drag over the floor that the right button cancels: the sofa stays and its copy goes.
-wait_until 60 lines_at_least "$work/a.out" "the furniture Sofa at" 2 || bad "the sofa is not back on the floor"
+wait_until "$wait_bound" lines_at_least "$work/a.out" "the furniture Sofa at" 2 || bad "the sofa is not back on the floor"
 sofa=$(at "the furniture Sofa")
 set -- $sofa
 say "mousedown $sofa" "move $(($1 + 6)) $(($2 + 4))" "move 300 420"
 drawn 3 || bad "the last drag drew no copy"
 say "rclick 300 420" "mouseup 300 420"
-wait_until 60 no_preview || bad "the cancelled drag left its copy under the pointer"
+wait_until "$wait_bound" no_preview || bad "the cancelled drag left its copy under the pointer"
 keep after-cancel
 
 leave_game "$work/a.out" "$work/a.in" || { bad "no exit question"; kill "$client_pid"; }

@@ -78,7 +78,7 @@ quiet=$(first_window "$t" below "$silent")
 # Closing the dialog: a bar button's click, and the server's track once it has stored
 # the options; then the dialog's button again. All of it silent.
 say "click 425 20"
-wait_until 30 sound_stored 0 || bad "the server did not store the sound switched off"
+wait_until "$wait_bound" sound_stored 0 || bad "the server did not store the sound switched off"
 until_heard "$(plus "$(now)" 3)"
 say "click 425 20"
 until_heard "$(plus "$(now)" 2)"
@@ -101,7 +101,7 @@ all_above "$w" "$heard" || bad "the place's music stopped again after the switch
 # Closing the dialog now: the server's track is heard over the background music (the
 # loop lasts 2 s, so whole loops compare), also after the 4.5 s piece has played once.
 say "click 425 20"
-wait_until 30 sound_stored 1 || bad "the server did not store the sound switched on"
+wait_until "$wait_bound" sound_stored 1 || bad "the server did not store the sound switched on"
 t=$(plus "$(now)" 1)
 until_heard "$(plus "$t" 12)"
 loops=$(loud windows "$t" "$(plus "$t" 12)" 2)

@@ -4,9 +4,15 @@
 # EXIT trap stops the server and removes the folder. "@work@" in a configuration line
 # stands for the work folder (a state file kept there, say).
 
+# How long a script waits for what it needs (a trace line, a file, an exit): what a
+# quiet 2-core machine takes at most, with room for that machine at three times its
+# cores' load. Only a failing script waits it out.
+wait_bound=180
+
 # Runs the command every tenth of a second until it succeeds, for at most the given
 # seconds of real time (a machine busy with other tests may take a while to start
-# a client); false when it never did.
+# a client); false when it never did. The command runs anew each time: a value it
+# compares is asked for inside it (is, isnt), not once in the caller's arguments.
 wait_until() { # seconds command [args...]
   local end=$((SECONDS + $1)); shift
   until "$@"; do
@@ -14,6 +20,10 @@ wait_until() { # seconds command [args...]
     sleep 0.1
   done
 }
+
+# is EXPECTED COMMAND...: the command prints EXPECTED; isnt: it does not.
+is() { [ "$("${@:2}")" = "$1" ]; }
+isnt() { [ "$("${@:2}")" != "$1" ]; }
 
 # use_build_folder: with RHM_E2E_BUILD set to a build folder (build/asan, say), the
 # caller's qvld, server and sampledata are that folder's programs.
@@ -36,7 +46,7 @@ start_stand_in() { # server sampledata [config lines...]
   "$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &
   server_pid=$!
   port=
-  wait_until 30 grep -q '^listening on 127\.0\.0\.1:[0-9]*$' "$work/server.log"
+  wait_until "$wait_bound" grep -q '^listening on 127\.0\.0\.1:[0-9]*$' "$work/server.log"
   port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$work/server.log")
   [ -n "$port" ] || { echo "the stand-in server did not start"; cat "$work/server.log"; return 1; }
   "$sampledata" "$work/inst" --port "$port" > /dev/null
@@ -98,18 +108,12 @@ hear_through_wave_writer() {
   plus() { awk -v t="$1" -v d="$2" 'BEGIN { print t + d }'; }
   now() { awk -v size="$(stat -c %s "$audio")" -v at="$sound_at" -v rate="$bytes_a_second" 'BEGIN { print (size - at) / rate }'; }
   written() { awk -v want="$1" -v got="$(now)" 'BEGIN { exit !(got >= want) }'; }
-  until_heard() { wait_until 60 written "$1"; }
+  until_heard() { wait_until "$wait_bound" written "$1"; }
 }
 
-# wait_for FILE PATTERN: up to 60 s for the pattern to appear in the file (bytes; the
-# file need not exist yet).
-wait_for() {
-  for _ in $(seq 600); do
-    grep -aq -- "$2" "$1" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# wait_for FILE PATTERN: waits for the pattern to appear in the file (bytes; the file
+# need not exist yet).
+wait_for() { wait_until "$wait_bound" grep -aq -- "$2" "$1" 2>/dev/null; }
 
 # start_framed_client: the user "a" (password pw) enters Town Square by the start warp,
 # read from the installation in $work/inst, with the input script $work/a.in, its
@@ -135,7 +139,7 @@ frames=0
 keep_frame() {
   frames=$((frames + 1))
   printf '%s\n' "frame" >> "$work/a.in"
-  wait_until 60 test -s "$work/a.ppm.$frames" || return 1
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames" || return 1
   cp "$work/a.ppm.$frames" "$work/$1.ppm"
 }
 
@@ -154,7 +158,7 @@ drag() {
 close_tips() { # client output, client input script
   local what xy
   for what in "the beginner tip's corner close" "the level-up tip's close"; do
-    wait_until 60 grep -q -a -- "$what at [0-9]*,[0-9]*" "$1" 2>/dev/null
+    wait_until "$wait_bound" grep -q -a -- "$what at [0-9]*,[0-9]*" "$1" 2>/dev/null
     xy=$(grep -a -- "$what at" "$1" 2>/dev/null | tail -1 | sed -n "s/.*$what at \([0-9]*\),\([0-9]*\).*/\1 \2/p")
     [ -n "$xy" ] || { echo "no $what in $1"; return 1; }
     printf 'click %s\n' "$xy" >> "$2"
@@ -185,24 +189,24 @@ lines_at_least() {
   [ "${n:-0}" -ge "$3" ]
 }
 
-# stopped_at OUT N: waits up to 60 s for the client's Nth "the avatar stands at" line
+# stopped_at OUT N: waits for the client's Nth "the avatar stands at" line
 # (the first is where it entered, each later one where it stopped after walking to a
 # clicked spot) and prints its place, "X Y Z".
 stopped_at() {
-  wait_until 60 lines_at_least "$1" "the avatar stands at" "$2" || return 1
+  wait_until "$wait_bound" lines_at_least "$1" "the avatar stands at" "$2" || return 1
   grep -a -- "the avatar stands at" "$1" | sed -n "$2s/.*the avatar stands at \([-0-9]* [-0-9]* [-0-9]*\)\$/\1/p"
 }
 
-# sees_standing OUT NAME "X Y Z": waits up to 60 s for the client's view of NAME's
+# sees_standing OUT NAME "X Y Z": waits for the client's view of NAME's
 # avatar to come to rest there: the owner's last announcement (which may come some
 # time after it stopped) has reached the client and its copy has caught up.
-sees_standing() { wait_until 60 grep -aq -- "$2's avatar stands at $3\$" "$1"; }
+sees_standing() { wait_until "$wait_bound" grep -aq -- "$2's avatar stands at $3\$" "$1"; }
 
 # leave_game OUT IN: the user's Escape, then Return once the client says the exit
 # question is shown.
 leave_game() {
   printf 'key Escape\n' >> "$2"
-  wait_until 60 grep -aq -- "the exit question is shown" "$1" || return 1
+  wait_until "$wait_bound" grep -aq -- "the exit question is shown" "$1" || return 1
   printf 'key Return\n' >> "$2"
 }
 
@@ -253,8 +257,8 @@ start_player_client() {
     RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret "$@") > "$work/a.out" 2>&1 &
   client_pid=$!
 }
-# seen PATTERN: up to 60 s for client a to say it.
-seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
+# seen PATTERN: waits for client a to say it.
+seen() { wait_until "$wait_bound" grep -aq -- "$1" "$work/a.out"; }
 # at WHAT: the place of client a's latest "WHAT at X,Y" report.
 at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
 # The latest line of client a's travel box, whether it shows page PAGE, and the place
@@ -267,7 +271,7 @@ travel_at() { travel | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
 keep_png() {
   frames=$((frames + 1))
   printf '%s\n' "wait 3" "frame" >> "$work/a.in"
-  wait_until 60 test -s "$work/a.ppm.$frames" || return 1
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames" || return 1
   python3 "$(dirname "${BASH_SOURCE[0]}")/ppm_to_png.py" "$work/a.ppm.$frames" "$work/$1.png"
 }
 # leave_by_close_button: client a's bar close button asks whether to leave (after a
@@ -277,7 +281,7 @@ keep_png() {
 leave_by_close_button() {
   local code
   printf 'click 788 13\n' >> "$work/a.in"
-  if wait_until 60 grep -aq -- "the exit question is shown" "$work/a.out"; then
+  if wait_until "$wait_bound" grep -aq -- "the exit question is shown" "$work/a.out"; then
     printf 'key Return\n' >> "$work/a.in"
   else
     kill "$client_pid"

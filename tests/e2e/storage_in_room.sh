@@ -32,8 +32,8 @@ say() { printf '%s\n' "$1" >> "$work/a.in"; }
 (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
   RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 1 -pc 1010110002) > "$work/a.out" 2>&1 &
 client_pid=$!
-# seen PATTERN: up to 60 s for the client to report it.
-seen() { wait_until 60 grep -aq -- "$1" "$work/a.out"; }
+# seen PATTERN: waits for the client to report it.
+seen() { wait_until "$wait_bound" grep -aq -- "$1" "$work/a.out"; }
 # at WHAT: the place of the latest "WHAT at X,Y" report.
 at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
 # contents: the sample's dress ids in the wardrobe (the first furniture that stores
@@ -53,7 +53,7 @@ frames=0
 take_frame() {
   frames=$((frames + 1))
   say frame
-  wait_until 30 test -s "$work/a.ppm.$frames"
+  wait_until "$wait_bound" test -s "$work/a.ppm.$frames"
 }
 # white_near N X Y: how many white pixels frame N has within 12 pixels of X,Y.
 white_near() {
@@ -98,7 +98,7 @@ row=$(at "the storage box shows 3 items.*its first row")
 say "click $row"
 say "click $row"
 seen "the storage box shows 2 items (Grey trousers Pink blouse)" || bad "the shirt did not leave the box"
-wait_until 30 test "$(contents)" = "393962 393929" || bad "the server keeps $(contents) after the take-out"
+wait_until "$wait_bound" is "393962 393929" contents || bad "the server keeps $(contents) after the take-out"
 
 # The inventory has the shirt beside the cap; the cap goes into the box by a drag.
 say "click 363 20"
@@ -123,7 +123,7 @@ if ! seen "the storage box shows 3 items (Grey trousers Pink blouse Blue cap)"; 
   echo "--- client"; cat "$work/a.out"; echo "--- server"; cat "$work/server.log"; exit 1
 fi
 seen "the inventory's page shows 4 items (Green hat Dark gloves Tarot card Blue shirt)" || bad "the cap did not leave the inventory"
-wait_until 30 test "$(contents)" = "393962 393929 $cap" || bad "the server keeps $(contents) after the drag"
+wait_until "$wait_bound" is "393962 393929 $cap" contents || bad "the server keeps $(contents) after the drag"
 
 # The box's interior button opens the wardrobe's re-dress box; its close corner, above
 # the box's frame, closes it again.

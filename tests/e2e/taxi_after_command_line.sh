@@ -14,7 +14,7 @@ command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 
 start_sample_script "$server" "$sampledata" || exit 1
 start_player_client -auto -pt 0 -pc 1010100001
 # lines N PATTERN: waits for the client to have said it N times.
-lines() { wait_until 60 lines_at_least "$work/a.out" "$2" "$1"; }
+lines() { wait_until "$wait_bound" lines_at_least "$work/a.out" "$2" "$1"; }
 keep() { keep_png "$1" || bad "no frame for $1"; }
 asked_to_leave() { grep -aq "the exit question is shown" "$work/a.out"; }
 
@@ -55,7 +55,7 @@ lines 2 "no avatar profile box is shown" || bad "the profile box's close button 
 
 # The taxi to a building of private rooms: its entrance box lists the rooms.
 say "text /taxi" "key Return"
-wait_until 60 on_page t0 || bad "/taxi did not open the town's page: $(travel)"
+wait_until "$wait_bound" on_page t0 || bad "/taxi did not open the town's page: $(travel)"
 say "click $(travel_at 'Harbour Flats')" "click $(travel_at 'its move button')"
 seen "the building entrance box shows building 1010100010 in mode 0 with 3 rooms (101 102 103)" ||
   bad "the taxi to Harbour Flats showed no room list"

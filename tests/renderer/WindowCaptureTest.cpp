@@ -109,8 +109,7 @@ void Cover(Display* display, SDL_Window* window)
         XSync(display, False);
         const rhmtest::RgbImage shown = Capture(display, window.GetSDLWindow(), expected.width, expected.height);
         if (std::chrono::steady_clock::now() > end) return rhmtest::MatchesImage(shown, expected, name, rule);
-        if (shown.width == expected.width && rhmtest::MatchesImage(shown, expected, name, rule))
-            return ::testing::AssertionSuccess();
+        if (rhmtest::Compare(shown, expected, rule).matches) return ::testing::AssertionSuccess();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }

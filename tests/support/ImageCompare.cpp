@@ -18,16 +18,96 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::filesystem::path OutputDir()
-{
-#ifdef RHM_TEST_OUTPUT_DIR
-    std::filesystem::path dir = RHM_TEST_OUTPUT_DIR;
-#else
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "rhm-test-output";
+#ifndef RHM_TEST_OUTPUT_DIR
+#error "RHM_TEST_OUTPUT_DIR names the build folder's test output"
 #endif
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    return dir;
+
+// A check's name as a folder name: a parameterised case's "/" and anything else
+// unusual become "_".
+std::string FolderName(std::string name)
+{
+    for (char& c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '-' || c == '_';
+        if (!plain) c = '_';
+    }
+    return name;
+}
+
+// The differing pixels of the region with its content taken `dx`, `dy` away in the
+// actual picture; marks them in `diff` when given.
+std::size_t RegionDiffering(const RgbImage& actual, const RgbImage& expected, const CompareRegion& region, int dx,
+                            int dy, RgbImage* diff)
+{
+    std::size_t differing = 0;
+    for (int y = region.y; y < region.y + region.height; ++y) {
+        for (int x = region.x; x < region.x + region.width; ++x) {
+            const std::uint8_t* a = actual.At(x + dx, y + dy);
+            const std::uint8_t* e = expected.At(x, y);
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a[c]) - int(e[c])));
+            if (worst <= region.channelTolerance) continue;
+            ++differing;
+            if (diff) {
+                std::uint8_t* d = diff->At(x, y);
+                d[0] = 255;
+                d[1] = d[2] = 0;
+            }
+        }
+    }
+    return differing;
+}
+
+// Whether the region holds within its rule at its best place; says why not in `why`.
+bool RegionMatches(const RgbImage& actual, const RgbImage& expected, const CompareRegion& region, RgbImage& diff,
+                   std::string& why)
+{
+    if (region.width <= 0 || region.height <= 0 || region.x < 0 || region.y < 0 ||
+        region.x + region.width > expected.width || region.y + region.height > expected.height || region.maxShift < 0) {
+        why = "the region " + region.what + " does not lie inside the picture";
+        return false;
+    }
+    std::size_t best = static_cast<std::size_t>(-1);
+    int bestX = 0, bestY = 0;
+    for (int dy = -region.maxShift; dy <= region.maxShift; ++dy) {
+        for (int dx = -region.maxShift; dx <= region.maxShift; ++dx) {
+            if (region.x + dx < 0 || region.y + dy < 0 || region.x + region.width + dx > actual.width ||
+                region.y + region.height + dy > actual.height)
+                continue;
+            const std::size_t n = RegionDiffering(actual, expected, region, dx, dy, nullptr);
+            if (n < best || (n == best && std::abs(dx) + std::abs(dy) < std::abs(bestX) + std::abs(bestY))) {
+                best = n;
+                bestX = dx;
+                bestY = dy;
+            }
+        }
+    }
+    const double area = static_cast<double>(region.width) * region.height;
+    if (static_cast<double>(best) <= region.maxDifferingShare * area) return true;
+    RegionDiffering(actual, expected, region, bestX, bestY, &diff);
+    why = region.what + " (" + std::to_string(region.width) + "x" + std::to_string(region.height) + " at " +
+          std::to_string(region.x) + "," + std::to_string(region.y) + "): " + std::to_string(best) + " of " +
+          std::to_string(static_cast<std::size_t>(area)) + " pixels differ by more than " +
+          std::to_string(region.channelTolerance) + " even at its best shift " + std::to_string(bestX) + "," +
+          std::to_string(bestY);
+    return false;
+}
+
+// Writes a failed check's actual picture (and its difference picture) into the
+// check's folder; says where, for the failure's message.
+std::string WriteFailure(const std::string& name, const RgbImage& actual, const RgbImage* diff)
+{
+    const std::filesystem::path dir = FailureFolder();
+    if (dir.empty()) return "no check is named (RHM_CHECK_NAME), so no picture was written";
+    const std::filesystem::path actualPath = dir / (name + ".actual.png");
+    std::string where = "actual " + actualPath.string();
+    if (!WritePng(actualPath, actual)) where = "cannot write " + actualPath.string();
+    if (diff) {
+        const std::filesystem::path diffPath = dir / (name + ".diff.png");
+        where +=
+            WritePng(diffPath, *diff) ? ", difference " + diffPath.string() : ", cannot write " + diffPath.string();
+    }
+    return where;
 }
 
 } // namespace
@@ -100,26 +180,22 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
     }
     RgbImage expected;
     if (!ReadPng(reference, expected)) {
-        const std::filesystem::path actualPath = OutputDir() / (name + ".actual.png");
-        WritePng(actualPath, actual);
         return ::testing::AssertionFailure()
-               << "no readable reference " << reference << "; actual frame written to " << actualPath;
+               << "no readable reference " << reference << "; " << WriteFailure(name, actual, nullptr);
     }
     return MatchesImage(actual, expected, name, rule);
 }
 
-::testing::AssertionResult MatchesImage(const RgbImage& actual, const RgbImage& expected, const std::string& name,
-                                        const CompareRule& rule)
+ImageComparison Compare(const RgbImage& actual, const RgbImage& expected, const CompareRule& rule)
 {
-    const std::filesystem::path dir = OutputDir();
-    const std::filesystem::path actualPath = dir / (name + ".actual.png");
+    ImageComparison result;
     if (expected.width != actual.width || expected.height != actual.height) {
-        WritePng(actualPath, actual);
-        return ::testing::AssertionFailure()
-               << name << ": size " << actual.width << "x" << actual.height << " differs from the reference's "
-               << expected.width << "x" << expected.height << "; actual frame written to " << actualPath;
+        result.why = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
+                     " differs from the reference's " + std::to_string(expected.width) + "x" +
+                     std::to_string(expected.height);
+        return result;
     }
-    RgbImage diff;
+    RgbImage& diff = result.diff;
     diff.width = actual.width;
     diff.height = actual.height;
     diff.rgb.assign(actual.rgb.size(), 0);
@@ -148,16 +224,40 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& img)
         }
     }
     const double total = static_cast<double>(actual.width) * actual.height;
-    if (static_cast<double>(differing) <= rule.maxDifferingShare * total) {
-        return ::testing::AssertionSuccess();
+    if (static_cast<double>(differing) > rule.maxDifferingShare * total) {
+        result.why = std::to_string(differing) + " of " + std::to_string(static_cast<std::size_t>(total)) +
+                     " pixels differ by more than " + std::to_string(rule.channelTolerance) + " (first at " +
+                     std::to_string(firstX) + "," + std::to_string(firstY) + ")";
     }
-    const std::filesystem::path diffPath = dir / (name + ".diff.png");
-    WritePng(actualPath, actual);
-    WritePng(diffPath, diff);
-    return ::testing::AssertionFailure() << name << ": " << differing << " of " << static_cast<std::size_t>(total)
-                                         << " pixels differ by more than " << rule.channelTolerance << " (first at "
-                                         << firstX << "," << firstY << "); actual " << actualPath << ", difference "
-                                         << diffPath;
+    for (const CompareRegion& region : rule.regions) {
+        std::string why;
+        if (RegionMatches(actual, expected, region, diff, why)) continue;
+        result.why += (result.why.empty() ? "" : "; ") + why;
+    }
+    result.matches = result.why.empty();
+    return result;
+}
+
+std::filesystem::path FailureFolder()
+{
+    std::string check;
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        check = std::string(test->test_suite_name()) + "." + test->name();
+    else if (const char* named = std::getenv("RHM_CHECK_NAME"); named && *named) check = named;
+    if (check.empty()) return {};
+    // The comparison's own tests send what they write to a folder of their own.
+    const char* root = std::getenv("RHM_TEST_OUTPUT_DIR");
+    return std::filesystem::path(root && *root ? root : RHM_TEST_OUTPUT_DIR) / FolderName(check);
+}
+
+::testing::AssertionResult MatchesImage(const RgbImage& actual, const RgbImage& expected, const std::string& name,
+                                        const CompareRule& rule)
+{
+    const ImageComparison result = Compare(actual, expected, rule);
+    if (result.matches) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << name << ": " << result.why << "; "
+                                         << WriteFailure(name, actual,
+                                                         result.diff.rgb.empty() ? nullptr : &result.diff);
 }
 
 namespace {
