@@ -39,6 +39,9 @@ inline constexpr SampleFlock kSampleFlocks[] = {
 // World 0's bus stop, on Town Square's plaza: the travel map marks where the user is
 // at its place.
 inline constexpr float kTownSquareBusStop[2] = {4160, -4160};
+// World 0's second bus stop, at the Pier: on the bank a little north of where the bus
+// and the taxi arrive, clear of the fishing merchant and of the lake.
+inline constexpr float kPierBusStop[3] = {3040, -5240, 70};
 // World 0's lighting key k, word w (0..11); the spare float is k / 12.
 int SampleLightWord(int k, int w);
 
