@@ -74,7 +74,7 @@ b_back=$(placed b 3)
 taxi a "Town Square"
 arrivals_apart 3 3 "the taxi to Town Square"
 
-quit_clients a b || bad "exit codes $exit_codes"
+# The clients end with the script (its trap); leaving the game is tried elsewhere.
 [ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
 [ $fail -eq 0 ] && echo "ok arrivals by start warp and taxi stand apart"
 [ $fail -eq 0 ] || { echo "--- a"; tail -40 "$work/a.out"; echo "--- b"; tail -40 "$work/b.out"; }

@@ -22,6 +22,8 @@ inline constexpr SampleWorldListEntry kSampleWorldList[] = {{"Riverside", 0, 256
                                                             {"Shop", 10003, 16, 16}};
 // The arcade's shops: rooms of their own look, whose door opens the arcade's page.
 inline constexpr int kSampleShopWorld = 10003;
+// The arcade's first shop: a taxi to the arcade enters it.
+inline constexpr const char* kSampleArcadeFirstShop = "1010120001";
 // The flocks world 0's object file places east of the start place, beyond the start
 // view: template name, place, size, radius, speed and draw scale.
 struct SampleFlock {
