@@ -128,7 +128,12 @@ TEST(ChatRelay, TextsAreCutTo300BytesOnAWholeCharacter)
 #pragma GCC diagnostic pop
 #endif
 
-class ChatRelayServer : public ClientFixture {};
+class ChatRelayServer : public ClientFixture {
+protected:
+    // A server with the accounts a, b and c (password pw) and the place 0000000001, and
+    // the three clients logged on as them and in that place.
+    gameserver::GameServer* ThreeInOnePlace(RawClient& a, RawClient& b, RawClient& c);
+};
 
 // The client enters the place and starts replication there. The server joins the
 // place after its answer: the client's own data comes with the join, so once it is
@@ -195,24 +200,33 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
     }
 }
 
+gameserver::GameServer* ChatRelayServer::ThreeInOnePlace(RawClient& a, RawClient& b, RawClient& c)
+{
+    gameserver::Options o = ServerOptions();
+    std::string error;
+    for (const char* line : {"account a pw", "account b pw", "account c pw", "place 0000000001"})
+        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+    gameserver::GameServer& server = AddServer(o);
+    const char* names[] = {"a", "b", "c"};
+    RawClient* clients[] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        if (!clients[i]->Connect("127.0.0.1", server.Port()) || clients[i]->Logon(names[i], "pw") != 0) {
+            ADD_FAILURE() << names[i] << " did not log on";
+            return nullptr;
+        }
+        EnterPlace(*clients[i], "0000000001");
+        if (HasFatalFailure()) return nullptr;
+    }
+    return &server;
+}
+
 // A party formed in play: a invites b, b says yes, a adds b. From then on each one's
 // party line reaches the other in the member colour, and c, outside the party, in
 // the other colour.
 TEST_F(ChatRelayServer, PartiesFormedInPlayHearTheirLines)
 {
-    gameserver::Options o = ServerOptions();
-    std::string error;
-    for (const char* line : {"account a pw", "account b pw", "account c pw", "place 0000000001"})
-        ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
-    gameserver::GameServer& server = AddServer(o);
     RawClient a, b, c;
-    int n = 0;
-    for (RawClient* rawClient : {&a, &b, &c}) {
-        ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
-        ASSERT_EQ(rawClient->Logon(std::string(1, static_cast<char>('a' + n++)).c_str(), "pw"), 0);
-        EnterPlace(*rawClient, "0000000001");
-        if (HasFatalFailure()) return;
-    }
+    if (!ThreeInOnePlace(a, b, c)) return;
     scriptserver::Request got;
     CSSPacket invite(CSSPacket::modeStore);
     invite << CString("b");
@@ -280,18 +294,10 @@ TEST_F(ChatRelayServer, ARuleRelaysLinesAsTheCaller)
 // every line, and the one that does not read is dropped once its queue stays full.
 TEST_F(ChatRelayServer, AClientThatDoesNotReadHoldsUpNoOne)
 {
-    gameserver::Options o = ServerOptions();
-    std::string error;
-    for (const char* line : {"account a pw", "account b pw", "account c pw", "place 0000000001"})
-        ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
-    gameserver::GameServer& server = AddServer(o);
     RawClient a, b, c;
-    for (RawClient* rawClient : {&a, &b, &c}) {
-        ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
-        ASSERT_EQ(rawClient->Logon(rawClient == &a ? "a" : rawClient == &b ? "b" : "c", "pw"), 0);
-        EnterPlace(*rawClient, "0000000001");
-        if (HasFatalFailure()) return;
-    }
+    gameserver::GameServer* started = ThreeInOnePlace(a, b, c);
+    if (!started) return;
+    gameserver::GameServer& server = *started;
     // b reads nothing from here on. Far more than the sockets between b and the
     // server hold goes to it.
     constexpr int kLines = 40000;
