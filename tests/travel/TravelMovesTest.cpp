@@ -350,10 +350,10 @@ TEST_F(TravelMoves, TheStoredPlaceIsWarpedIntoByItsKind)
     }
 }
 
-// A town page's mark of where the user is stands right of the place the user is at, found
+// A town page's mark of where the user is stands on the place the user is at, found
 // by its place code whatever the zone digit; where the user is at none of the page's
 // places (in a room, or before the world), it stands where the page puts it.
-TEST_F(TravelMoves, TheHereMarkStandsBesideThePlaceTheUserIsAt)
+TEST_F(TravelMoves, TheHereMarkStandsOnThePlaceTheUserIsAt)
 {
     Begin({});
     WriteMap(std::string(kSmallMap) + "t1_here [ \"" + GetUiString(123) +
@@ -365,8 +365,8 @@ TEST_F(TravelMoves, TheHereMarkStandsBesideThePlaceTheUserIsAt)
         int64_t world;
         FXint x, y;
     } cases[] = {
-        {"at the square", 1010100001, 300 + 20, 220 - top - 2},
-        {"at the still place, another zone digit", 1030100004, 360 + 20, 220 - top - 2},
+        {"at the square", 1010100001, 300 - 2, 220 - top - 2},
+        {"at the still place, another zone digit", 1030100004, 360 - 2, 220 - top - 2},
         {"in a room", 1010110001, 500, 300 - top},
         {"before the world", 0, 500, 300 - top},
     };

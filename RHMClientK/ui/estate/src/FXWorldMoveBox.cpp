@@ -300,8 +300,9 @@ void FXWorldMoveBox::placeHereMark(size_t shown)
 {
     // The page's mark of where the user is (a disabled button under the legend's own
     // words) stands where the page puts it, unless the user stands at one of the
-    // page's places: then it stands just right of that place's button (clear of the
-    // name the map writes below it), wherever the page was opened from. Place codes are compared without their zone digit.
+    // page's places: then it stands on that place's button (the name the map writes
+    // below it stays in sight, and nobody travels to where they are), wherever the
+    // page was opened from. Place codes are compared without their zone digit.
     const int64_t here = TravelServices().CurrentWorldCode();
     if (here == 0) return;
     const std::string markTitle = GetUiString(123);
@@ -323,8 +324,9 @@ void FXWorldMoveBox::placeHereMark(size_t shown)
         else if (!place && sameIgnoringZone(portal->placeCode)) place = b;
     }
     if (!mark || !place) return;
-    mark->position(place->getX() + place->getWidth(), place->getY() + (place->getHeight() - mark->getHeight()) / 2,
-                   mark->getWidth(), mark->getHeight(), 0);
+    mark->position(place->getX() + (place->getWidth() - mark->getWidth()) / 2,
+                   place->getY() + (place->getHeight() - mark->getHeight()) / 2, mark->getWidth(), mark->getHeight(),
+                   0);
 }
 
 PortalInfo* FXWorldMoveBox::portalOf(const FXButtonEx* button)

@@ -91,7 +91,7 @@ private:
     void journeyBus(PortalInfo& portal, bool building, bool closed);
     void journeyTaxi(PortalInfo& portal, bool building, bool closed);
     void layoutButtons(bool zonePage);
-    // On a town page: the mark of where the user is, beside the place the user stands at.
+    // On a town page: the mark of where the user is, on the place the user stands at.
     void placeHereMark(size_t shown);
     void paintLegend(class FXDCWindow& dc);
 
