@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Arrivals stand apart, in two running clients: by the start warp and by taxi (the bus
-# arrives on the same spots of the travel map, through the same entry) each arrival
-# spot is one fixed point, and whoever arrives where the other already stands steps
-# aside to a spot beside it. b enters Town Square by the start warp, then a, which
-# steps aside. b takes the taxi to the Pier; a follows and steps aside there. b takes
-# the taxi back to Town Square, where nobody stands now and it stays on the spot; a
-# follows and steps aside.
+# Arrivals stand apart, in two running clients: by the start warp, by taxi and by bus
+# each arrival spot is one fixed point of the travel map, and whoever arrives where
+# the other already stands steps aside to a spot beside it. b enters Town Square by
+# the start warp, then a, which steps aside. b takes the taxi to the Pier; a follows
+# and steps aside there. b takes the Pier's bus back to Town Square, where nobody
+# stands now and it stays on the spot; a follows by the bus and steps aside.
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -68,14 +67,23 @@ placed b 2 > /dev/null || bad "b did not arrive at the Pier"
 taxi a Pier
 arrivals_apart 2 2 "the taxi to the Pier"
 
-taxi b "Town Square"
+# bus NAME PLACE: NAME double-clicks the bus stop it sees and rides to PLACE.
+bus() {
+  local stop
+  stop=$(grep -a 'the portal ".*" at [0-9]*,[0-9]*' "$work/$1.out" | tail -1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\)$/\1 \2/p')
+  [ -n "$stop" ] || { bad "$1 does not see the Pier's bus stop"; return; }
+  say "$1" "click $stop"
+  say "$1" "click $stop"
+  journey "$1" "$2"
+}
+bus b "Town Square"
 b_back=$(placed b 3)
-[ "${b_back% *}" = "4096 -3750" ] || bad "b, alone at Town Square's taxi spot, arrived at ${b_back:-none}"
-taxi a "Town Square"
-arrivals_apart 3 3 "the taxi to Town Square"
+[ "${b_back% *}" = "4096 -3750" ] || bad "b, alone at Town Square's arrival spot, arrived at ${b_back:-none}"
+bus a "Town Square"
+arrivals_apart 3 3 "the bus to Town Square"
 
 # The clients end with the script (its trap); leaving the game is tried elsewhere.
 [ -n "${KEEP_FRAMES:-}" ] && cp -r "$work"/. "$KEEP_FRAMES"/
-[ $fail -eq 0 ] && echo "ok arrivals by start warp and taxi stand apart"
+[ $fail -eq 0 ] && echo "ok arrivals by start warp, taxi and bus stand apart"
 [ $fail -eq 0 ] || { echo "--- a"; tail -40 "$work/a.out"; echo "--- b"; tail -40 "$work/b.out"; }
 exit $fail
