@@ -35,14 +35,8 @@ rests=$(grep -ac -- "a's avatar stands at" "$work/b.out")
 say a "rclick 560 230"
 stopped_at "$work/a.out" 2 > /dev/null || bad "a did not stop after its walk"
 wait_until 60 lines_at_least "$work/b.out" "a's avatar stands at" $((rests + 1)) || bad "b does not see a come to rest"
-shown_after_stop() {
-  local rest
-  rest=$(grep -an -- "a's avatar stands at" "$work/b.out" | tail -1 | cut -d: -f1)
-  tail -n +"$rest" "$work/b.out" | grep -a -- "a's avatar shows at" | tail -1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\).*/\1 \2/p'
-}
-sees_a() { [ -n "$(shown_after_stop)" ]; }
-wait_until 60 sees_a || bad "b does not see a's avatar"
-set -- $(shown_after_stop)
+wait_until 60 shown_somewhere "$work/b.out" a || bad "b does not see a's avatar"
+set -- $(shown_at_rest "$work/b.out" a)
 # The avatar's reported place is its head; its body is below it.
 [ $# -eq 2 ] && printf 'click %s %s\nclick %s %s\n' "$1" "$(($2 + 50))" "$1" "$(($2 + 50))" >> "$work/b.in"
 wait_until 60 grep -aq "the profile box shows a at" "$work/b.out" || bad "b did not open a's profile"
