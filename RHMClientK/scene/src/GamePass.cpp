@@ -166,11 +166,15 @@ void SetLocal(CYLocalCharacter* c)
     GetGameContext()->localCharacter = c;
 }
 
-// The local avatar, just arrived, steps to the nearest spot where nobody of the place
-// (the other players and the merchants, as replicated) stands.
+// The local avatar, just arrived, steps to the nearest spot where nobody and nothing
+// of the place (the other players and the merchants, as replicated, and the furniture)
+// stands.
 void StepAsideFromOthers(CYLocalCharacter& local, ReplicatedPlayers& players)
 {
     std::vector<C3DVector> taken;
+    const CYWorld* world = GetGameContext()->world;
+    if (world)
+        for (const Vec3& p : world->FurniturePositions()) taken.push_back({p.x, p.y, p.z});
     for (auto& [owner, cast] : players.casts) {
         const C3DVector p = cast->Position().GetPosition();
         // A cast at the origin has not been placed yet: nobody stands there.
@@ -182,8 +186,7 @@ void StepAsideFromOthers(CYLocalCharacter& local, ReplicatedPlayers& players)
     if (spot.x == at.x && spot.y == at.y) return;
     float z = spot.z;
     // Outdoors the ground under the new spot, as at the entry.
-    if (const CYWorld* world = GetGameContext()->world; world && world->worldNumber < 9999)
-        z = world->GetGroundHeight(spot.x, spot.y);
+    if (world && world->worldNumber < 9999) z = world->GetGroundHeight(spot.x, spot.y);
     local.position = local.previousPosition = local.moveTarget = {spot.x, spot.y, z};
     if (local.entity) local.entity->origin = local.position;
     platform::Trace("qvld: the avatar steps aside to %.0f %.0f %.0f\n", local.position.x, local.position.y,
