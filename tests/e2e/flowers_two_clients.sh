@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Giving a flower by drag in the running client: a enters Town Square holding three
-# flowers of the first kind, with a vase standing beside the start warp; b enters and
-# walks into a's view. a opens the flower box with the bar's flower button and drags
+# flowers of the first kind, with a vase standing beside the start warp; b, in before
+# it, has walked into a's view. a opens the flower box with the bar's flower button and drags
 # its first flower button onto b's avatar: the server, which gives flowers only to a
 # player who is on, takes one flower from a's count, a's client says b was given it,
 # and the flower box's count follows the server's. Then a drags the same flower
@@ -40,14 +40,16 @@ answer() {
   say "click $(grep -a "a message box says \"$1\"" "$work/a.out" | tail -1 | sed -n 's/.*its first button at \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 }
 
-start_client a
-entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
-close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
+# b enters first and walks off the warp's spot, so that a, entering after it, stands
+# on that spot (an arrival where somebody stands steps aside).
 start_client b
 entered b || { bad "b did not enter"; cat "$work/b.out"; exit 1; }
 close_tips "$work/b.out" "$work/b.in" || bad "b could not close its tips"
 echo "rclick 560 230" >> "$work/b.in" # the plaza ahead of the warp, in a's view
 stop=$(stopped_at "$work/b.out" 2) && [ -n "$stop" ] || bad "b did not stop after its walk"
+start_client a
+entered a || { bad "a did not enter"; cat "$work/a.out"; exit 1; }
+close_tips "$work/a.out" "$work/a.in" || bad "a could not close its tips"
 wait_until "$wait_bound" grep -aq -- "b's avatar shows at" "$work/a.out" || bad "a does not see b's avatar"
 
 # The bar's flower button: the menu panel from x 255, the flower button 217 into it.

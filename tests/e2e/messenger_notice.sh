@@ -21,7 +21,7 @@ fail=0
 bad() { echo "FAIL $*"; fail=1; }
 : > "$work/a.in"
 (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 RHM_FRAME_FILE="$work/a.ppm" \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 1 -pc 1010110002) > "$work/a.out" 2>&1 &
+  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 1 -pc 1010110004) > "$work/a.out" 2>&1 &
 client_pid=$!
 door="$XDG_RUNTIME_DIR/rhm/qvld-copydata"
 # send CODE [UID]: one record, its 32-bit code alone, to the client's door; with a UID

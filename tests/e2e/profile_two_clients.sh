@@ -44,18 +44,12 @@ rests=$(grep -ac -- "a's avatar stands at" "$work/b.out")
 echo "rclick 560 230" >> "$work/a.in"
 stopped_at "$work/a.out" 1 > /dev/null || bad "a did not stop after its walk"
 wait_until "$wait_bound" lines_at_least "$work/b.out" "a's avatar stands at" $((rests + 1)) || bad "b does not see a come to rest"
-# b's report of where a shows on its screen, once a rests there.
-shown_after_stop() {
-  local rest
-  rest=$(grep -an -- "a's avatar stands at" "$work/b.out" | tail -1 | cut -d: -f1)
-  tail -n +"$rest" "$work/b.out" | grep -a -- "a's avatar shows at" | tail -1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\).*/\1 \2/p'
-}
-wait_until "$wait_bound" test -n "$(shown_after_stop)" || bad "b does not see a's avatar"
+wait_until "$wait_bound" shown_somewhere "$work/b.out" a || bad "b does not see a's avatar"
 
 want='role "Flower lover", flower points 120 80 40 0, mate "Anna", house "Sea view"'
 echo "key Return alt" >> "$work/a.in"
 wait_until "$wait_bound" grep -aq "the profile box shows a at" "$work/a.out" || bad "a's own profile did not show"
-xy=$(shown_after_stop)
+xy=$(shown_at_rest "$work/b.out" a)
 set -- $xy
 # The avatar's reported place is its head; its body is below it.
 [ -n "$xy" ] && printf 'click %s %s\nclick %s %s\n' "$1" "$(($2 + 50))" "$1" "$(($2 + 50))" >> "$work/b.in"

@@ -202,6 +202,17 @@ stopped_at() {
 # time after it stopped) has reached the client and its copy has caught up.
 sees_standing() { wait_until "$wait_bound" grep -aq -- "$2's avatar stands at $3\$" "$1"; }
 
+# shown_at_rest OUT NAME: where the client writing OUT last showed NAME's avatar on its
+# screen ("X Y", its head), after its latest report of NAME coming to rest; nothing
+# before that report.
+shown_at_rest() {
+  local rest
+  rest=$(grep -an -- "$2's avatar stands at" "$1" | tail -1 | cut -d: -f1)
+  [ -n "$rest" ] || return 0
+  tail -n +"$rest" "$1" | grep -a -- "$2's avatar shows at" | tail -1 | sed -n 's/.* at \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+}
+shown_somewhere() { [ -n "$(shown_at_rest "$1" "$2")" ]; } # OUT NAME
+
 # leave_game OUT IN: the user's Escape, then Return once the client says the exit
 # question is shown.
 leave_game() {

@@ -57,7 +57,7 @@ lines 2 "no avatar profile box is shown" || bad "the profile box's close button 
 say "text /taxi" "key Return"
 wait_until "$wait_bound" on_page t0 || bad "/taxi did not open the town's page: $(travel)"
 say "click $(travel_at 'Harbour Flats')" "click $(travel_at 'its move button')"
-seen "the building entrance box shows building 1010100010 in mode 0 with 3 rooms (101 102 103)" ||
+seen "the building entrance box shows building 1010100010 in mode 0 with 4 rooms (101 102 103 104)" ||
   bad "the taxi to Harbour Flats showed no room list"
 keep flats-rooms
 close=$(at "the building entrance box shows.*its close button")

@@ -23,6 +23,7 @@ using statetest::TempFolder;
 
 constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
 constexpr SSMACHINEID kA = static_cast<SSMACHINEID>(0x1001);
+constexpr SSMACHINEID kOwnClient = static_cast<SSMACHINEID>(0x1002); // the resident's user's own
 constexpr const char* kRoom = "1010110001";
 
 const char* const kLines[] = {
@@ -89,6 +90,7 @@ protected:
 
     void Deliver(SSMACHINEID to, const ServerCall& call)
     {
+        if (to == kOwnClient) return; // the resident's own user, looked at elsewhere
         ASSERT_EQ(to, kA) << "nothing goes to the resident";
         ASSERT_GE(call.args.size(), 4u);
         ASSERT_TRUE(viewer.Recv(Bytes(call.args.begin() + 4, call.args.end()), 0x77));
@@ -136,6 +138,34 @@ TEST_F(RoomFurniture, ANewcomerSeesTheFurnitureAndTheResident)
     EXPECT_TRUE(anna);
     // Another place has none of it.
     EXPECT_TRUE(stage.FurnitureIn("1010110002").empty());
+}
+
+// The resident's user logs on and stands elsewhere: the resident steps out of the room
+// (the newcomer's view loses it) and is not there for anyone who comes in later.
+TEST_F(RoomFurniture, TheResidentStepsOutWhileItsUserIsOnStage)
+{
+    const auto annas = [&] {
+        int n = 0;
+        for (DWORD id = 0x10000; id < 0x10020; ++id)
+            if (auto* c = viewer.Object<PlayerCast>(id); c && c->GetNickName().str() == "Anna") ++n;
+        return n;
+    };
+    stage.Join(kA, "player", kRoom);
+    ASSERT_EQ(annas(), 1);
+    stage.Join(kOwnClient, "anna", "1010100001");
+    EXPECT_EQ(annas(), 0);
+    EXPECT_EQ(stage.PeopleIn(kRoom), (std::vector<SSMACHINEID>{kA}));
+    // Back in after a journey: still only the player there.
+    stage.Join(kA, "player", kRoom);
+    EXPECT_EQ(stage.PeopleIn(kRoom), (std::vector<SSMACHINEID>{kA}));
+}
+
+// A room first entered while its resident's user is on stage elsewhere has no resident.
+TEST_F(RoomFurniture, ARoomEnteredWhileTheResidentsUserIsOnStageHasNone)
+{
+    stage.Join(kOwnClient, "anna", "1010100001");
+    stage.Join(kA, "player", kRoom);
+    EXPECT_EQ(stage.PeopleIn(kRoom), (std::vector<SSMACHINEID>{kA}));
 }
 
 TEST_F(RoomFurniture, TheChangeHookIsSeenAndKept)

@@ -43,7 +43,7 @@ constexpr auto kC = static_cast<SSMACHINEID>(0x1003);
 TEST(ChatRelay, EachKindOfLineReachesEachPeerAsWritten)
 {
     using gameserver::ChatRequest;
-    const std::vector<gameserver::Party> parties = {{"crew", {"a", "b"}}, {"other", {"c", "x"}}};
+    const std::vector<std::string> crew = {"a", "b"}; // a's party
     const gameserver::ChatPeer a{kA, "a"};
     const std::vector<gameserver::ChatPeer> others = {{kB, "b"}, {kC, "c"}};
     struct Case {
@@ -72,7 +72,7 @@ TEST(ChatRelay, EachKindOfLineReachesEachPeerAsWritten)
          20009},
     };
     for (const Case& c : cases) {
-        const auto calls = gameserver::PlanChat(a, others, c.request, parties);
+        const auto calls = gameserver::PlanChat(a, others, c.request, crew);
         ASSERT_EQ(calls.size(), 2u) << c.name;
         EXPECT_EQ(calls[0].to, kB);
         EXPECT_EQ(calls[1].to, kC);
@@ -82,7 +82,7 @@ TEST(ChatRelay, EachKindOfLineReachesEachPeerAsWritten)
             EXPECT_EQ(*calls[i].args, c.toB_C[i]) << c.name << " " << i;
         }
     }
-    EXPECT_TRUE(gameserver::PlanChat(a, {}, cases[0].request, parties).empty());
+    EXPECT_TRUE(gameserver::PlanChat(a, {}, cases[0].request, crew).empty());
 }
 
 // A crowd's line is encoded once per colour and shared by its recipients.
@@ -128,7 +128,27 @@ TEST(ChatRelay, TextsAreCutTo300BytesOnAWholeCharacter)
 #pragma GCC diagnostic pop
 #endif
 
-class ChatRelayServer : public ClientFixture {};
+class ChatRelayServer : public ClientFixture {
+protected:
+    // A server with the accounts a, b and c (password pw) and the place 0000000001, and
+    // the three clients logged on as them and in that place.
+    gameserver::GameServer* ThreeInOnePlace(RawClient& a, RawClient& b, RawClient& c);
+};
+
+// The client enters the place and starts replication there. The server joins the
+// place after its answer: the client's own data comes with the join, so once it is
+// here the client is in the place.
+void EnterPlace(RawClient& client, const char* place)
+{
+    CSSPacket warp(CSSPacket::modeStore);
+    warp << CString("") << CString(place) << 0;
+    scriptserver::Request reply;
+    ASSERT_TRUE(client.Send(10079, warp));
+    ASSERT_TRUE(client.Receive(10080, reply));
+    ASSERT_TRUE(client.Send(10059, CSSPacket(CSSPacket::modeStore)));
+    ASSERT_TRUE(client.Receive(10060, reply));
+    ASSERT_TRUE(client.Receive(gameserver::kReplicationReliable, reply));
+}
 
 TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
 {
@@ -144,18 +164,10 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
         ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
         ASSERT_EQ(rawClient->Logon(std::string(1, static_cast<char>('a' + n++)).c_str(), "pw"), 0);
     }
-    // Everyone enters a place and starts replication there; d's place is another one.
+    // Everyone enters a place; d's place is another one.
     for (RawClient* rawClient : {&a, &b, &c, &d}) {
-        CSSPacket warp(CSSPacket::modeStore);
-        warp << CString("") << CString(rawClient == &d ? "0000000002" : "0000000001") << 0;
-        scriptserver::Request reply;
-        ASSERT_TRUE(rawClient->Send(10079, warp));
-        ASSERT_TRUE(rawClient->Receive(10080, reply));
-        ASSERT_TRUE(rawClient->Send(10059, CSSPacket(CSSPacket::modeStore)));
-        ASSERT_TRUE(rawClient->Receive(10060, reply));
-        // The server joins the place after its answer: the client's own data comes with
-        // the join, so once it is here the client is in the place.
-        ASSERT_TRUE(rawClient->Receive(gameserver::kReplicationReliable, reply));
+        EnterPlace(*rawClient, rawClient == &d ? "0000000002" : "0000000001");
+        if (HasFatalFailure()) return;
     }
 
     CSSPacket whisper(CSSPacket::modeStore);
@@ -188,6 +200,64 @@ TEST_F(ChatRelayServer, LinesGoToTheOthersInThePlace)
     }
 }
 
+gameserver::GameServer* ChatRelayServer::ThreeInOnePlace(RawClient& a, RawClient& b, RawClient& c)
+{
+    gameserver::Options o = ServerOptions();
+    std::string error;
+    for (const char* line : {"account a pw", "account b pw", "account c pw", "place 0000000001"})
+        EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
+    gameserver::GameServer& server = AddServer(o);
+    const char* names[] = {"a", "b", "c"};
+    RawClient* clients[] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        if (!clients[i]->Connect("127.0.0.1", server.Port()) || clients[i]->Logon(names[i], "pw") != 0) {
+            ADD_FAILURE() << names[i] << " did not log on";
+            return nullptr;
+        }
+        EnterPlace(*clients[i], "0000000001");
+        if (HasFatalFailure()) return nullptr;
+    }
+    return &server;
+}
+
+// A party formed in play: a invites b, b says yes, a adds b. From then on each one's
+// party line reaches the other in the member colour, and c, outside the party, in
+// the other colour.
+TEST_F(ChatRelayServer, PartiesFormedInPlayHearTheirLines)
+{
+    RawClient a, b, c;
+    if (!ThreeInOnePlace(a, b, c)) return;
+    scriptserver::Request got;
+    CSSPacket invite(CSSPacket::modeStore);
+    invite << CString("b");
+    ASSERT_TRUE(a.Send(10283, invite));
+    ASSERT_TRUE(b.Receive(20121, got));
+    CSSPacket yes(CSSPacket::modeStore);
+    yes << CString("a") << true;
+    ASSERT_TRUE(b.Send(10285, yes));
+    ASSERT_TRUE(a.Receive(20123, got));
+    CSSPacket add(CSSPacket::modeStore);
+    add << CString("b") << 1;
+    ASSERT_TRUE(a.Send(10289, add));
+    ASSERT_TRUE(b.Receive(20127, got)); // b is told it joined
+
+    struct Line {
+        RawClient* from;
+        DWORD speaker;
+        const char* text;
+        RawClient* member;
+    };
+    for (const Line& line : {Line{&a, 0x1001, "to b", &b}, Line{&b, 0x1002, "to a", &a}}) {
+        CSSPacket party(CSSPacket::modeStore);
+        party << CString(line.text) << DWORD{0xFF1E1E1E} << DWORD{0xFF464646};
+        ASSERT_TRUE(line.from->Send(10055, party));
+        ASSERT_TRUE(line.member->Receive(20011, got)) << line.text;
+        EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(line.speaker).Text(line.text).U32(0xFF1E1E1E));
+        ASSERT_TRUE(c.Receive(20011, got)) << line.text;
+        EXPECT_EQ(got.args, (Bytes)ChatWire{}.U32(line.speaker).Text(line.text).U32(0xFF464646));
+    }
+}
+
 // A rule of the configuration relays a whisper and a party line as if the caller had
 // sent them, after its own line.
 TEST_F(ChatRelayServer, ARuleRelaysLinesAsTheCaller)
@@ -204,14 +274,8 @@ TEST_F(ChatRelayServer, ARuleRelaysLinesAsTheCaller)
     for (RawClient* rawClient : {&a, &b}) {
         ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
         ASSERT_EQ(rawClient->Logon(rawClient == &a ? "a" : "b", "pw"), 0);
-        CSSPacket warp(CSSPacket::modeStore);
-        warp << CString("") << CString("0000000001") << 0;
-        scriptserver::Request reply;
-        ASSERT_TRUE(rawClient->Send(10079, warp));
-        ASSERT_TRUE(rawClient->Receive(10080, reply));
-        ASSERT_TRUE(rawClient->Send(10059, CSSPacket(CSSPacket::modeStore)));
-        ASSERT_TRUE(rawClient->Receive(10060, reply));
-        ASSERT_TRUE(rawClient->Receive(gameserver::kReplicationReliable, reply));
+        EnterPlace(*rawClient, "0000000001");
+        if (HasFatalFailure()) return;
     }
     CSSPacket line(CSSPacket::modeStore);
     line << CString("hi") << DWORD{0xFFFFFFFF};
@@ -230,24 +294,10 @@ TEST_F(ChatRelayServer, ARuleRelaysLinesAsTheCaller)
 // every line, and the one that does not read is dropped once its queue stays full.
 TEST_F(ChatRelayServer, AClientThatDoesNotReadHoldsUpNoOne)
 {
-    gameserver::Options o = ServerOptions();
-    std::string error;
-    for (const char* line : {"account a pw", "account b pw", "account c pw", "place 0000000001"})
-        ASSERT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
-    gameserver::GameServer& server = AddServer(o);
     RawClient a, b, c;
-    for (RawClient* rawClient : {&a, &b, &c}) {
-        ASSERT_TRUE(rawClient->Connect("127.0.0.1", server.Port()));
-        ASSERT_EQ(rawClient->Logon(rawClient == &a ? "a" : rawClient == &b ? "b" : "c", "pw"), 0);
-        CSSPacket warp(CSSPacket::modeStore);
-        warp << CString("") << CString("0000000001") << 0;
-        scriptserver::Request reply;
-        ASSERT_TRUE(rawClient->Send(10079, warp));
-        ASSERT_TRUE(rawClient->Receive(10080, reply));
-        ASSERT_TRUE(rawClient->Send(10059, CSSPacket(CSSPacket::modeStore)));
-        ASSERT_TRUE(rawClient->Receive(10060, reply));
-        ASSERT_TRUE(rawClient->Receive(gameserver::kReplicationReliable, reply));
-    }
+    gameserver::GameServer* started = ThreeInOnePlace(a, b, c);
+    if (!started) return;
+    gameserver::GameServer& server = *started;
     // b reads nothing from here on. Far more than the sockets between b and the
     // server hold goes to it.
     constexpr int kLines = 40000;

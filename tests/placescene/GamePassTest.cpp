@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "GamePassFixture.h"
+#include "replica/ArrivalSpots.h"
 
 namespace {
 
@@ -101,6 +103,44 @@ TEST_F(GamePassTest, PlayersComeIntoViewAndGoInTheNextPass)
     Pass();
     EXPECT_EQ(Character(8), nullptr);
     EXPECT_EQ(g_peopleCount, 2);
+}
+
+// An avatar put at a place's entry where a player and a merchant already stand steps
+// to the nearest spot clear of both at the pass that brings the place's people, and
+// only then; one put where nobody stands stays there.
+TEST_F(GamePassTest, AnArrivalStepsAsideFromThoseStandingAtTheEntry)
+{
+    using InStage_Client::kPersonalSpace;
+    Own();
+    const Vec3 entry = local()->position;
+    InStage_Client::PlayerCast& other = Cast(2, entry);
+    Cast(3, {0, 0, 0}); // not placed yet: stands nowhere
+    InStage_Client::Merchant merchant;
+    merchant.m_position.value = {entry.x + kPersonalSpace + 1, entry.y, entry.z}; // the first spot tried
+    merchant.m_type.value = 3;
+    players.merchants.emplace_back(50, &merchant);
+    ArrivedAtEntry();
+    Pass();
+    const Vec3 at = local()->position;
+    EXPECT_GE(std::hypot(at.x - entry.x, at.y - entry.y), kPersonalSpace);
+    EXPECT_GE(std::hypot(at.x - merchant.m_position.value.x, at.y - merchant.m_position.value.y), kPersonalSpace);
+    EXPECT_LE(std::hypot(at.x - entry.x, at.y - entry.y), kPersonalSpace + 2);
+    EXPECT_FLOAT_EQ(local()->moveTarget.x, at.x); // it does not walk back
+    EXPECT_FLOAT_EQ(local()->moveTarget.y, at.y);
+
+    // Somebody coming to stand on it later moves nobody.
+    const C3DVector there{at.x, at.y, at.z}, still{};
+    other.Position().SetByRemote(&there, &still);
+    Pass();
+    EXPECT_FLOAT_EQ(local()->position.x, at.x);
+    EXPECT_FLOAT_EQ(local()->position.y, at.y);
+
+    // An entry with nobody in reach keeps the avatar where it was put.
+    local()->position = local()->previousPosition = {5000, -5000, 0};
+    ArrivedAtEntry();
+    Pass();
+    EXPECT_FLOAT_EQ(local()->position.x, 5000);
+    EXPECT_FLOAT_EQ(local()->position.y, -5000);
 }
 
 TEST_F(GamePassTest, TheFishTugFreezesMerchantsAndAnnouncesTheTug)

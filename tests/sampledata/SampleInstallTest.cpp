@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -252,6 +253,77 @@ TEST(SampleInstall, MerchantsOfAPlaceStandApartAndLookApart)
         }
     }
     EXPECT_EQ(kinds.size(), 2u) << "the sample shows a shop merchant and a fishing merchant";
+}
+
+// The room list of Harbour Flats and the rooms its lines open agree: each listed room
+// is a place of its own, whose environment names it as the list does, with the list's
+// owner; the player's studio is one of the lines.
+TEST(SampleInstall, TheFlatsRoomListNamesTheRoomsItsLinesOpen)
+{
+    const std::string config = sampledata::TravelServerConfig() + sampledata::SampleRoomServerConfig();
+    struct Listed {
+        std::string code, name, owner;
+    };
+    std::vector<Listed> listed;
+    std::map<std::string, std::pair<std::string, std::string>> environments; // code: title, owner
+    std::istringstream lines(config);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string verb, first, second, code;
+        words >> verb >> first;
+        std::map<std::string, std::string> options;
+        if (verb == "room" && first == "1010100010") words >> second >> code;
+        for (std::string word; words >> word;)
+            if (const size_t eq = word.find('='); eq != std::string::npos)
+                options[word.substr(0, eq)] = word.substr(eq + 1);
+        if (verb == "room" && first == "1010100010") listed.push_back({code, options["name"], options["third"]});
+        if (verb == "environment") environments[first] = {options["title"], options["owner"]};
+    }
+    ASSERT_GE(listed.size(), 2u);
+    bool studio = false;
+    for (const Listed& room : listed) {
+        SCOPED_TRACE(room.name);
+        studio = studio || room.code == sampledata::kSampleStudioCode;
+        const auto it = environments.find(room.code);
+        ASSERT_NE(it, environments.end()) << "the room " << room.code << " has no environment of its own";
+        EXPECT_EQ(it->second.first, room.name);
+        if (!it->second.second.empty()) {
+            EXPECT_EQ(it->second.second, room.owner);
+        }
+        for (const Listed& other : listed) {
+            if (&other == &room) continue;
+            EXPECT_NE(other.code, room.code) << other.name << " opens the same room";
+        }
+    }
+    EXPECT_TRUE(studio) << "the studio is not on the flats' list";
+}
+
+// A taxi to the arcade enters the first shop of its room list: a seller stands there,
+// labelled with the shop's name as the list gives it, and the shop has goods to sell.
+TEST(SampleInstall, TheShopATaxiToTheArcadeEntersHasANamedSeller)
+{
+    std::string shop, name;
+    std::istringstream rooms(sampledata::TravelServerConfig());
+    for (std::string line; std::getline(rooms, line) && shop.empty();) {
+        char code[32] = {}, shopName[64] = {};
+        if (std::sscanf(line.c_str(), "room 1010100011 1 %31s number=%*s visitors=%*s capacity=%*s name=%63s", code,
+                        shopName) == 2) {
+            shop = code;
+            name = shopName;
+        }
+    }
+    ASSERT_EQ(shop, sampledata::kSampleArcadeFirstShop);
+    std::string seller;
+    int goods = 0;
+    std::istringstream lines(sampledata::ShopServerConfig());
+    for (std::string line; std::getline(lines, line);) {
+        char place[32] = {}, text[64] = {};
+        if (std::sscanf(line.c_str(), "merchant %31s 1 at=%*s text=%63s", place, text) == 2 && place == shop)
+            seller = text;
+        if (line.rfind("shop " + shop + " ", 0) == 0) ++goods;
+    }
+    EXPECT_EQ(seller, name) << "no seller naming " << name;
+    EXPECT_GT(goods, 0) << name << " sells nothing";
 }
 
 TEST(SampleInstall, EveryStringNumberIsGivenOnce)

@@ -349,3 +349,36 @@ TEST_F(TravelMoves, TheStoredPlaceIsWarpedIntoByItsKind)
         EXPECT_EQ(asked.back().args, (Words{c.code, "2"}));
     }
 }
+
+// A town page's mark of where the user is stands on the place the user is at, found
+// by its place code whatever the zone digit; where the user is at none of the page's
+// places (in a room, or before the world), it stands where the page puts it.
+TEST_F(TravelMoves, TheHereMarkStandsOnThePlaceTheUserIsAt)
+{
+    Begin({});
+    WriteMap(std::string(kSmallMap) + "t1_here [ \"" + GetUiString(123) +
+             "\" \"\" 500 300 24 24 NULL NULL NULL \"\" button disable ]\n");
+    MakeBox(false);
+    const FXint top = FXWorldMoveBox::kTitleBarHeight;
+    const struct {
+        const char* name;
+        int64_t world;
+        FXint x, y;
+    } cases[] = {
+        {"at the square", 1010100001, 300 - 2, 220 - top - 2},
+        {"at the still place, another zone digit", 1030100004, 360 - 2, 220 - top - 2},
+        {"in a room", 1010110001, 500, 300 - top},
+        {"before the world", 0, 500, 300 - top},
+    };
+    for (const auto& c : cases) {
+        services->world = c.world;
+        box->ChangePage("t1", 0);
+        FXButtonEx* mark = nullptr;
+        for (int i = 0; i < FXWorldMoveBox::kPortalButtons; ++i)
+            if (box->portalButton(i)->shown() &&
+                box->portals()[std::stoul(box->portalButton(i)->getHelpText())]->key == "t1_here")
+                mark = box->portalButton(i);
+        ASSERT_NE(mark, nullptr) << c.name;
+        EXPECT_EQ((std::vector<FXint>{mark->getX(), mark->getY()}), (std::vector<FXint>{c.x, c.y})) << c.name;
+    }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "PlayerState.h"
 #include "SampleFishing.h"
 #include "SampleRoom.h"
+#include "SampleWorldFiles.h"
 #include "ShopSample.h"
 #include "ShopState.h"
 #include "StateItemTemplates.h"
@@ -133,8 +135,9 @@ TEST_F(ShopState, FlowersAddToTheirKindsCount)
 
 namespace {
 
-// The sample server's shops: its lines read, and the merchants' goods are the sample's
-// own templates, the suit and the hat pieces of the suit set.
+// The sample server's shops (the player's room and the arcade's first shop, alike):
+// its lines read, and each shop's goods are the sample's own templates, the suit and
+// the hat pieces of the suit set.
 TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
 {
     Options o;
@@ -148,13 +151,16 @@ TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
     EXPECT_TRUE(std::any_of(o.accounts.begin(), o.accounts.end(), [](const Account& a) { return a.id == "demo2"; }));
     const DWORD set = sampledata::SampleTemplateId("m_suit_set");
     ASSERT_NE(set, 0u);
-    int pieces = 0;
+    std::map<std::string, int> goods, pieces;
     for (const ShopSeed& s : o.shopGoods) {
         EXPECT_NE(s.templateId, 0u);
-        if (s.setId == set) ++pieces;
+        ++goods[s.place];
+        if (s.setId == set) ++pieces[s.place];
     }
-    EXPECT_EQ(o.shopGoods.size(), 17u);
-    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(goods, (std::map<std::string, int>{{sampledata::kSampleRoomCode, 17},
+                                                 {sampledata::kSampleArcadeFirstShop, 17}}));
+    EXPECT_EQ(pieces,
+              (std::map<std::string, int>{{sampledata::kSampleRoomCode, 2}, {sampledata::kSampleArcadeFirstShop, 2}}));
     EXPECT_EQ(sampledata::SampleTemplateId("m_nude00"), 0x60000u);
     EXPECT_EQ(sampledata::SampleTemplateId("no such template"), 0u);
 }

@@ -1,7 +1,11 @@
 // The sample installation's world list and world files, read by the client's readers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
@@ -11,8 +15,11 @@
 #include "RecordingWorldFileSink.h"
 #include "SampleItems.h"
 #include "SampleTownSquare.h"
+#include "SampleTravel.h"
 #include "SampleWorldFiles.h"
+#include "SampleWorlds.h"
 #include "TempInstall.h"
+#include "app/PortalList.h"
 #include "world/WorldFiles.h"
 
 namespace {
@@ -59,16 +66,18 @@ TEST_F(SampleWorldFilesTest, WorldListNamesTheOutdoorWorldsAndRooms)
 TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
 {
     ASSERT_EQ(ReadWorldObjects("World_Common\\world0.yb", 0, 1, sink), WorldFileStatus::kRead);
-    // The portal, the stand lamp and the emitter; not the tower nor the kind-0 entry;
-    // then the flocks with their five keys.
-    ASSERT_EQ(sink.objects.size(), 3u + std::size(sampledata::kSampleFlocks));
+    // The bus stops of Town Square and the Pier, the stand lamp and the emitter; not
+    // the tower nor the kind-0 entry; then the flocks with their five keys.
+    ASSERT_EQ(sink.objects.size(), 4u + std::size(sampledata::kSampleFlocks));
     EXPECT_EQ(sink.objects[0].id >> 16, 20);
-    EXPECT_EQ(sink.objects[1].id >> 16, 14);
-    ASSERT_EQ(sink.objects[1].entry.properties.size(), 1u);
-    EXPECT_EQ(sink.objects[1].entry.properties[0].first, "LightOn");
-    EXPECT_EQ(sink.objects[2].id >> 16, 48);
+    EXPECT_EQ(sink.objects[1].id >> 16, 20);
+    EXPECT_FLOAT_EQ(sink.objects[1].entry.x, sampledata::kPierBusStop[0]);
+    EXPECT_EQ(sink.objects[2].id >> 16, 14);
+    ASSERT_EQ(sink.objects[2].entry.properties.size(), 1u);
+    EXPECT_EQ(sink.objects[2].entry.properties[0].first, "LightOn");
+    EXPECT_EQ(sink.objects[3].id >> 16, 48);
     for (size_t i = 0; i < std::size(sampledata::kSampleFlocks); ++i) {
-        const auto& [id, entry] = sink.objects[3 + i];
+        const auto& [id, entry] = sink.objects[4 + i];
         EXPECT_EQ(id >> 16, 55) << i;
         EXPECT_FLOAT_EQ(entry.x, sampledata::kSampleFlocks[i].x) << i;
         std::vector<std::string> keys;
@@ -104,6 +113,41 @@ TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
     ASSERT_EQ(sink.objects.size(), 1u);
     EXPECT_EQ(sink.objects[0].id >> 16, 20);
     EXPECT_TRUE(notices.notices.empty());
+}
+
+// Whoever goes by bus or taxi to an outdoor place of Harbour Town's map gets back
+// without the taxi's points: a bus stop of world 0 stands within a short walk of every
+// arrival spot of the map's page, on the ground above the water line.
+TEST_F(SampleWorldFilesTest, EveryArrivalOfTheTownHasABusStopInReach)
+{
+    std::filesystem::create_directories(install.Root() / "Interface");
+    std::ofstream(install.Root() / "Interface" / "portal_list.yb", std::ios::binary) << sampledata::TravelPortalList();
+    PortalList list;
+    ASSERT_TRUE(LoadPortalList("interface\\portal_list.yb", list, false));
+    ASSERT_EQ(ReadWorldObjects("World_Common\\world0.yb", 0, 1, sink), WorldFileStatus::kRead);
+    const sampledata::SampleGround ground = sampledata::MakeSampleGround(0);
+    std::vector<std::pair<float, float>> stops;
+    for (const auto& [id, entry] : sink.objects)
+        if (id >> 16 == 20) {
+            stops.emplace_back(entry.x, entry.y);
+            const int cell = static_cast<int>(entry.x) / 32 + 256 * (static_cast<int>(-entry.y) / 32);
+            EXPECT_GT(ground.height[static_cast<size_t>(cell)], sampledata::kSampleWaterHeight)
+                << "a stop in the water at " << entry.x << ", " << entry.y;
+        }
+    constexpr float kShortWalk = 500;
+    int arrivals = 0;
+    for (const auto& p : list) {
+        // Town pages of Harbour Town with an outdoor arrival (neither a building nor closed).
+        if (PortalKeyField(p->key, 0) != "t0" || p->position[0] < 0 || p->buttonDisabled || p->moveDisabled) continue;
+        ++arrivals;
+        SCOPED_TRACE(p->title);
+        float nearest = 1e9f;
+        for (const auto& [x, y] : stops)
+            nearest = std::min(nearest, std::hypot(x - p->position[0], y - p->position[1]));
+        EXPECT_LE(nearest, kShortWalk) << "no bus stop within a short walk of " << p->position[0] << ", "
+                                       << p->position[1];
+    }
+    EXPECT_EQ(arrivals, 2); // Town Square and the Pier
 }
 
 TEST_F(SampleWorldFilesTest, WorldZeroHasItsOwnLightingAndWorldOneTheBuiltIn)

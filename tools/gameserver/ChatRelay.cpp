@@ -45,18 +45,8 @@ std::string CutChatText(std::string_view text)
     return std::string(text.substr(0, pos));
 }
 
-bool SameParty(const std::vector<Party>& parties, const std::string& a, const std::string& b)
-{
-    for (const Party& p : parties) {
-        const bool hasA = std::find(p.members.begin(), p.members.end(), a) != p.members.end();
-        const bool hasB = std::find(p.members.begin(), p.members.end(), b) != p.members.end();
-        if (hasA && hasB) return true;
-    }
-    return false;
-}
-
 std::vector<ChatDelivery> PlanChat(const ChatPeer& sender, const std::vector<ChatPeer>& others,
-                                   const ChatRequest& request, const std::vector<Party>& parties)
+                                   const ChatRequest& request, const std::vector<std::string>& senderParty)
 {
     // A text with a zero byte would end early on the wire: only what comes before it goes.
     const std::string text = CutChatText(std::string_view(request.text.c_str()));
@@ -70,7 +60,8 @@ std::vector<ChatDelivery> PlanChat(const ChatPeer& sender, const std::vector<Cha
     for (const ChatPeer& peer : others) {
         bool inColour = true;
         if (request.kind == ChatRequest::Kind::whisper) inColour = peer.id == request.target;
-        else if (request.kind == ChatRequest::Kind::party) inColour = SameParty(parties, sender.user, peer.user);
+        else if (request.kind == ChatRequest::Kind::party)
+            inColour = std::find(senderParty.begin(), senderParty.end(), peer.user) != senderParty.end();
         if (!inColour && !other) other = ColouredLine(sender.id, text, request.otherColour);
         out.push_back(ChatDelivery{peer.id, id, inColour ? first : other});
     }

@@ -18,6 +18,8 @@
 #include "InventoryState.h"
 #include "OptionState.h"
 #include "PlayerState.h"
+#include "SocialState.h"
+#include "StateGuard.h"
 #include "TravelState.h"
 #include "WorldState.h"
 #include "gameserver/EstateCalls.h"
@@ -493,8 +495,13 @@ void GameServer::RelayChat(SSMACHINEID sender, const std::string& senderUser, co
     std::vector<ChatPeer> others;
     others.reserve(targets.size());
     for (const auto& s : targets) others.push_back(ChatPeer{s->Id(), s->User()});
+    // A party line goes to the party as it stands now, with those who joined in play.
+    const std::vector<std::string> party =
+        request.kind == ChatRequest::Kind::party
+            ? Guard([&] { return PartyOf(*m_state, senderUser); }, std::vector<std::string>{})
+            : std::vector<std::string>{};
     // PlanChat answers in the order of `others`: the i-th delivery is the i-th target's.
-    const std::vector<ChatDelivery> calls = PlanChat(ChatPeer{sender, senderUser}, others, request, m_options.parties);
+    const std::vector<ChatDelivery> calls = PlanChat(ChatPeer{sender, senderUser}, others, request, party);
     for (size_t i = 0; i < calls.size(); ++i) targets[i]->SendCall(calls[i].id, *calls[i].args);
 }
 

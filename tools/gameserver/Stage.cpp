@@ -18,11 +18,11 @@
 #include "SocialState.h"
 #include "StorageState.h"
 #include "VaseState.h"
-#include "gameserver/ArrivalSpots.h"
 #include "gameserver/FurnitureUpdates.h"
 #include "gameserver/GameServer.h"
 #include "radedoziraze/EOClientBase.h"
 #include "radedoziraze/KWException.h"
+#include "replica/ArrivalSpots.h"
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
 #include "replica/Items.h"
@@ -118,6 +118,9 @@ Stage::Place& Stage::PlaceNamed(const std::string& code)
         }
         AddFurnitureLocked(*slot, code);
         for (const std::string& account : ResidentsOf(m_state, code)) {
+            // An account stands in one place: one on stage under its own connection
+            // has no resident besides.
+            if (OnStageLocked(account)) continue;
             const auto resident = static_cast<SSMACHINEID>(kFirstResident + m_residents++);
             std::unique_ptr<Player> made = MakePlayer(resident, account);
             made->place = code;
@@ -232,10 +235,30 @@ std::unique_ptr<Stage::Player> Stage::MakePlayer(SSMACHINEID connection, const s
     return player;
 }
 
+bool Stage::OnStageLocked(const std::string& account) const
+{
+    for (const auto& [id, player] : m_players)
+        if (static_cast<DWORD>(id) < kFirstResident && player->account == account) return true;
+    return false;
+}
+
 void Stage::Join(SSMACHINEID connection, const std::string& account, const std::string& placeCode)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     LeaveLocked(connection);
+    // The account's resident steps out of its place for the rest of the run: the user
+    // stands where it joins, not in two places at once.
+    for (auto it = m_players.begin(); it != m_players.end();) {
+        if (static_cast<DWORD>(it->first) < kFirstResident || it->second->account != account) {
+            ++it;
+            continue;
+        }
+        if (const auto at = m_places.find(it->second->place); at != m_places.end()) {
+            std::erase(at->second->people, it->first);
+            SendToPlace(*at->second, DestroyMessage(it->second->castId), true, it->first);
+        }
+        it = m_players.erase(it);
+    }
     std::unique_ptr<Player> made = MakePlayer(connection, account);
     made->place = placeCode;
     Player& player = *made;

@@ -35,7 +35,7 @@ std::span<const SampleString> ChatSampleStrings()
         {604, "/ciao"},
         {615, "/taxicab"},
         {616, "taxicab"},
-        {617, "There are no taxis in a private room."},
+        {617, "There are no taxis indoors: the door takes you out."},
         {618, "Put your fishing rod away first."},
         {619, "Icon "},
         {620, ""},

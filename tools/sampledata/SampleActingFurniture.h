@@ -27,8 +27,9 @@ struct SampleRecordBytes {
 // The records, in file order after the furniture file's own.
 std::vector<SampleRecordBytes> ActingFurnitureRecords();
 
-// The studio: a room of the player's building that holds one furniture of each kind.
-inline constexpr const char* kSampleStudioCode = "1010110002";
+// The studio: a room of the player's building (Harbour Flats' 104) that holds one
+// furniture of each kind.
+inline constexpr const char* kSampleStudioCode = "1010110004";
 inline constexpr int kSampleStudioWorld = 10002;
 // Where furniture may stand in the sample's rooms (512 cm square from the origin
 // eastwards and southwards): within the walls, as the stand-in server's floor option

@@ -368,7 +368,12 @@ std::string TravelServerConfig()
            "room 1010100010 1 1010110001 number=101 lock=1 visitors=2 capacity=10 name=Sea_view third=player about=A_room_with_a_view\n"
            "room 1010100010 2 1010110002 number=102 lock=2 visitors=0 capacity=6 name=Quiet_corner third=anna about=Knock_first password=open\n"
            "room 1010100010 3 1010110003 number=103 lock=3 visitors=5 capacity=5 name=Club third=ben about=Friends_only\n"
-           "place 1010110001\nplace 1010110002\nplace 1010110003\n"
+           "room 1010100010 4 " +
+           std::string(kSampleStudioCode) +
+           " number=104 lock=1 visitors=0 capacity=8 name=Studio third=player about=One_of_every_kind\n"
+           "place 1010110001\nplace 1010110002\nplace 1010110003\nplace " +
+           std::string(kSampleStudioCode) +
+           "\n"
            "room-owner player 1010110001\n"
            // The arcade's shops and the fair's stalls.
            "room 1010100011 1 1010120001 number=1 visitors=3 capacity=20 name=Harbour_Bakery about=Fresh_bread\n"
@@ -380,6 +385,10 @@ std::string TravelServerConfig()
            // rooms, whose door opens the arcade's page; the pier is on Harbour Town's
            // ground (world 0), at the lake.
            "environment 1010100002 world=0 title=Pier\n"
+           // Each room of the flats is the room its line of the list names, its owner's.
+           "environment 1010110002 world=10001 title=Quiet_corner owner=anna" +
+           std::string(kSampleRoomLight) +
+           "\n"
            "environment 1010110003 world=10001 title=Club" +
            std::string(kSampleRoomLight) +
            "\n"

@@ -156,8 +156,9 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
         }
     // Everything stands on the plaza of world 0's ground (height 80 around (4096, -4096)).
     std::vector<Placed> world0 = {
-        // The bus stop's gate carries its name, which the square shows over it.
+        // The bus stops' gates carry their name, which the place shows over them.
         {-1, portal, kTownSquareBusStop[0], kTownSquareBusStop[1], 80, 0, 1, {{"PortalName", "Bus stop"}}},
+        {-1, portal, kPierBusStop[0], kPierBusStop[1], kPierBusStop[2], 0, 1, {{"PortalName", "Bus stop"}}},
         {-1, lamp, 4120, -4080, 80, 1.5708f, 1, {{"LightOn", "1"}}},
         {-1, emitter, 4080, -4120, 90, 0, 1, {}},
         {-1, tower, 4200, -4200, 80, 0, 1, {}},            // no towers outdoors from this file

@@ -22,6 +22,8 @@ inline constexpr SampleWorldListEntry kSampleWorldList[] = {{"Riverside", 0, 256
                                                             {"Shop", 10003, 16, 16}};
 // The arcade's shops: rooms of their own look, whose door opens the arcade's page.
 inline constexpr int kSampleShopWorld = 10003;
+// The arcade's first shop: a taxi to the arcade enters it.
+inline constexpr const char* kSampleArcadeFirstShop = "1010120001";
 // The flocks world 0's object file places east of the start place, beyond the start
 // view: template name, place, size, radius, speed and draw scale.
 struct SampleFlock {
@@ -39,6 +41,9 @@ inline constexpr SampleFlock kSampleFlocks[] = {
 // World 0's bus stop, on Town Square's plaza: the travel map marks where the user is
 // at its place.
 inline constexpr float kTownSquareBusStop[2] = {4160, -4160};
+// World 0's second bus stop, at the Pier: on the bank a little north of where the bus
+// and the taxi arrive, clear of the fishing merchant and of the lake.
+inline constexpr float kPierBusStop[3] = {3040, -5240, 70};
 // World 0's lighting key k, word w (0..11); the spare float is k / 12.
 int SampleLightWord(int k, int w);
 

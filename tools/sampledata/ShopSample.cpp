@@ -9,6 +9,7 @@
 #include "SampleItems.h"
 #include "SampleRoom.h"
 #include "SampleTextures.h"
+#include "SampleWorldFiles.h"
 
 namespace sampledata {
 
@@ -130,8 +131,9 @@ std::string ShopServerConfig()
 {
     // One merchant in the player's room, by the sitting corner: the client dresses every
     // shop merchant alike, so a second one there would be her twin (the sample's other
-    // merchant fishes at the Pier). She stands for the room's shop: the dress, the sets,
-    // the hair and the flowers of the sample templates.
+    // merchants fish at the Pier and sell in the arcade's first shop). She stands for
+    // the room's shop: the dress, the sets, the hair and the flowers of the sample
+    // templates, which the arcade's shop sells too.
     const std::string room = kSampleRoomCode;
     // Gifts and trades start above level 4, for both partners of a trade: demo2 and the
     // angler trade and give each other gifts, and the rod demo2 holds (a rod asks for
@@ -151,7 +153,12 @@ std::string ShopServerConfig()
                          std::to_string(kSampleRodTemplate) +
                          "\n"
                          "merchant " +
-                         room + " 1 at=110,-300,0 text=Merchant\n";
+                         room +
+                         " 1 at=110,-300,0 text=Merchant\n"
+                         // The arcade's first shop, where the taxi to the arcade lands:
+                         // its seller stands behind the counter and says where one is.
+                         "merchant " +
+                         kSampleArcadeFirstShop + " 1 at=256,-200,0 text=Harbour_Bakery\n";
     const std::string set = " set=" + std::to_string(SampleTemplateId("m_suit_set"));
     const std::string womensSet = " set=" + std::to_string(SampleTemplateId("f_blouse_set"));
     const std::string mensSet = " set=" + std::to_string(SampleTemplateId("m_shirt_set"));
@@ -179,9 +186,10 @@ std::string ShopServerConfig()
         {"flower0", " price=30 flower=0"},
         {"flower2", " price=25 flower=2"},
     };
-    for (const auto& g : goods)
-        if (const std::uint32_t id = SampleTemplateId(g.name))
-            config += "shop " + room + " " + std::to_string(id) + g.more + "\n";
+    for (const std::string& shop : {room, std::string(kSampleArcadeFirstShop)})
+        for (const auto& g : goods)
+            if (const std::uint32_t id = SampleTemplateId(g.name))
+                config += "shop " + shop + " " + std::to_string(id) + g.more + "\n";
     return config;
 }
 

@@ -85,7 +85,8 @@ std::span<const SampleString> TravelSampleStrings()
         {732, "Pick a zone, then a town and a place."},
         {733, "The outdoor world is not open yet."},
         {735, "Pick a stop: the bus takes you there."},
-        {736, "A taxi ride needs %d lover or %d friend points."},
+        // The page fills it with 5 and 5; the taxi takes those with 50 points of either.
+        {736, "A taxi ride needs %d0 lover or %d0 friend points."},
         {737, "You have no money for the bus."},
         {1064, "Travel"},
         {1065, "Building entrance"},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "app/Collision.h"
 #include "app/GameContext.h"
@@ -23,7 +24,9 @@
 #include "objects/TreeTable.h"
 #include "platform/Clock.h"
 #include "platform/Seam.h"
+#include "platform/Trace.h"
 #include "radedoziraze/EOClientBase.h"
+#include "replica/ArrivalSpots.h"
 #include "replica/EOClient.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
@@ -50,6 +53,10 @@ IWorldMainWindow* g_worldMainWindow = nullptr;
 
 float Now() { return g_clock ? g_clock() : GameSeconds(); }
 
+// Set when the local avatar was put at a place's entry, until a pass with the own cast
+// has looked who stands there.
+bool g_arrivalToCheck = false;
+
 void DeleteCharacter(CYCharacter* c);
 
 // What the world asks of the avatar and the camera: the local character is put where
@@ -61,6 +68,7 @@ public:
         if (CYLocalCharacter* c = g_localCharacter) {
             c->position = c->previousPosition = p;
             if (c->entity) c->entity->origin = p;
+            ArrivedAtEntry();
         }
     }
     void SetAvatarWalkTarget(const Vec3& p) override
@@ -156,6 +164,33 @@ void SetLocal(CYLocalCharacter* c)
 {
     g_localCharacter = c;
     GetGameContext()->localCharacter = c;
+}
+
+// The local avatar, just arrived, steps to the nearest spot where nobody and nothing
+// of the place (the other players and the merchants, as replicated, and the furniture)
+// stands.
+void StepAsideFromOthers(CYLocalCharacter& local, ReplicatedPlayers& players)
+{
+    std::vector<C3DVector> taken;
+    const CYWorld* world = GetGameContext()->world;
+    if (world)
+        for (const Vec3& p : world->FurniturePositions()) taken.push_back({p.x, p.y, p.z});
+    for (auto& [owner, cast] : players.casts) {
+        const C3DVector p = cast->Position().GetPosition();
+        // A cast at the origin has not been placed yet: nobody stands there.
+        if (owner != players.self && (p.x != 0 || p.y != 0 || p.z != 0)) taken.push_back(p);
+    }
+    for (const auto& [id, merchant] : players.merchants) taken.push_back(merchant->m_position.value);
+    const C3DVector at{local.position.x, local.position.y, local.position.z};
+    const C3DVector spot = InStage_Client::FreeSpotNear(at, taken);
+    if (spot.x == at.x && spot.y == at.y) return;
+    float z = spot.z;
+    // Outdoors the ground under the new spot, as at the entry.
+    if (world && world->worldNumber < 9999) z = world->GetGroundHeight(spot.x, spot.y);
+    local.position = local.previousPosition = local.moveTarget = {spot.x, spot.y, z};
+    if (local.entity) local.entity->origin = local.position;
+    platform::Trace("qvld: the avatar steps aside to %.0f %.0f %.0f\n", local.position.x, local.position.y,
+                    local.position.z);
 }
 
 // The socket rates of the statistics line: each counter sampled at most once a second.
@@ -332,6 +367,8 @@ void UpdateGameFrame(ReplicatedPlayers& players)
     ctx.now = GameDateTimeNow();
 }
 
+void ArrivedAtEntry() { g_arrivalToCheck = true; }
+
 void UpdateCharacters(ReplicatedPlayers& players)
 {
     CYGameContext& ctx = *GetGameContext();
@@ -389,6 +426,10 @@ void UpdateCharacters(ReplicatedPlayers& players)
         } else {
             ++it;
         }
+    }
+    if (local && g_arrivalToCheck) {
+        g_arrivalToCheck = false;
+        StepAsideFromOthers(*local, players);
     }
     if (local) {
         ApplyInventory(*priv, *local);

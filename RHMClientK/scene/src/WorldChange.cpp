@@ -278,6 +278,14 @@ void CYWorld::ResetCamera()
     host.ClearMerchantScenes();
 }
 
+std::vector<Vec3> CYWorld::FurniturePositions() const
+{
+    std::vector<Vec3> at;
+    for (const CYBaseObject* c = firstChild; c; c = c->nextSibling)
+        if (c->IsKindOf(CLASS_FURNITURE)) at.push_back(NodePosition(*c));
+    return at;
+}
+
 // ---- ground -------------------------------------------------------------------------
 
 float CYWorld::GetGroundHeight(float x, float y) const

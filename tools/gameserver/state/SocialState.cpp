@@ -35,6 +35,10 @@ void FillSocial(GameState& state, const Options& config)
                   p.houses)
             .Run();
     }
+    // The configuration's parties, led by their first member, at every start; a member
+    // who is in another party by then stays there.
+    for (const Party& p : config.parties)
+        for (size_t i = 1; i < p.members.size(); ++i) JoinParty(state, p.members.front(), p.members[i]);
 }
 
 } // namespace

@@ -36,6 +36,10 @@ bool LoadBaseAvatars(CRenderView& rv);
 void UpdateGameFrame();
 void UpdateGameFrame(ReplicatedPlayers& players);
 void UpdateCharacters(ReplicatedPlayers& players);
+// The local avatar was put at a place's entry. The place's people come with the own
+// cast: at the first pass that has it, an avatar put where somebody (another player
+// or a merchant) already stands steps to the nearest free spot around it.
+void ArrivedAtEntry();
 // The frame's clock, stepped once a frame whether the frame is drawn or kept: the
 // frames counted for the statistics and the draw time the game's update and the
 // objects read. False before a place's view has started (the clock stands).

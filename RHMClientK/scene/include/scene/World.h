@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/Collision.h"
 #include "app/Maths.h"
@@ -183,6 +184,8 @@ public:
     bool TakeBackFurniture(TraceQuery& query, bool notify);
     bool TakeBackObject(CYBaseObject* object);
     void ResetCamera();
+    // Where the place's furniture stands (the world's furniture objects).
+    std::vector<Vec3> FurniturePositions() const;
     float GetGroundHeight(float x, float y) const;
     LONG GetCellValue(float x, float y) const;
     bool IsWaterTile(LONG tile) const;

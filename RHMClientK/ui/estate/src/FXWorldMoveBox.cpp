@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
@@ -288,6 +289,40 @@ void FXWorldMoveBox::layoutButtons(bool zonePage)
         b->setTipText(FormatUiText("%s", {portal.title}));
         b->setHelpText(FormatUiText("%d", {static_cast<int64_t>(index)}));
     }
+    if (!m_page.empty() && m_page[0] == 't') placeHereMark(next);
+}
+
+void FXWorldMoveBox::placeHereMark(size_t shown)
+{
+    // The page's mark of where the user is (a disabled button under the legend's own
+    // words) stands where the page puts it, unless the user stands at one of the
+    // page's places: then it stands on that place's button (the name the map writes
+    // below it stays in sight, and nobody travels to where they are), wherever the
+    // page was opened from. Place codes are compared without their zone digit.
+    const int64_t here = TravelServices().CurrentWorldCode();
+    if (here == 0) return;
+    const std::string markTitle = GetUiString(123);
+    std::string current = std::to_string(here);
+    if (current.size() < 10) current.insert(0, 10 - current.size(), '0');
+    const auto sameIgnoringZone = [current](const std::string& code) {
+        std::string own = code, now = current;
+        if (own.size() != 10 || now.size() != 10) return false;
+        own[2] = now[2] = '0';
+        return own == now;
+    };
+    FXButtonEx* mark = nullptr;
+    const FXButtonEx* place = nullptr;
+    for (size_t i = 0; i < shown; ++i) {
+        FXButtonEx* b = m_portalButtons[i];
+        const PortalInfo* portal = portalOf(b);
+        if (!portal || portal->hidden) continue;
+        if (portal->buttonDisabled && portal->title == markTitle) mark = b;
+        else if (!place && sameIgnoringZone(portal->placeCode)) place = b;
+    }
+    if (!mark || !place) return;
+    mark->position(place->getX() + (place->getWidth() - mark->getWidth()) / 2,
+                   place->getY() + (place->getHeight() - mark->getHeight()) / 2, mark->getWidth(), mark->getHeight(),
+                   0);
 }
 
 PortalInfo* FXWorldMoveBox::portalOf(const FXButtonEx* button)

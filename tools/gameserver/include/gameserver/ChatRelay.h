@@ -1,8 +1,8 @@
 // The stand-in server's chat: a chat call from one connection becomes server calls
 // to the other logged-on connections in the sender's place. Plain lines and yells
 // go to everyone; a whisper reaches its target in the target's colour and everyone
-// else in the other colour; a party line reaches the sender's party (from the
-// configuration's party lines) in the member colour and everyone else in the other.
+// else in the other colour; a party line reaches the members of the sender's party
+// (as the game state holds it now) in the member colour and everyone else in the other.
 #pragma once
 
 #include <memory>
@@ -17,7 +17,8 @@ namespace gameserver {
 
 struct ServerCall;
 
-// A party of the configuration: "party <name> <member id> ...".
+// A party of the configuration, "party <name> <member id> ...": its first member leads
+// it, and the game state holds it from the start like a party formed in play.
 struct Party {
     std::string name;
     std::vector<std::string> members;
@@ -54,11 +55,9 @@ struct ChatDelivery {
 std::string CutChatText(std::string_view text);
 
 // The calls the request makes, one per other connection of the place (`others`
-// never holds the sender), in the order of `others`.
+// never holds the sender), in the order of `others`. `senderParty` is the sender's
+// party (empty when it is in none); only a party line looks at it.
 std::vector<ChatDelivery> PlanChat(const ChatPeer& sender, const std::vector<ChatPeer>& others,
-                                   const ChatRequest& request, const std::vector<Party>& parties);
-
-// Whether two users share a party of the configuration.
-bool SameParty(const std::vector<Party>& parties, const std::string& a, const std::string& b);
+                                   const ChatRequest& request, const std::vector<std::string>& senderParty);
 
 } // namespace gameserver

@@ -166,6 +166,8 @@ private:
     // message does not read.
     bool FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable);
     bool MayRedress(const Player& player, const InStage_Client::Furniture& furniture);
+    // Whether the account is on stage under a connection of its own (not a resident).
+    bool OnStageLocked(const std::string& account) const;
 
     GameState& m_state;
     Sender m_send;

@@ -91,6 +91,8 @@ private:
     void journeyBus(PortalInfo& portal, bool building, bool closed);
     void journeyTaxi(PortalInfo& portal, bool building, bool closed);
     void layoutButtons(bool zonePage);
+    // On a town page: the mark of where the user is, on the place the user stands at.
+    void placeHereMark(size_t shown);
     void paintLegend(class FXDCWindow& dc);
 
     std::array<FXIcon*, kZoneMaps> m_zoneMaps{};

@@ -1,8 +1,8 @@
-#include "gameserver/ArrivalSpots.h"
+#include "replica/ArrivalSpots.h"
 
 #include <cmath>
 
-namespace gameserver {
+namespace InStage_Client {
 
 namespace {
 
@@ -37,4 +37,4 @@ C3DVector FreeSpotNear(const C3DVector& asked, const std::vector<C3DVector>& tak
     return asked;
 }
 
-} // namespace gameserver
+} // namespace InStage_Client
