@@ -354,6 +354,35 @@ TEST_F(MainWindow, FilterReplacesTheWholeText)
     EXPECT_EQ(text, "hello");
 }
 
+// A message box left open through a journey answers Return in the new place, whether
+// the chat line (a taxi called by its command) or the view (a bus stop clicked) had
+// the keyboard when the world changed.
+TEST_F(MainWindow, AMessageBoxKeptThroughAJourneyAnswersReturn)
+{
+    Build();
+    static std::vector<int> answers;
+    answers.clear();
+    auto record = [](FXObject*, int answer, FXTarvoMessageBox*) {
+        answers.push_back(answer);
+        return 1;
+    };
+    chat->show();
+    const struct {
+        const char* keyboard;
+        FXWindow* holder;
+    } cases[] = {{"the chat line", chat}, {"the view", window}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyboard);
+        FXTarvoMessageBox* box = ShowMessageBox(nullptr, "t", "x", record, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
+        c.holder->setFocus();
+        CMainWindowWorldSteps().HideDialogs();
+        fx.Key(KEY::Return);
+        EXPECT_FALSE(box->shown());
+        EXPECT_EQ(answers, std::vector<int>{1});
+        answers.clear();
+    }
+}
+
 TEST_F(MainWindow, HideDialogsKeepsSomeOpen)
 {
     Build(true);
