@@ -472,8 +472,21 @@ TEST_F(MainWindow, KeysOverTheViewGoToTheChatLine)
         bool toChat;
     };
     const Case cases[] = {
-        {KEY::Left, 0, false},        {KEY::Up, 0, false},      {KEY::Home, 0, false}, {KEY::space, 0, false},
-        {KEY::Scroll_Lock, 1, false}, {KEY::Shift_L, 1, false}, {'a', 0, true},        {KEY::F1 + 7, 0, true},
+        {KEY::Left, 0, false},
+        {KEY::Up, 0, false},
+        {KEY::Home, 0, false},
+        {KEY::space, 0, false},
+        {KEY::Scroll_Lock, 1, false},
+        {KEY::Shift_L, 1, false},
+        {'a', 0, true},
+        {KEY::F1 + 7, 0, true},
+        // The camera and photo keys go on to their hot keys and leave the keyboard with
+        // the view: in the chat line End and Delete would edit the line instead.
+        {KEY::End, 0, false},
+        {KEY::Delete, 0, false},
+        {KEY::Page_Up, 0, false},
+        {KEY::Page_Down, 0, false},
+        {KEY::Insert, 0, false},
     };
     for (const Case& c : cases) {
         chat->keys.clear();
