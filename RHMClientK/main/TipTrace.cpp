@@ -77,8 +77,8 @@ std::string EntranceLine(const FXEnterBox* box)
     return line;
 }
 
-std::string g_beginner, g_levelUp, g_roomLight, g_environment, g_exit, g_history, g_travel, g_entrance, g_profile,
-    g_map, g_barButtons, g_barMode, g_picker, g_bodyLanguage;
+std::string g_beginner, g_levelUp, g_roomLight, g_mapButton, g_environment, g_exit, g_history, g_travel, g_entrance,
+    g_profile, g_map, g_barButtons, g_barMode, g_picker, g_bodyLanguage;
 
 const char* ModeName(int mode)
 {
@@ -101,9 +101,14 @@ void TellTips(FXTarvoMainWindow* window)
         TipTell(g_beginner, Where("the beginner tip's corner close", tip, tip->GetButton(FXDialogBox::ID_CANCEL)));
     if (const FXLevelUpTipDialog* tip = window->GetLevelUpTip())
         TipTell(g_levelUp, Where("the level-up tip's close", tip, tip->GetButton(FXLevelUpTipDialog::ID_CLOSE)));
-    // The room's owner has the bar's room-light button; it toggles the environment box.
+    // The room's owner has the bar's room-light button, which toggles the environment
+    // box; outdoors the map button stands at its place.
     if (const FXButtonEx* light = window->GetHomeLightButton())
-        TipTell(g_roomLight, Where("the bar's room-light button", light, light));
+        TipTellShown(g_roomLight, Where("the bar's room-light button", light, light),
+                     "no room-light button is on the bar");
+    if (const FXButtonEx* map = window->GetMapButton())
+        TipTellShown(g_mapButton, map->isEnabled() ? Where("the bar's map button", map, map) : std::string(),
+                     "no map button is on the bar");
     if (const FXEnvironmentInformationBox* box = window->GetEnvironmentBox())
         TipTell(g_environment,
                 Where("the environment box's light button", box, box->button(FXEnvironmentInformationBox::ID_LIGHT)));

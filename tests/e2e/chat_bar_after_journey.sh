@@ -3,8 +3,9 @@
 # user, started on the command line in Town Square, clicks the bar's mode button
 # (chat -> whisper -> yell -> party), says a line in party mode without a party (a
 # box says so) and, with that box still open, goes back to chat, says the line and
-# takes the taxi to the Pier. There the box's button closes it, the mode button goes on (chat -> whisper
-# -> yell -> party), the box that comes again is answered by Return, and the icon,
+# takes the taxi to the Pier. There Return answers the box (the chat line that called
+# the taxi does not keep the keyboard), the mode button goes on (chat -> whisper
+# -> yell -> party), the box that comes again is answered by its button, and the icon,
 # body-language and history buttons open
 # their dialogs. Each step is read from the client's trace lines; the frames after
 # the journey are kept for a look (KEEP_FRAMES=DIR).
@@ -57,18 +58,18 @@ seen "the avatar stands at 2988 -5340 " || bad "the taxi did not take the user t
 keep pier-with-box
 
 when="after the journey"
-ok=$(at "$party_box, its first button")
-[ -n "$ok" ] || bad "the box did not stay through the journey"
-say "click $ok"
-lines 1 "no message box is shown" || bad "the box's button did not close it after the journey"
+# The chat line called the taxi, but the box kept open through the ride answers Return.
+[ -n "$(at "$party_box, its first button")" ] || bad "the box did not stay through the journey"
+say "key Return"
+lines 1 "no message box is shown" || bad "Return did not answer the box kept open through the taxi ride"
 mode_click whisper
 mode_click yell
 mode_click party
-# The box again, answered by Return this time.
+# The box again, answered by its button this time.
 say "text again" "key Return"
 lines 2 "$party_box" || bad "the second line showed no box"
-say "key Return"
-lines 2 "no message box is shown" || bad "Return did not close the box after the journey"
+say "click $(at "$party_box, its first button")"
+lines 2 "no message box is shown" || bad "the box's button did not close it after the journey"
 say "click $(button icon)"
 seen "the icon picker is shown" || bad "the icon button did not open the icon picker after the journey"
 keep picker

@@ -77,9 +77,8 @@ keep_frame back || bad "no frame after Page Down"
 [ "$(differ turned later)" -lt 100 ] || bad "the camera snapped back while the avatar was in sight"
 [ "$(differ turned back)" -gt 100 ] || bad "Page Down did not turn the camera"
 
-# The user leaves through the exit box. After the turn keys the first Escape puts away
-# what holds the keyboard focus, as on any focused dialog; the second asks.
-printf 'key Escape\n' >> "$work/a.in"
+# The user leaves through the exit box. The turn keys leave the keyboard with the
+# view, so the first Escape asks.
 leave_game "$work/a.out" "$work/a.in" || { bad "the client did not ask whether to leave"; kill "$client_pid"; }
 wait "$client_pid"; code=$?
 client_pid=

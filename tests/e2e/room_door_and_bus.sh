@@ -7,7 +7,9 @@
 # with its own mark at Town Square's bus stop.
 # The bus refuses to go to a building there ("The bus does not stop at buildings."), as
 # it does after a start from the front window. Then the door again, Town Square and
-# Move: the user walks out of the room into Town Square.
+# Move: the user walks out of the room into Town Square, where the bar shows the map
+# button instead of the room light, Ctrl+4 shows the world map and Alt+Return the
+# user's own profile.
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -18,6 +20,7 @@ start_player_client -auto -pt 1 -pc 1010110001
 # lines N PATTERN: waits for the client to have said it N times.
 lines() { wait_until "$wait_bound" lines_at_least "$work/a.out" "$2" "$1"; }
 keep() { keep_png "$1" || bad "no frame for $1"; }
+count() { grep -ac -- "$1" "$work/a.out"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the room"; cat "$work/a.out"; exit 1
@@ -59,11 +62,27 @@ say "click $(travel_at 'its close button')"
 lines 1 "no travel box is shown" || bad "the travel box did not close"
 
 # Out of the room: the door, Town Square, Move.
+maps=$(count "the bar's map button at")
 say "click $door" "click $door"
 wait_until "$wait_bound" on_page t10001 || bad "the door did not open the flats' page again: $(travel)"
 say "click $(travel_at 'Town Square')" "click $(travel_at 'its move button')"
 seen "the avatar stands at 4096 -3750 " || bad "the user did not come out into Town Square"
 keep town-square
+
+# Outdoors the bar has the map button again and no room light, and the keys answer:
+# Ctrl+4 shows the world map, Alt+Return the user's own profile.
+lines $((maps + 1)) "the bar's map button at" || bad "the map button did not come back outdoors"
+lines 1 "no room-light button is on the bar" || bad "the room-light button stayed on the bar outdoors"
+say "key 4 ctrl"
+lines 1 "the world map is shown" || bad "Ctrl+4 did not show the world map outdoors"
+say "key 4 ctrl"
+lines 1 "no world map is shown" || bad "Ctrl+4 did not put the world map away"
+say "key Return alt"
+lines 2 "the avatar profile box is shown" || bad "Alt+Return did not show the own profile outdoors"
+keep own-profile
+close=$(at "the avatar profile box is shown, its close button")
+[ -n "$close" ] && say "click $close"
+lines 2 "no avatar profile box is shown" || bad "the own profile box did not close"
 
 leave_by_close_button || bad "the client did not end by its exit question"
 # KEEP_FRAMES=DIR keeps the run's files there for a look.

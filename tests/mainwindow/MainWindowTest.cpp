@@ -354,6 +354,35 @@ TEST_F(MainWindow, FilterReplacesTheWholeText)
     EXPECT_EQ(text, "hello");
 }
 
+// A message box left open through a journey answers Return in the new place, whether
+// the chat line (a taxi called by its command) or the view (a bus stop clicked) had
+// the keyboard when the world changed.
+TEST_F(MainWindow, AMessageBoxKeptThroughAJourneyAnswersReturn)
+{
+    Build();
+    static std::vector<int> answers;
+    answers.clear();
+    auto record = [](FXObject*, int answer, FXTarvoMessageBox*) {
+        answers.push_back(answer);
+        return 1;
+    };
+    chat->show();
+    const struct {
+        const char* keyboard;
+        FXWindow* holder;
+    } cases[] = {{"the chat line", chat}, {"the view", window}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyboard);
+        FXTarvoMessageBox* box = ShowMessageBox(nullptr, "t", "x", record, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
+        c.holder->setFocus();
+        CMainWindowWorldSteps().HideDialogs();
+        fx.Key(KEY::Return);
+        EXPECT_FALSE(box->shown());
+        EXPECT_EQ(answers, std::vector<int>{1});
+        answers.clear();
+    }
+}
+
 TEST_F(MainWindow, HideDialogsKeepsSomeOpen)
 {
     Build(true);
@@ -443,8 +472,21 @@ TEST_F(MainWindow, KeysOverTheViewGoToTheChatLine)
         bool toChat;
     };
     const Case cases[] = {
-        {KEY::Left, 0, false},        {KEY::Up, 0, false},      {KEY::Home, 0, false}, {KEY::space, 0, false},
-        {KEY::Scroll_Lock, 1, false}, {KEY::Shift_L, 1, false}, {'a', 0, true},        {KEY::F1 + 7, 0, true},
+        {KEY::Left, 0, false},
+        {KEY::Up, 0, false},
+        {KEY::Home, 0, false},
+        {KEY::space, 0, false},
+        {KEY::Scroll_Lock, 1, false},
+        {KEY::Shift_L, 1, false},
+        {'a', 0, true},
+        {KEY::F1 + 7, 0, true},
+        // The camera and photo keys go on to their hot keys and leave the keyboard with
+        // the view: in the chat line End and Delete would edit the line instead.
+        {KEY::End, 0, false},
+        {KEY::Delete, 0, false},
+        {KEY::Page_Up, 0, false},
+        {KEY::Page_Down, 0, false},
+        {KEY::Insert, 0, false},
     };
     for (const Case& c : cases) {
         chat->keys.clear();

@@ -102,6 +102,25 @@ TEST(InputTranslator, ModifierMasks)
     EXPECT_EQ(out.type, EventType::KeyPress);
     EXPECT_EQ(out.state, CONTROLMASK | ALTMASK | SHIFTMASK);
     EXPECT_EQ(out.keysym, 'X');
+
+    // Typed text carries the modifiers of the key that typed it, although SDL's present
+    // state (read after the whole batch) has Ctrl let go already: Ctrl+1 is no "1" to type.
+    SDL_Event up = KeyDown(SDLK_LCTRL);
+    up.type = SDL_KEYUP;
+    const struct {
+        SDL_Event key;
+        std::uint32_t textState;
+    } cases[] = {
+        {KeyDown(SDLK_1, KMOD_LCTRL), CONTROLMASK},
+        {up, 0},
+        {KeyDown(SDLK_1, KMOD_LSHIFT), SHIFTMASK},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(t.Translate(c.key, out));
+        ASSERT_TRUE(t.Translate(TextInput("1"), out));
+        EXPECT_EQ(out.type, EventType::Text);
+        EXPECT_EQ(out.state, c.textState) << out.state;
+    }
 }
 
 TEST(InputTranslator, ClickCountsAndButtonState)

@@ -80,7 +80,7 @@ TEST_F(Script, EachLineBecomesItsInputsInOrder)
     };
     const Step steps[] = {
         {{"text h", "text i"}},
-        {{"press 65293 4", "release 65293"}},
+        {{"press 65507 4", "press 65293 4", "release 65293", "release 65507"}}, // Ctrl around Return
         {{"move 10,20", "down 1", "up 1"}},
         {{"move 30,40", "down 3", "up 3"}},
     };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <functional>
@@ -148,4 +149,43 @@ TEST_F(Pump, AWaitForInputEndsAtTheFirstNewsFromAnyThread)
     const auto start = steady_clock::now();
     EXPECT_FALSE(pump.WaitForInput(30));
     EXPECT_GE(steady_clock::now() - start, milliseconds(30));
+}
+
+// A window on a video driver without a window system (SDL's dummy driver, as on a
+// desktop that is neither X nor Wayland) has no input from outside: a still client
+// sleeps through the whole wait instead of waking every millisecond to look at SDL's
+// queue, and a post from another thread still ends the wait at once.
+TEST_F(Pump, AWindowWithoutAWindowSystemSleepsThroughTheWait)
+{
+    using namespace std::chrono;
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("still", 0, 0, 64, 48, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        MessagePump pump(SDL_GetWindowID(window));
+        Message m;
+        while (pump.Peek(m)) {} // the window's own opening events
+        auto wakeUps = [] {
+            rusage use{};
+            getrusage(RUSAGE_THREAD, &use);
+            return use.ru_nvcsw;
+        };
+        const long before = wakeUps();
+        EXPECT_FALSE(pump.WaitForInput(100));
+        // Sleeping through is one or two switches; a look every millisecond is ~100.
+        EXPECT_LT(wakeUps() - before, 10);
+
+        std::thread poster([&] {
+            std::this_thread::sleep_for(milliseconds(20));
+            pump.Post(0x0400 + 9);
+        });
+        const auto start = steady_clock::now();
+        EXPECT_TRUE(pump.WaitForInput(testwait::kEventWaitMs));
+        EXPECT_LT(steady_clock::now() - start, testwait::kEventWait / 2);
+        poster.join();
+        ASSERT_TRUE(pump.Peek(m));
+        EXPECT_EQ(m.message, 0x0400u + 9);
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

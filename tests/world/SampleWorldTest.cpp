@@ -174,6 +174,7 @@ TEST(SampleWorld, ShopStockUnderItsIds)
         ASSERT_NE(set, nullptr) << s.set;
         EXPECT_EQ(set->memberNames, (std::vector<std::string>{sampledata::SampleItemName(s.pieces[0]),
                                                               sampledata::SampleItemName(s.pieces[1])}));
+        EXPECT_EQ(set->ActionFlags(), 0x2u) << s.set << ": a whole outfit lets its wearer run";
     }
     for (const auto& [name, body] : {std::pair{"m_hair_short", LONG{0}}, std::pair{"f_hair_long", LONG{1}}}) {
         const auto* hair = dynamic_cast<const CYDressItemObject*>(byKey(name));

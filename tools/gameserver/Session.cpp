@@ -220,18 +220,19 @@ BYTE Session::Warp(const CString& destination, bool room)
     for (const Place& p : m_server.m_options.places) {
         if (p.code != destination.str()) continue;
         if (p.warpResult == 0) {
-            // A room is shown once the server says it is loaded, which it does once the
-            // client has entered it and started its replication there (sent at once,
-            // the client could take it before it has changed worlds and never show the
-            // room); an outdoor place at once.
-            m_roomLoadPending = room;
+            // The place is loaded once the client has entered it and started its
+            // replication there (sent at once, the client could take it before it has
+            // changed worlds and never show a room). A room is shown by it; outdoors
+            // the client shows the place itself, and the signal sets the bar's map
+            // and room-light buttons in both.
+            m_portalLoadPending = true;
             m_place = p.code;
         }
         return p.warpResult;
     }
     // Rooms bought or borrowed in play are held here as well.
     if (room && RoomHeld(m_server.State(), destination.str())) {
-        m_roomLoadPending = true;
+        m_portalLoadPending = true;
         m_place = destination.str();
         return 0;
     }

@@ -390,8 +390,8 @@ public:
         // The place's objects follow the answer, once the client's replication runs.
         if (ok && !m_place.empty())
             m_afterReplyActions.push_back([this] { m_server.m_stage->Join(m_id, m_user, m_place); });
-        if (ok && m_roomLoadPending) {
-            m_roomLoadPending = false;
+        if (ok && m_portalLoadPending) {
+            m_portalLoadPending = false;
             m_afterReply.push_back(ServerCall{kPortalLoaded, {}});
         }
     }
@@ -638,7 +638,7 @@ private:
     // The place the last accepted warp led to.
     std::string m_place;
     // A room warp's "loaded" signal waits for the client's replication to start there.
-    bool m_roomLoadPending = false;
+    bool m_portalLoadPending = false;
     std::shared_ptr<Session> m_expelAfterReply;
 };
 

@@ -109,13 +109,13 @@ std::vector<Picture> HandPhonePictures()
         const char* text;
     } kTipPages[2][5] = {
         {{Pictogram::Figure, "Walking",
-          "Right-click the ground to walk there; right-click twice quickly to run. Right-click a chair or a bed to sit or lie on it. A left click picks a person or a thing."},
+          "Right-click the ground to walk there, or hold the Up arrow; in a whole outfit from the shop you run. Right-click a chair to sit on it. A left click picks a person or a thing."},
          {Pictogram::Bubble, "Talking",
           "Type in the chat bar and press Enter to talk. The buttons beside it change how loud you speak, add icons and gestures."},
          {Pictogram::Bag, "Your bag",
           "The bag on the top bar holds what you own. Drag furniture from it into your room to place it."},
          {Pictogram::Map, "Travelling",
-          "Type /taxi in the chat bar, or right-click a bus stop: pick a place on the map and press Move to go there."},
+          "Type /taxi in the chat bar, or double-click a bus stop or a door: pick a place on the map and press Move to go there."},
          {Pictogram::Phone, "Friends", "Your phone keeps your friends. Send them notes and see who is in the game."}},
         {{Pictogram::Camera, "The camera",
           "The arrow keys turn and walk your avatar. Page Up raises the camera, Page Down and Delete turn it, End puts it back."},

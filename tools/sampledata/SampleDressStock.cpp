@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kDressKind = 6, kSetKind = 92;
 constexpr int kHairSlot = 1;
+constexpr int kRunningAllowed = 0x2;
 
 struct DressLine {
     const char* name;
@@ -65,7 +66,8 @@ SampleRecordBytes Set(const char* name, int body, const DressLine (&pieces)[kSho
     Header(w, name, std::string(name) + ".gif", price);
     w.u8(body).i32(count);
     for (int i = 0; i < count; ++i) w.str(SampleItemName(pieces[i].name));
-    w.i32(0).i32(0).i32(0).i32(0); // no action flags
+    // A whole outfit lets its wearer run (the first value is the set's action flags).
+    w.i32(kRunningAllowed).i32(0).i32(0).i32(0);
     return std::move(w.r);
 }
 

@@ -22,7 +22,7 @@ const char* const kLevelNews[] = {
 const char* const kLevelAdvice[] = {
     "Talk to people in Town Square and make friends.",
     "Try fishing at the lake: the big ones pull hard!",
-    "Decorate your room: furniture is on sale in the shops.",
+    "Decorate your room: drag your furniture from the bag into it.",
     "Send flowers to a friend from the flower box.",
     "Look at the map to find new places.",
     "Use your skills to cheer up other residents.",

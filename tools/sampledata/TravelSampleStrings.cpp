@@ -31,10 +31,10 @@ std::span<const SampleString> TravelSampleStrings()
         {129, "The bus does not stop at buildings."},
         {130, "That place is closed."},
         {499, "You cannot go there now."},
-        {515, "Pick a room and press Enter."},
+        {515, "Pick a room and press Move."},
         {516, "This room needs its password."},
         {517, "The password is wrong."},
-        {518, "Pick a shop and press Enter."},
+        {518, "Pick a shop and press Move."},
         {519, "Nobody has a room in this building yet."},
         // The shop categories: the first word found in a shop's name gives its kind.
         {520, "Cafe"},

@@ -41,7 +41,13 @@ bool PassedOnKey(FXuint code)
     case KEY::Right:
     case KEY::Down:
     case KEY::End:
-    case KEY::KP_Space: return true;
+    case KEY::KP_Space:
+    // The camera and photo hot keys: typed into the chat line they would give it the
+    // keyboard, and the next End or Delete would edit the line instead of the view.
+    case KEY::Delete:
+    case KEY::Page_Up:
+    case KEY::Page_Down:
+    case KEY::Insert: return true;
     default: return false;
     }
 }

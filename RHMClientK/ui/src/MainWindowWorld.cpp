@@ -1,6 +1,7 @@
 #include "ui/MainWindowWorld.h"
 
 #include "ui/FXTarvoMainWindow.h"
+#include "widgets/FXTarvoMessageBox.h"
 
 bool CMainWindowWorldSteps::HasMainWindow() { return FXTarvoMainWindow::Instance() != nullptr; }
 
@@ -46,4 +47,12 @@ void CMainWindowWorldSteps::ShowChatBar()
 void CMainWindowWorldSteps::HideDialogs()
 {
     if (FXTarvoMainWindow* w = FXTarvoMainWindow::Instance()) w->HideDialogs(false);
+    // A message box kept open through the journey still waits for its answer: the
+    // newest one has the keyboard in the new place, as it had when it opened, and not
+    // the chat line that called the taxi or the view that clicked the bus stop.
+    for (FXTarvoMessageBox* box : OpenMessageBoxes())
+        if (box->shown()) {
+            box->TakeKeyboard();
+            break;
+        }
 }

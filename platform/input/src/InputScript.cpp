@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace platform::input {
@@ -78,18 +79,32 @@ bool InputScript::Push(const std::string& line)
         const SDL_Keycode key = SDL_GetKeyFromName(name.c_str());
         Uint16 mods = 0;
         if (key == SDLK_UNKNOWN || !Modifiers(modWords, mods)) return false;
-        std::vector<Uint32> types;
-        if (verb != "keyup") types.push_back(SDL_KEYDOWN);
-        if (verb != "keydown") types.push_back(SDL_KEYUP);
-        for (Uint32 type : types) {
+        auto push = [](Uint32 type, SDL_Keycode sym, Uint16 modState) {
             SDL_Event ev{};
             ev.type = type;
             ev.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            ev.key.keysym.sym = key;
-            ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-            ev.key.keysym.mod = mods;
-            if (!PushEvent(ev)) return false;
-        }
+            ev.key.keysym.sym = sym;
+            ev.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+            ev.key.keysym.mod = modState;
+            return PushEvent(ev);
+        };
+        // The modifiers go down before the key and come up after it, each with the
+        // state it leaves, as a keyboard sends them.
+        const std::pair<Uint16, SDL_Keycode> modifierKeys[] = {
+            {KMOD_LCTRL, SDLK_LCTRL}, {KMOD_LSHIFT, SDLK_LSHIFT}, {KMOD_LALT, SDLK_LALT}};
+        Uint16 held = 0;
+        for (const auto& [mod, sym] : modifierKeys)
+            if (mods & mod) {
+                held = static_cast<Uint16>(held | mod);
+                if (!push(SDL_KEYDOWN, sym, held)) return false;
+            }
+        if (verb != "keyup" && !push(SDL_KEYDOWN, key, mods)) return false;
+        if (verb != "keydown" && !push(SDL_KEYUP, key, mods)) return false;
+        for (const auto& [mod, sym] : modifierKeys)
+            if (mods & mod) {
+                held = static_cast<Uint16>(held & ~mod);
+                if (!push(SDL_KEYUP, sym, held)) return false;
+            }
         return true;
     }
     if (verb == "click" || verb == "rclick" || verb == "mousedown" || verb == "mouseup" || verb == "move") {

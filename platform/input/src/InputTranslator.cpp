@@ -225,13 +225,16 @@ bool InputTranslator::Translate(const SDL_Event& ev, InputEvent& out)
     case SDL_KEYUP: {
         out.type = ev.type == SDL_KEYDOWN ? EventType::KeyPress : EventType::KeyRelease;
         out.state = ModState(ev.key.keysym.mod);
+        m_keyMods = ev.key.keysym.mod;
         out.keysym = KeysymFromSdl(ev.key.keysym.sym, out.state);
         out.repeat = ev.key.repeat != 0;
         return true;
     }
     case SDL_TEXTINPUT:
         out.type = EventType::Text;
-        out.state = ModState(SDL_GetModState());
+        // The modifiers of the key that typed it: SDL's present state has already taken
+        // the releases that came in the same batch (Ctrl+1 would type a plain "1").
+        out.state = ModState(m_keyMods);
         out.text = m_conv.FromUtf8(ev.text.text);
         return !out.text.empty();
     case SDL_TEXTEDITING: {

@@ -42,30 +42,29 @@ struct MessagePump::Impl {
     COPYDATASTRUCT copyRecord;
     // The event that ended a WaitForInput: the next Peek hands it out first.
     std::optional<SDL_Event> waited;
-    // On X: the display connection SDL reads the window's events from, and the
-    // descriptor a wake writes to, so that a wait costs the X server nothing (SDL's own
-    // wait sends itself a message through the server to wake). -1: not looked up yet
-    // or none; then SDL's wait is used.
-    bool displayLookedUp = false;
-    int displayFd = -1;
+    // How the window's input is waited for, looked up at the first wait. On a window
+    // system's connection the wait polls its descriptor and the one a wake writes to, so
+    // that a wait costs the server nothing (SDL's own wait looks every millisecond).
+    bool inputLookedUp = false;
+    WindowInput input;
     int wakeFd = -1;
 
     ~Impl()
     {
         if (wakeFd >= 0) ::close(wakeFd);
     }
-    void LookUpDisplay();
+    void LookUpInput();
 
     explicit Impl(const std::string& codePage) : translator(codePage) {}
 };
 
-void MessagePump::Impl::LookUpDisplay()
+void MessagePump::Impl::LookUpInput()
 {
-    displayLookedUp = true;
-    const int fd = WindowDisplayConnection(windowId);
-    if (fd < 0) return;
+    inputLookedUp = true;
+    input = WindowInputSource(windowId);
+    if (input.wait != InputWait::connection) return;
     wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wakeFd >= 0) displayFd = fd;
+    if (wakeFd < 0) input.wait = InputWait::sdlWait;
 }
 
 MessagePump::MessagePump(std::uint32_t windowId, const std::string& codePage) : m_impl(std::make_unique<Impl>(codePage))
@@ -174,18 +173,24 @@ bool MessagePump::WaitForInput(DWORD timeoutMs)
         std::lock_guard<std::mutex> guard(m_impl->lock);
         if (!m_impl->posted.empty() || m_impl->waited) return true;
     }
-    if (m_impl->windowId == 0) {
-        // No window: SDL's own wait would look at its queue every millisecond.
+    if (!m_impl->inputLookedUp && m_impl->windowId != 0) m_impl->LookUpInput();
+    const InputWait how = m_impl->windowId == 0 ? InputWait::processOnly : m_impl->input.wait;
+    // SDL repeats a held key inside its own pump on some window systems: its wait,
+    // which pumps every millisecond, keeps the repeats coming while a key is held.
+    const bool repeating = m_impl->input.pumpRepeatsKeys && !g_keysHeldByEvents.empty();
+    if (how == InputWait::processOnly) {
+        // Nothing comes from outside: only this process's news can end the wait, and
+        // SDL's own wait would look at its queue every millisecond.
+        if (m_impl->windowId != 0) SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
         return platform::WaitForLoopWake(timeoutMs);
     }
-    if (!m_impl->displayLookedUp) m_impl->LookUpDisplay();
-    if (m_impl->displayFd >= 0) {
+    if (how == InputWait::connection && !repeating) {
         // Everything the connection already brought goes into SDL's queue first; what
         // comes later makes the connection readable.
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
-        const int displayFd = m_impl->displayFd, wakeFd = m_impl->wakeFd;
+        const int displayFd = m_impl->input.fd, wakeFd = m_impl->wakeFd;
         bool readable = false;
         const bool woken = platform::WaitForLoopWake(
             timeoutMs,

@@ -523,11 +523,14 @@ FXTarvoMessageBox* ShowMessageBox(FXObject* target, const std::string& title, co
     if ((runFlags & 1) && app) app->runModalFor(box);
     if ((layoutWord & MBOX_TIMEOUT) && app)
         box->SetTimer(app->addTimeout(std::max<FXuint>(timeoutMs, 1), box, FXTarvoMessageBox::ID_TIMEOUT));
-    // A new box takes the keyboard (Enter and Escape answer it); layout 3 gives it to
-    // the count field.
-    box->setFocus();
-    if (box->GetLayout() == 3 && box->GetCountField()) box->GetCountField()->setFocus();
+    box->TakeKeyboard(); // a new box waits for its answer
     return box;
+}
+
+void FXTarvoMessageBox::TakeKeyboard()
+{
+    setFocus();
+    if (GetLayout() == 3 && m_countField) m_countField->setFocus();
 }
 
 std::vector<FXTarvoMessageBox*> OpenMessageBoxes() { return OpenList(); }

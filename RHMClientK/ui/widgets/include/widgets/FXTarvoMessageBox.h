@@ -86,6 +86,9 @@ public:
     int GetLayout() const { return static_cast<int>(m_layoutWord & 0xFFFF); }
     FXLabel* GetTextLabel() const { return m_textLabel; }
     FXTextField* GetCountField() const { return m_countField; }
+    // The box has the keyboard (Enter and Escape answer it); layout 3 gives it to the
+    // count field.
+    void TakeKeyboard();
     FXLabel* GetCountCaption() const { return m_countCaption; }
     // The answer buttons in order from left to right, and the button of an answer.
     const std::vector<FXButtonEx*>& GetButtons() const { return m_buttons; }

@@ -4,7 +4,8 @@
 // input; lines are taken one per poll, in order:
 //   text WORDS...        typed text (UTF-8), one text event a byte
 //   key NAME [MODS]      a key pressed and released; NAME as SDL names keys
-//                        ("Return", "F2", "S"; "Left_Alt" for "Left Alt"), MODS "ctrl", "shift", "alt" joined by '+'
+//                        ("Return", "F2", "S"; "Left_Alt" for "Left Alt"), MODS "ctrl", "shift", "alt" joined by '+',
+//                        their left keys pressed before it and released after it
 //   click X Y            the pointer moves there, the left button goes down and up
 //   rclick X Y           the same with the right button
 //   keydown NAME         a key pressed and held (NAME as for "key")

@@ -63,6 +63,7 @@ private:
     CodePageConverter m_conv;
     std::deque<InputEvent> m_queue;
     std::uint32_t m_buttons = 0;
+    std::uint32_t m_keyMods = 0; // SDL's modifiers as of the last key event
     std::uint32_t m_doubleClickMs = 500;
     int m_doubleClickDist = 4;
     int m_lastButton = 0;
