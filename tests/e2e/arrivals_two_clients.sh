@@ -29,7 +29,7 @@ travel_button() { page_of "$1" | sed -n "s/.*$2 at \([0-9]*\),\([0-9]*\).*/\1 \2
 # placed NAME N: the client's Nth arrival, "X Y Z": where the place put it (the Nth
 # "stands at" line: nobody walks here), or where it stepped aside to from there.
 placed() {
-  wait_until 60 lines_at_least "$work/$1.out" "qvld: the avatar stands at" "$2" || return 1
+  wait_until "$wait_bound" lines_at_least "$work/$1.out" "qvld: the avatar stands at" "$2" || return 1
   sleep 2 # the pass that brings the place's people
   awk -v n="$2" '/qvld: the avatar stands at / { k++ }
     k == n && /qvld: the avatar (stands at|steps aside to) / { at = $(NF - 2) " " $(NF - 1) " " $NF }
@@ -38,7 +38,7 @@ placed() {
 apart() { python3 -c "import math, sys; a = sys.argv[1].split(); b = sys.argv[2].split(); print(int(math.hypot(float(a[0]) - float(b[0]), float(a[1]) - float(b[1]))))" "$1" "$2"; }
 # journey NAME PLACE: NAME's open travel box takes it to PLACE of Harbour Town's page.
 journey() {
-  wait_until 60 on_page_of "$1" t0 || { bad "$1's travel box did not open Harbour Town's page: $(page_of "$1")"; return; }
+  wait_until "$wait_bound" on_page_of "$1" t0 || { bad "$1's travel box did not open Harbour Town's page: $(page_of "$1")"; return; }
   say "$1" "click $(travel_button "$1" "$2")"
   say "$1" "click $(travel_button "$1" 'its move button')"
 }

@@ -34,27 +34,27 @@ done
 rests=$(grep -ac -- "a's avatar stands at" "$work/b.out")
 say a "rclick 560 230"
 stopped_at "$work/a.out" 2 > /dev/null || bad "a did not stop after its walk"
-wait_until 60 lines_at_least "$work/b.out" "a's avatar stands at" $((rests + 1)) || bad "b does not see a come to rest"
-wait_until 60 shown_somewhere "$work/b.out" a || bad "b does not see a's avatar"
+wait_until "$wait_bound" lines_at_least "$work/b.out" "a's avatar stands at" $((rests + 1)) || bad "b does not see a come to rest"
+wait_until "$wait_bound" shown_somewhere "$work/b.out" a || bad "b does not see a's avatar"
 set -- $(shown_at_rest "$work/b.out" a)
 # The avatar's reported place is its head; its body is below it.
 [ $# -eq 2 ] && printf 'click %s %s\nclick %s %s\n' "$1" "$(($2 + 50))" "$1" "$(($2 + 50))" >> "$work/b.in"
-wait_until 60 grep -aq "the profile box shows a at" "$work/b.out" || bad "b did not open a's profile"
+wait_until "$wait_bound" grep -aq "the profile box shows a at" "$work/b.out" || bad "b did not open a's profile"
 # The invite button stands at (73, 263), 58 x 18, in the box's body, 27 below its top.
 set -- $(where b "the profile box shows a")
 [ $# -eq 2 ] && say b "click $(($1 + 73 + 29)) $(($2 + 27 + 263 + 9))"
 
 invitation='a message box says "Bob invites you to a party. Join?", its first button'
 asked() { [ -n "$(where a "$invitation")" ]; }
-wait_until 60 asked || bad "a was not asked to join b's party"
+wait_until "$wait_bound" asked || bad "a was not asked to join b's party"
 say a "click $(where a "$invitation")"
 in_party() { [ "$(members)" = "b a" ]; } # the leader first
-wait_until 60 in_party || bad "the stand-in does not hold the party: $(members)"
+wait_until "$wait_bound" in_party || bad "the stand-in does not hold the party: $(members)"
 
 for n in a b; do
   for mode in whisper yell party; do
     say "$n" "click $(where "$n" "its mode button")"
-    wait_until 30 sh -c "grep -a 'the chat bar is in .* mode' '$work/$n.out' | tail -1 | grep -q 'in $mode mode'" ||
+    wait_until "$wait_bound" sh -c "grep -a 'the chat bar is in .* mode' '$work/$n.out' | tail -1 | grep -q 'in $mode mode'" ||
       bad "$n's mode button did not turn the bar to $mode mode"
   done
 done
