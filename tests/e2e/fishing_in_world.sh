@@ -54,8 +54,8 @@ click 363 20
 wait 5
 click 721 94
 wait 3
-click 396 192
-click 396 192
+click 689 126
+click 689 126
 wait 5
 key Escape
 wait 2
