@@ -14,7 +14,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 : > "$work/a.in"
 (cd "$work/inst" && RHM_INPUT_SCRIPT="$work/a.in" RHM_QUIT_AFTER_MS=900000 \
-  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 1 -pc 1010110002) > "$work/a.out" 2>&1 &
+  RHM_GAME_TIME=07:00 exec "$qvld" -nu -i player -psw secret -auto -pt 1 -pc 1010110004) > "$work/a.out" 2>&1 &
 client_pid=$!
 seen() { wait_until "$wait_bound" grep -aq -- "$1" "$work/a.out"; }
 
