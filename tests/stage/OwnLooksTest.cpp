@@ -19,6 +19,7 @@
 #include "SampleWorldFrame.h"
 #include "StageClients.h"
 #include "StateTestSupport.h"
+#include "TempAppFolders.h"
 #include "core/RHMClient.h"
 #include "gameserver/GameServer.h"
 #include "gameserver/Stage.h"
@@ -102,6 +103,8 @@ protected:
     stagetest::EventsStage own{ownEvents};
     stagetest::EventsStage other{otherEvents};
     RecordingPlayerServicesUi services;
+    // The client core makes its shared channels in the runtime folder: a throw-away one.
+    TempAppFolders appFolders;
     CRHMClient core;
     CProgramPlaceScene avatars{core};
 };
