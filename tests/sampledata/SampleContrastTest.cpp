@@ -18,26 +18,19 @@
 #include <string>
 #include <vector>
 
+#include "ImageCompare.h"
 #include "SampleInstall.h"
 
 namespace {
 
-double LinearChannel(std::uint32_t c)
-{
-    const double s = c / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(std::uint32_t rgb)
-{
-    return 0.2126 * LinearChannel((rgb >> 16) & 0xFF) + 0.7152 * LinearChannel((rgb >> 8) & 0xFF) +
-           0.0722 * LinearChannel(rgb & 0xFF);
-}
-
+// The one contrast rule of the image comparison, on colours written as 0xRRGGBB.
 double Contrast(std::uint32_t a, std::uint32_t b)
 {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    const std::uint8_t ca[3] = {static_cast<std::uint8_t>(a >> 16), static_cast<std::uint8_t>(a >> 8),
+                                static_cast<std::uint8_t>(a)};
+    const std::uint8_t cb[3] = {static_cast<std::uint8_t>(b >> 16), static_cast<std::uint8_t>(b >> 8),
+                                static_cast<std::uint8_t>(b)};
+    return rhmtest::ContrastRatio(ca, cb);
 }
 
 // Within the few steps a colour may move on its way through the picture file.
