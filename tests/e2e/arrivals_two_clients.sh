@@ -26,14 +26,11 @@ where() { grep -a -- "$2 at [0-9]*,[0-9]*" "$work/$1.out" | tail -1 | sed -n "s/
 page_of() { grep -a "the travel box shows\|no travel box is shown" "$work/$1.out" | tail -1; }
 on_page_of() { page_of "$1" | grep -q "the travel box shows page $2 "; }
 travel_button() { page_of "$1" | sed -n "s/.*$2 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
-# placed NAME N: the client's Nth arrival, "X Y Z": where the place put it (the Nth
-# "stands at" line: nobody walks here), or where it stepped aside to from there.
+# placed NAME N: where the client's Nth arrival settled, "X Y Z": where the place put it
+# or where it stepped aside to once it knew who stands there (nobody walks here).
 placed() {
-  wait_until "$wait_bound" lines_at_least "$work/$1.out" "qvld: the avatar stands at" "$2" || return 1
-  sleep 2 # the pass that brings the place's people
-  awk -v n="$2" '/qvld: the avatar stands at / { k++ }
-    k == n && /qvld: the avatar (stands at|steps aside to) / { at = $(NF - 2) " " $(NF - 1) " " $NF }
-    END { print at }' "$work/$1.out"
+  wait_until "$wait_bound" lines_at_least "$work/$1.out" "qvld: the arrival is settled at" "$2" || return 1
+  awk -v n="$2" '/qvld: the arrival is settled at / && ++k == n { print $(NF - 2) " " $(NF - 1) " " $NF }' "$work/$1.out"
 }
 apart() { python3 -c "import math, sys; a = sys.argv[1].split(); b = sys.argv[2].split(); print(int(math.hypot(float(a[0]) - float(b[0]), float(a[1]) - float(b[1]))))" "$1" "$2"; }
 # journey NAME PLACE: NAME's open travel box takes it to PLACE of Harbour Town's page.

@@ -430,6 +430,8 @@ void UpdateCharacters(ReplicatedPlayers& players)
     if (local && g_arrivalToCheck) {
         g_arrivalToCheck = false;
         StepAsideFromOthers(*local, players);
+        platform::Trace("qvld: the arrival is settled at %.0f %.0f %.0f\n", local->position.x, local->position.y,
+                        local->position.z);
     }
     if (local) {
         ApplyInventory(*priv, *local);
