@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# A server that does not answer, met in a real window under Xvfb: the client says in
+# a window what it waits for, and Escape typed there (XTEST through xdotool) ends the
+# wait and the client at once, with no failure box after it. (1) The start-up call is
+# never answered (a relay, hostile_relay.py, passes the connect handshake only). (2) The
+# travel box of the first window asks the server for the player's room and gets no
+# answer. With RHM_WAIT_PICTURES naming a folder, the screen is saved there while each
+# wait shows and after the Escape.
+set -u
+qvld=$1 server=$2 sampledata=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/stand_in.sh"
+work= server_pid=
+trap 'kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+start_stand_in "$server" "$sampledata" "on 10021 noanswer" || exit 1
+unset RHM_HEADLESS SDL_VIDEODRIVER
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
+
+cat > "$work/session.sh" <<'SESSION'
+# Runs inside the X server. $1 the client, $2 the work folder, $3 stand_in.sh, $4 the
+# server's port, $5 the relay, $6 the sample writer, $7 the pictures folder or "".
+qvld=$1 work=$2 port=$4 relay_py=$5 sampledata=$6 pictures=$7
+. "$3"
+fail=0
+snap() { # name
+  [ -n "$pictures" ] || return 0
+  mkdir -p "$pictures"
+  import -window root "$pictures/$1.png" 2>/dev/null || xwd -root -silent > "$pictures/$1.xwd"
+}
+# run NAME INSTALLATION WAIT-TEXT EXIT-CODE [client arguments...]
+run() {
+  local name=$1 inst=$2 text=$3 wanted=$4; shift 4
+  local out="$work/$name.out"
+  (cd "$inst" && exec env RHM_QUIT_AFTER_MS=600000 "$qvld" -nu -i player -psw secret "$@") > "$out" 2>&1 &
+  local pid=$!
+  if ! wait_for "$out" "waiting for the server: $text"; then
+    echo "FAIL $name: the client never said it waits: $text"; cat "$out"; kill "$pid"; wait "$pid"; fail=1; return
+  fi
+  local windows
+  windows=$(xdotool search --sync --onlyvisible --pid "$pid" | wc -l)
+  [ "$windows" -ge 1 ] || { echo "FAIL $name: no window of the client shows"; fail=1; }
+  sleep 1.5
+  snap "$name-waiting"
+  xdotool key Escape
+  gone() { ! kill -0 "$pid" 2>/dev/null; }
+  if ! wait_until 30 gone; then
+    echo "FAIL $name: still running after Escape"; kill "$pid"; wait "$pid"; fail=1; return
+  fi
+  wait "$pid"; local code=$?
+  snap "$name-after-escape"
+  if [ "$code" -ne "$wanted" ] || ! grep -q "the user ended the wait for the server" "$out"; then
+    echo "FAIL $name: exit $code (wanted $wanted)"; cat "$out"; fail=1; return
+  fi
+  # Nothing was told after the user's own end: no failure box was opened.
+  if grep -q "Connection failed\|No response from server\|error =" "$out"; then
+    echo "FAIL $name: a failure was told after Escape"; cat "$out"; fail=1; return
+  fi
+  echo "ok $name: the window said \"$text\"; Escape ended the client (exit $code)"
+}
+
+python3 "$relay_py" "$work/mute.relay" "$port" mute &
+relay_pid=$!
+if wait_for "$work/mute.relay" '^relay listening on [0-9]*$'; then
+  relay_port=$(sed -n 's/^relay listening on \([0-9]*\)$/\1/p' "$work/mute.relay")
+  "$sampledata" "$work/mute" --port "$relay_port" > /dev/null
+  run start-up "$work/mute" "Connecting.." 1
+else
+  echo "FAIL the relay did not start"; fail=1
+fi
+kill "$relay_pid" 2>/dev/null; wait "$relay_pid" 2>/dev/null
+run first-window "$work/inst" "Waiting for the server's answer" 0
+exit $fail
+SESSION
+"$here/../../scripts/with-xvfb" bash "$work/session.sh" "$qvld" "$work" "$here/stand_in.sh" "$port" \
+  "$here/hostile_relay.py" "$sampledata" "${RHM_WAIT_PICTURES:-}" > "$work/session.txt" 2>&1
+got=$?
+cat "$work/session.txt"
+exit $got
