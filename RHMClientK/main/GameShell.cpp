@@ -61,13 +61,19 @@ void RequestGameQuit()
 void SetGameQuitAfter(DWORD ms) { g_quitAfterMs = ms; }
 
 CGameShell::CGameShell(bool headless)
-    : m_headless(headless), m_serverWait(
-                                !headless,
-                                [this] {
-                                    // Before the game window there is nothing to show again.
-                                    if (m_presenter) Repaint();
-                                },
-                                [] { RequestGameQuit(); })
+    : m_headless(headless),
+      m_serverWait(
+          !headless,
+          [this](bool whole) {
+              // Before the game window there is nothing to show again.
+              if (!m_presenter) return;
+              // The status window has gone: what stood under it is
+              // sent again.
+              if (auto* window = dynamic_cast<platform::video::Window*>(m_presenter.get()); window && whole)
+                  window->SendWholeNextTime();
+              Repaint();
+          },
+          [] { RequestGameQuit(); })
 {
     g_shell = this;
     platform::SetQuitCheck(&GameQuitDue);

@@ -18,8 +18,9 @@ namespace {
 
 class ServerWaits : public DialogFixture {
 protected:
-    CServerWait wait{true, [this] { ++refreshes; }, [this] { ++quits; }};
+    CServerWait wait{true, [this](bool whole) { (whole ? wholeRefreshes : refreshes)++; }, [this] { ++quits; }};
     int refreshes = 0;
+    int wholeRefreshes = 0;
     int quits = 0;
 };
 
@@ -57,8 +58,10 @@ TEST_F(ServerWaits, TheWindowSaysWhatIsWaitedForOnceTheWaitIsNotShort)
     EXPECT_EQ(windows.opened.size(), 1u);
     EXPECT_EQ(refreshes, 2); // the window behind is shown again on each turn
 
+    EXPECT_EQ(wholeRefreshes, 0);
     wait.WaitOver(RPC_OK);
     EXPECT_EQ(wait.Window(), nullptr);
+    EXPECT_EQ(wholeRefreshes, 1); // what stood under the status window is shown again
     EXPECT_EQ(quits, 0);
     EXPECT_FALSE(wait.UserEnded());
 }
@@ -79,7 +82,7 @@ TEST_F(ServerWaits, EscapeOrACloseEndsTheWaitAndTheProgramEnterDoesNot)
     };
     for (const Case& c : cases) {
         CServerWait one(
-            true, [] {}, [this] { ++quits; });
+            true, [](bool) {}, [this] { ++quits; });
         quits = 0;
         windows.scripts[""] = [&](Surface& s) {
             s.closeWhenDrained = false;
@@ -105,7 +108,7 @@ TEST_F(ServerWaits, EscapeOrACloseEndsTheWaitAndTheProgramEnterDoesNot)
 TEST_F(ServerWaits, AQuitRequestEndsItAndWithoutAWindowItWaitsOn)
 {
     CServerWait windowless(
-        false, [this] { ++refreshes; }, [this] { ++quits; });
+        false, [this](bool) { ++refreshes; }, [this] { ++quits; });
     EXPECT_TRUE(windowless.KeepWaiting(5000));
     EXPECT_TRUE(windows.opened.empty());
     platform::SetQuitCheck([] { return g_quitDuringWait; });

@@ -89,7 +89,7 @@ def main():
     else:
         frames = b"".join(call_frames(calls))
         # About 4096 calls a batch, fewer of long ones (at most some 256 KB).
-        batch = frames * max(1, min(4096 // max(1, len(calls)), BATCH_BYTES // len(frames)))
+        batch = frames * max(1, min(4096 // max(1, len(calls)), BATCH_BYTES // max(1, len(frames))))
 
     log = Log(log_path)
     listener = socket.socket()

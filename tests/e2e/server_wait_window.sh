@@ -4,7 +4,8 @@
 # wait and the client at once, with no failure box after it. (1) The start-up call is
 # never answered (a relay, hostile_relay.py, passes the connect handshake only). (2) The
 # travel box of the first window asks the server for the player's room and gets no
-# answer. With RHM_WAIT_PICTURES naming a folder, the screen is saved there while each
+# answer. (3) That call again, with a short reply wait: the box after it says in words
+# that the server does not answer. With RHM_WAIT_PICTURES naming a folder, the screen is saved there while each
 # wait shows and after the Escape.
 set -u
 qvld=$1 server=$2 sampledata=$3
@@ -69,6 +70,27 @@ else
 fi
 kill "$relay_pid" 2>/dev/null; wait "$relay_pid" 2>/dev/null
 run first-window "$work/inst" "Waiting for the server's answer" 0
+
+# (3) The same call, with a reply wait of 3 s: once it has passed, the box says in words
+# that the server does not answer, Enter answers it, and the client goes on until told
+# to end.
+printf '"ReplyTimeOut"=dword:00000bb8\n' >> "$work/inst/settings.reg"
+out="$work/unanswered.out"
+(cd "$work/inst" && exec env RHM_QUIT_AFTER_MS=600000 "$qvld" -nu -i player -psw secret) > "$out" 2>&1 &
+pid=$!
+if wait_for "$out" "a box shows \[Message...\] The server does not answer."; then
+  sleep 1
+  snap unanswered-box
+  if grep -q "error =" "$out"; then echo "FAIL unanswered: the call was named"; cat "$out"; fail=1; fi
+  xdotool key Return
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || { echo "FAIL unanswered: the client ended with the box"; cat "$out"; fail=1; }
+  snap unanswered-after-enter
+  echo "ok unanswered: the box said the server does not answer"
+else
+  echo "FAIL unanswered: no box in words"; cat "$out"; fail=1
+fi
+kill "$pid" 2>/dev/null; wait "$pid"
 exit $fail
 SESSION
 "$here/../../scripts/with-xvfb" bash "$work/session.sh" "$qvld" "$work" "$here/stand_in.sh" "$port" \

@@ -6,10 +6,13 @@
 
 #include "app/Strings.h"
 #include "platform/Notice.h"
+#include "platform/QuitSignals.h"
 #include "radedoziraze/RPCThread.h"
 
 int ShowErrorBox(const char* format, ...)
 {
+    // The user ended the call's wait to leave the program: nothing more is told.
+    if (RpcGetLastError() == RPC_CANCEL && platform::QuitRequested()) return IDCANCEL;
     char text[256];
     // A call the server left unanswered is said in words the user understands, not by
     // the call's name and a result that never came; said once.

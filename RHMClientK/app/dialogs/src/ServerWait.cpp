@@ -16,7 +16,7 @@ protected:
 
 } // namespace
 
-CServerWait::CServerWait(bool withWindow, std::function<void()> refresh, std::function<void()> endProgram)
+CServerWait::CServerWait(bool withWindow, std::function<void(bool)> refresh, std::function<void()> endProgram)
     : m_refresh(std::move(refresh)), m_endProgram(std::move(endProgram)), m_text(kWaitingForServerText),
       m_withWindow(withWindow)
 {
@@ -45,7 +45,7 @@ bool CServerWait::KeepWaiting(DWORD waitedMs)
             m_windowless = true;
         }
     }
-    m_refresh();
+    m_refresh(false);
     // Escape, Enter or a close takes the status window down: the user does not wait.
     if (m_window && !m_window->PumpInput()) {
         m_window.reset();
@@ -59,6 +59,8 @@ bool CServerWait::KeepWaiting(DWORD waitedMs)
 
 void CServerWait::WaitOver(RPCRESULT)
 {
-    m_window.reset();
     m_windowless = false;
+    if (!m_window) return;
+    m_window.reset();
+    m_refresh(true);
 }

@@ -20,9 +20,10 @@ public:
     // withWindow: a status window can be shown (false without a display: the wait
     // then ends only by a quit request). refresh: shows the window the user looks at
     // again (the game window's last frame; before there is one, a step that says it has
-    // nothing to show). endProgram: what the user's end of a wait asks for (the
+    // nothing to show); whole once the status window has gone, since the display lost
+    // what stood under it. endProgram: what the user's end of a wait asks for (the
     // program's orderly quit).
-    CServerWait(bool withWindow, std::function<void()> refresh, std::function<void()> endProgram);
+    CServerWait(bool withWindow, std::function<void(bool whole)> refresh, std::function<void()> endProgram);
     ~CServerWait() override;
 
     // What the status window says while a wait lasts (code-page bytes).
@@ -38,7 +39,7 @@ public:
     const CPlainDialog* Window() const { return m_window.get(); }
 
 private:
-    std::function<void()> m_refresh;
+    std::function<void(bool)> m_refresh;
     std::function<void()> m_endProgram;
     std::string m_text;
     std::unique_ptr<CPlainDialog> m_window;
