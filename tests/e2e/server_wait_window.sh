@@ -5,7 +5,8 @@
 # never answered (a relay, hostile_relay.py, passes the connect handshake only). (2) The
 # travel box of the first window asks the server for the player's room and gets no
 # answer. (3) That call again, with a short reply wait: the box after it says in words
-# that the server does not answer. With RHM_WAIT_PICTURES naming a folder, the screen is saved there while each
+# that the server does not answer. (4) A stream that stops inside a frame as the first
+# window opens ends the session with a box that says so. With RHM_WAIT_PICTURES naming a folder, the screen is saved there while each
 # wait shows and after the Escape.
 set -u
 qvld=$1 server=$2 sampledata=$3
@@ -91,6 +92,38 @@ else
   echo "FAIL unanswered: no box in words"; cat "$out"; fail=1
 fi
 kill "$pid" 2>/dev/null; wait "$pid"
+
+# (4) As the first window opens, the stream stops in the middle of a frame: once the
+# reply wait has passed the session ends, and the one box says why (the first
+# window's call, ended with the connection, names nothing).
+python3 "$relay_py" "$work/stall.relay" "$port" stall "$work/stall.cue" &
+relay_pid=$!
+if wait_for "$work/stall.relay" '^relay listening on [0-9]*$'; then
+  relay_port=$(sed -n 's/^relay listening on \([0-9]*\)$/\1/p' "$work/stall.relay")
+  "$sampledata" "$work/stall" --port "$relay_port" > /dev/null
+  printf '"ReplyTimeOut"=dword:00000bb8\n' >> "$work/stall/settings.reg"
+  out="$work/stalled.out"
+  (cd "$work/stall" && exec env RHM_QUIT_AFTER_MS=600000 "$qvld" -nu -i player -psw secret) > "$out" 2>&1 &
+  pid=$!
+  # Before the first window's call, so that the stall's wait ends before the call's.
+  if wait_for "$out" "logged on as player" && touch "$work/stall.cue" &&
+     wait_for "$out" "^The server stopped sending in the middle of a message.$"; then
+    sleep 1
+    snap stalled-box
+    if grep -q "error =" "$out"; then echo "FAIL stalled: the call was named"; cat "$out"; fail=1; fi
+    xdotool key Return
+    gone() { ! kill -0 "$pid" 2>/dev/null; }
+    wait_until 30 gone || kill "$pid"
+    wait "$pid"; code=$?
+    [ "$code" -eq 2 ] && echo "ok stalled: the box said why the session ended (exit $code)" ||
+      { echo "FAIL stalled: exit $code (wanted 2)"; cat "$out"; fail=1; }
+  else
+    echo "FAIL stalled: no box saying why"; cat "$out"; kill "$pid"; wait "$pid"; fail=1
+  fi
+else
+  echo "FAIL the stalling relay did not start"; fail=1
+fi
+kill "$relay_pid" 2>/dev/null; wait "$relay_pid" 2>/dev/null
 exit $fail
 SESSION
 "$here/../../scripts/with-xvfb" bash "$work/session.sh" "$qvld" "$work" "$here/stand_in.sh" "$port" \

@@ -6,13 +6,17 @@
 
 #include "app/Strings.h"
 #include "platform/Notice.h"
-#include "platform/QuitSignals.h"
 #include "radedoziraze/RPCThread.h"
 
 int ShowErrorBox(const char* format, ...)
 {
-    // The user ended the call's wait to leave the program: nothing more is told.
-    if (RpcGetLastError() == RPC_CANCEL && platform::QuitRequested()) return IDCANCEL;
+    // A call ended by a cancel: the user's end of its wait (the program is leaving) or
+    // the connection's end, which the game loop tells with its reason. The call's name
+    // would tell the user nothing more.
+    if (RpcGetLastError() == RPC_CANCEL) {
+        RpcSetLastError(RPC_OK);
+        return IDCANCEL;
+    }
     char text[256];
     // A call the server left unanswered is said in words the user understands, not by
     // the call's name and a result that never came; said once.
