@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A server that does not answer, met in a real window under Xvfb: the client says in
 # a window what it waits for, and Escape typed there (XTEST through xdotool) ends the
-# wait and the client at once, with no failure box after it. (1) The start-up call is
+# wait and the client at once, with no failure box after it; so does a close of the
+# game window (close_window.py sends what its close box would). (1) The start-up call is
 # never answered (a relay, hostile_relay.py, passes the connect handshake only). (2) The
 # travel box of the first window asks the server for the player's room and gets no
 # answer. (3) That call again, with a short reply wait: the box after it says in words
@@ -20,8 +21,9 @@ export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 
 cat > "$work/session.sh" <<'SESSION'
 # Runs inside the X server. $1 the client, $2 the work folder, $3 stand_in.sh, $4 the
-# server's port, $5 the relay, $6 the sample writer, $7 the pictures folder or "".
-qvld=$1 work=$2 port=$4 relay_py=$5 sampledata=$6 pictures=$7
+# server's port, $5 the relay, $6 the sample writer, $7 the pictures folder or "",
+# $8 the window closer.
+qvld=$1 work=$2 port=$4 relay_py=$5 sampledata=$6 pictures=$7 close_py=$8
 . "$3"
 fail=0
 snap() { # name
@@ -29,9 +31,10 @@ snap() { # name
   mkdir -p "$pictures"
   import -window root "$pictures/$1.png" 2>/dev/null || xwd -root -silent > "$pictures/$1.xwd"
 }
-# run NAME INSTALLATION WAIT-TEXT EXIT-CODE [client arguments...]
+# run NAME INSTALLATION WAIT-TEXT EXIT-CODE END [client arguments...]: END is "Escape"
+# (typed) or "close" (the game window's close, as its close box sends it).
 run() {
-  local name=$1 inst=$2 text=$3 wanted=$4; shift 4
+  local name=$1 inst=$2 text=$3 wanted=$4 end=$5; shift 5
   local out="$work/$name.out"
   (cd "$inst" && exec env RHM_QUIT_AFTER_MS=600000 "$qvld" -nu -i player -psw secret "$@") > "$out" 2>&1 &
   local pid=$!
@@ -43,10 +46,16 @@ run() {
   [ "$windows" -ge 1 ] || { echo "FAIL $name: no window of the client shows"; fail=1; }
   sleep 1.5
   snap "$name-waiting"
-  xdotool key Escape
+  if [ "$end" = close ]; then
+    local game
+    game=$(xdotool search --onlyvisible --pid "$pid" --name "ZI Didir" | head -n 1)
+    python3 "$close_py" "$game"
+  else
+    xdotool key Escape
+  fi
   gone() { ! kill -0 "$pid" 2>/dev/null; }
   if ! wait_until 30 gone; then
-    echo "FAIL $name: still running after Escape"; kill "$pid"; wait "$pid"; fail=1; return
+    echo "FAIL $name: still running after $end"; kill "$pid"; wait "$pid"; fail=1; return
   fi
   wait "$pid"; local code=$?
   snap "$name-after-escape"
@@ -54,10 +63,10 @@ run() {
     echo "FAIL $name: exit $code (wanted $wanted)"; cat "$out"; fail=1; return
   fi
   # Nothing was told after the user's own end: no failure box was opened.
-  if grep -q "Connection failed\|No response from server\|error =" "$out"; then
-    echo "FAIL $name: a failure was told after Escape"; cat "$out"; fail=1; return
+  if grep -q "a box shows" "$out"; then
+    echo "FAIL $name: a failure was told after $end"; cat "$out"; fail=1; return
   fi
-  echo "ok $name: the window said \"$text\"; Escape ended the client (exit $code)"
+  echo "ok $name: the window said \"$text\"; $end ended the client (exit $code)"
 }
 
 python3 "$relay_py" "$work/mute.relay" "$port" mute &
@@ -65,12 +74,13 @@ relay_pid=$!
 if wait_for "$work/mute.relay" '^relay listening on [0-9]*$'; then
   relay_port=$(sed -n 's/^relay listening on \([0-9]*\)$/\1/p' "$work/mute.relay")
   "$sampledata" "$work/mute" --port "$relay_port" > /dev/null
-  run start-up "$work/mute" "Connecting.." 1
+  run start-up "$work/mute" "Connecting.." 1 Escape
 else
   echo "FAIL the relay did not start"; fail=1
 fi
 kill "$relay_pid" 2>/dev/null; wait "$relay_pid" 2>/dev/null
-run first-window "$work/inst" "Waiting for the server's answer" 0
+run first-window "$work/inst" "Waiting for the server's answer" 0 Escape
+run first-window-close "$work/inst" "Waiting for the server's answer" 0 close
 
 # (3) The same call, with a reply wait of 3 s: once it has passed, the box says in words
 # that the server does not answer, Enter answers it, and the client goes on until told
@@ -127,7 +137,7 @@ kill "$relay_pid" 2>/dev/null; wait "$relay_pid" 2>/dev/null
 exit $fail
 SESSION
 "$here/../../scripts/with-xvfb" bash "$work/session.sh" "$qvld" "$work" "$here/stand_in.sh" "$port" \
-  "$here/hostile_relay.py" "$sampledata" "${RHM_WAIT_PICTURES:-}" > "$work/session.txt" 2>&1
+  "$here/hostile_relay.py" "$sampledata" "${RHM_WAIT_PICTURES:-}" "$here/close_window.py" > "$work/session.txt" 2>&1
 got=$?
 cat "$work/session.txt"
 exit $got
