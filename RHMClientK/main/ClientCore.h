@@ -62,6 +62,7 @@ public:
     void UpdateFrame() override { m_client.UpdateFrame(); }
     bool IsRunning() override { return m_client.IsRunning(); }
     LONG ConnectionState() override { return m_client.GetState(); }
+    bool ServerStoppedMidMessage() override { return m_client.StalledMidMessage(); }
     void Stop() override { m_client.Stop(); }
     bool WaitForTick(DWORD timeoutMs) override { return m_client.Ticker().Wait(timeoutMs); }
 

@@ -60,7 +60,20 @@ void RequestGameQuit()
 }
 void SetGameQuitAfter(DWORD ms) { g_quitAfterMs = ms; }
 
-CGameShell::CGameShell(bool headless) : m_headless(headless)
+CGameShell::CGameShell(bool headless)
+    : m_headless(headless),
+      m_serverWait(
+          !headless,
+          [this](bool whole) {
+              // Before the game window there is nothing to show again.
+              if (!m_presenter) return;
+              // The status window has gone: what stood under it is
+              // sent again.
+              if (auto* window = dynamic_cast<platform::video::Window*>(m_presenter.get()); window && whole)
+                  window->SendWholeNextTime();
+              Repaint();
+          },
+          [] { RequestGameQuit(); })
 {
     g_shell = this;
     platform::SetQuitCheck(&GameQuitDue);
@@ -82,7 +95,10 @@ void CGameShell::RunLogonDialog(IClientCore& core)
     }
     InstallToolkitRenderer();
     CLogonDlg dialog(core);
+    // The dialog's calls connect first; a log-on that waits is still on its way in.
+    SetServerWaitText(LoadResString(IDS_CONNECTING));
     dialog.DoModal();
+    SetServerWaitText(kWaitingForServerText);
 }
 
 void CGameShell::RunGameWindow(IClientCore& core)
@@ -186,6 +202,8 @@ void CGameShell::ShowShutdownWait(IClientCore& core)
         while (core.EngineThreadsActive()) Sleep(10);
     });
 }
+
+void CGameShell::SetServerWaitText(const char* text) { m_serverWait.SetText(text); }
 
 // The last frame a headless run showed, as a binary PPM, for the tests and the demo
 // that look at what the client drew.

@@ -11,6 +11,7 @@
 #include "app/ClientApp.h"
 #include "app/GameWindow.h"
 #include "app/StartWarp.h"
+#include "dialogs/ServerWait.h"
 
 using CStartWarpQueue = std::function<void(const std::string&, const std::vector<std::string>&)>;
 #include "platform/FramePacer.h"
@@ -37,6 +38,7 @@ public:
     void RunLogonDialog(IClientCore& core) override;
     void RunGameWindow(IClientCore& core) override;
     void ShowShutdownWait(IClientCore& core) override;
+    void SetServerWaitText(const char* text) override;
 
     // IGameHost
     DWORD Now() override;
@@ -72,6 +74,8 @@ public:
     // On the frame-step clock: the frames shown since the game scene started.
     DWORD ScenePasses() const { return m_sceneStarted ? m_passes - m_sceneStartPass : 0; }
 
+    const CServerWait& ServerWait() const { return m_serverWait; }
+
 private:
     void SaveLastFrame(const char* file);
     // After each frame shown: paces the next, and with traces on says every few seconds
@@ -81,6 +85,10 @@ private:
 
     bool m_headless;
     std::unique_ptr<platform::video::Presenter> m_presenter;
+    // Every blocking call of the main thread (the shell's) waits through it, from the
+    // connect to the shut-down.
+    CServerWait m_serverWait;
+    CRpcCallWaitScope m_serverWaitScope{m_serverWait};
     std::unique_ptr<platform::winmsg::MessagePump> m_pump;
     // Input from a file instead of a user (RHM_INPUT_SCRIPT), for tests of the program.
     std::unique_ptr<platform::input::InputScript> m_inputScript;

@@ -15,6 +15,7 @@ public:
     void UpdateFrame() override {}
     bool IsRunning() override { return true; }
     LONG ConnectionState() override { return 1; }
+    bool ServerStoppedMidMessage() override { return false; }
     void Stop() override {}
     bool WaitForTick(DWORD) override { return true; }
     DWORD pending = 0;

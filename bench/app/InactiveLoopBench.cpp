@@ -20,6 +20,7 @@ public:
     void UpdateFrame() override {}
     bool IsRunning() override { return true; }
     LONG ConnectionState() override { return 1; }
+    bool ServerStoppedMidMessage() override { return false; }
     void Stop() override {}
     bool WaitForTick(DWORD ms) override { return m_ticker.Wait(ms); }
 

@@ -186,15 +186,81 @@ bool CRPCRuntime::ProcessReplyOrNestedRequest(SSMACHINEID, SSMACHINEID, CSSPacke
     return false;
 }
 
+CRpcCallWaitScope::CRpcCallWaitScope(IRpcCallWait& wait)
+{
+    CRpcThreadRecord* thread = CRPCModule::CurrentOrCreate();
+    m_previous = thread->m_callWait;
+    thread->m_callWait = &wait;
+}
+
+CRpcCallWaitScope::~CRpcCallWaitScope()
+{
+    if (CRpcThreadRecord* thread = CRPCModule::Current()) thread->m_callWait = m_previous;
+}
+
+namespace {
+
+// Tells the thread's call wait how the wait ended, when it was asked about it.
+class CallWaitWatch {
+public:
+    explicit CallWaitWatch(CRpcThreadRecord* thread) : m_thread(thread), m_wait(thread->m_callWait) {}
+    ~CallWaitWatch()
+    {
+        if (m_asked) m_wait->WaitOver(m_outcome);
+    }
+    CallWaitWatch(const CallWaitWatch&) = delete;
+    CallWaitWatch& operator=(const CallWaitWatch&) = delete;
+
+    // Waits for the thread's wake: in slices that keep the call wait turning when there
+    // is one. False when the whole time passed or the call wait ended the wait (then
+    // the thread's last error says which).
+    bool Wake(DWORD timeOut)
+    {
+        if (!m_wait) {
+            if (m_thread->m_wake.Lock(timeOut)) return true;
+            return Fail(RPC_TIMEOUT);
+        }
+        // Each wake (an answer, a nested request, a cancel) starts the time again, as
+        // the plain wait does.
+        const DWORD start = timeGetTime();
+        for (;;) {
+            const DWORD waited = timeGetTime() - start;
+            if (timeOut != INFINITE && waited >= timeOut) return Fail(RPC_TIMEOUT);
+            const DWORD left = timeOut == INFINITE ? kRpcCallWaitSliceMs : timeOut - waited;
+            if (m_thread->m_wake.Lock(left < kRpcCallWaitSliceMs ? left : kRpcCallWaitSliceMs)) return true;
+            m_asked = true;
+            // A blocking call made by the wait itself must not come back here.
+            m_thread->m_callWait = nullptr;
+            const bool goOn = m_wait->KeepWaiting(timeGetTime() - start);
+            m_thread->m_callWait = m_wait;
+            if (!goOn) return Fail(RPC_CANCEL);
+        }
+    }
+    void Outcome(RPCRESULT outcome) { m_outcome = outcome; }
+
+private:
+    bool Fail(RPCRESULT result)
+    {
+        m_thread->m_lastError = result;
+        m_outcome = result;
+        return false;
+    }
+
+    CRpcThreadRecord* m_thread;
+    IRpcCallWait* m_wait;
+    bool m_asked = false;
+    RPCRESULT m_outcome = RPC_OK;
+};
+
+} // namespace
+
 bool CRPCRuntime::WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, DWORD sendMode, DWORD, DWORD timeOut,
                                               CRpcRR& record)
 {
     CRpcThreadRecord* thread = record.m_waitThread;
+    CallWaitWatch watch(thread);
     for (;;) {
-        if (!thread->m_wake.Lock(timeOut)) {
-            thread->m_lastError = RPC_TIMEOUT;
-            return false;
-        }
+        if (!watch.Wake(timeOut)) return false;
         thread->m_lock.lock();
         while (!record.m_nested.empty()) {
             CRpcNestedRequest entry = std::move(record.m_nested.front());
@@ -208,6 +274,7 @@ bool CRPCRuntime::WaitForReplyOrNestedRequest(SSMACHINEID from, SSMACHINEID to, 
         }
         if (record.m_cancelled) {
             if (thread->m_lastError == RPC_OK) thread->m_lastError = RPC_CANCEL;
+            watch.Outcome(RPC_CANCEL);
             thread->m_lock.unlock();
             return false;
         }

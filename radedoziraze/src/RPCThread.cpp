@@ -212,6 +212,9 @@ RPCRESULT RpcInvoke(CRPCRuntime* runtime, SSMACHINEID from, SSMACHINEID to, DWOR
     const DWORD serial = RpcGetRequestSerial();
     if (!runtime) return Fail(RPC_SENDERROR);
     CRpcRR record(serial);
+    // The thread's last error is the last blocking call's: the caller may ask why
+    // the call failed (an unanswered call is told to the user in words).
+    record.m_waitThread->m_lastError = RPC_OK;
     const DWORD parent = CRpcNestParentMarker::GetNestParentSerialFrom(from);
     if (!runtime->Request(from, to, requestId, parent, serial, arguments, SENDMODE_STREAM)) return Fail(RPC_SENDERROR);
     if (!runtime->WaitForReplyOrNestedRequest(from, to, SENDMODE_STREAM, serial, RpcReplyTimeOut, record))

@@ -109,9 +109,9 @@ SSRESULT CSSClient::ConnectToServer(const char* address, unsigned port)
                 m_serverMachineId.store(serverId);
                 if (r != RPC_OK) {
                     // A cancelled wait, the user's quit or the connection's end is not a
-                    // slow server: asking again would only hold the way out. (A cancel may
-                    // report an error an earlier call left on the thread, so the quit
-                    // request and the receive thread are asked as well.)
+                    // slow server: asking again would only hold the way out. (The quit
+                    // request and the receive thread are asked as well: a quit may come
+                    // between the answer's wait and the next attempt.)
                     if (r == RPC_CANCEL || platform::QuitRequested() || m_recvEnded.load()) break;
                     if (attempt + 1 < kInitAttempts) Sleep(kInitRetryMs);
                     continue;

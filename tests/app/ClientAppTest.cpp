@@ -15,9 +15,13 @@
 #include "app/ReplyTimeOut.h"
 #include "app/Startup.h"
 #include "app/Strings.h"
+#include "platform/QuitSignals.h"
 #include "radedoziraze/RPCRuntime.h"
+#include "radedoziraze/SSClient.h"
 
 namespace {
+
+bool g_userQuitsStartup = false;
 
 class FakeClientCore : public IClientCore {
 public:
@@ -29,6 +33,7 @@ public:
     void UpdateFrame() override {}
     bool IsRunning() override { return running; }
     LONG ConnectionState() override { return connected ? 1 : 3; }
+    bool ServerStoppedMidMessage() override { return false; }
     void Stop() override
     {
         running = false;
@@ -39,15 +44,16 @@ public:
     int Connect(const char* address, LONG port) override
     {
         log.push_back(std::string("connect ") + address + ":" + std::to_string(port));
-        connected = reachable;
-        return reachable ? 0 : 10061;
+        if (quitWhileConnecting) g_userQuitsStartup = true;
+        connected = connectResult == 0;
+        return connectResult;
     }
     RPCRESULT Logon(LOGONRECORD& record, DWORD& result) override
     {
         log.push_back(std::string("logon ") + record.userId + "/" + record.password);
         result = logonResult;
         record.accountMode = 5;
-        return RPC_OK;
+        return logonTransport;
     }
     void Disconnect() override
     {
@@ -66,7 +72,10 @@ public:
     void SetOwnUserName(const char* name) override { log.push_back(std::string("name ") + name); }
     bool EngineThreadsActive() override { return false; }
 
-    bool running = false, connected = false, reachable = true;
+    bool running = false, connected = false;
+    int connectResult = 0;
+    bool quitWhileConnecting = false; // the user ends the connect's wait
+    RPCRESULT logonTransport = RPC_OK;
     DWORD logonResult = 0;
     std::vector<std::string> log;
 };
@@ -89,6 +98,8 @@ public:
     }
     bool loseConnection = false;
     void ShowShutdownWait(IClientCore&) override { log.push_back("wait"); }
+    void SetServerWaitText(const char* text) override { waitTexts.push_back(text); }
+    std::vector<std::string> waitTexts;
     bool dialogConnects = false;
     std::vector<std::string> log;
 };
@@ -185,19 +196,54 @@ TEST_F(ClientStartup, DirectLogonRunsTheGameAndShutsDownInOrder)
     EXPECT_TRUE(notices.notices.empty());
 }
 
+// Each failure is told in the words the tables give for it; a user who ended the
+// wait is quitting and is told nothing. The wait window says which step waits.
 TEST_F(ClientStartup, DirectLogonFailures)
 {
-    core.logonResult = 2;
-    EXPECT_EQ(RunClient(core, shell, Words("-nu -i player -psw pw")), StartupEnd::notConnected);
-    EXPECT_EQ(notices.notices.at(0).text, "Logon Error...");
-    EXPECT_EQ(core.log.back(), "stop");
-    EXPECT_TRUE(shell.log.empty());
-
-    FakeClientCore unreachable;
-    unreachable.reachable = false;
-    RecordingNotices seen;
-    EXPECT_EQ(RunClient(unreachable, shell, Words("-nu -i player -psw pw")), StartupEnd::notConnected);
-    EXPECT_EQ(seen.notices.at(0).text, LoadResString(IDS_CONNECT_FAILED).str());
+    struct Case {
+        const char* name;
+        int connectResult;
+        bool quitWhileConnecting;
+        RPCRESULT logonTransport;
+        DWORD logonResult;
+        std::vector<std::string> notices;
+    };
+    const Case cases[] = {
+        {"refused", 0, false, RPC_OK, 2, {"Logon Error..."}},
+        {"unreachable", 10061, false, RPC_OK, 0, {LoadResString(IDS_CONNECT_FAILED).str()}},
+        {"connected, no start-up answer",
+         SS_INIT_FAILED,
+         false,
+         RPC_OK,
+         0,
+         {LoadResString(IDS_NO_RESPONSE_AFTER_CONNECT).str()}},
+        {"log-on unanswered", 0, false, RPC_TIMEOUT, 0, {LoadResString(IDS_LOGON_TIMEOUT).str()}},
+        {"the user ended the connect's wait", SS_INIT_FAILED, true, RPC_OK, 0, {}},
+    };
+    platform::SetQuitCheck([] { return g_userQuitsStartup; });
+    for (const Case& c : cases) {
+        g_userQuitsStartup = false;
+        FakeClientCore failing;
+        failing.connectResult = c.connectResult;
+        failing.quitWhileConnecting = c.quitWhileConnecting;
+        failing.logonTransport = c.logonTransport;
+        failing.logonResult = c.logonResult;
+        FakeShell waits;
+        RecordingNotices seen;
+        EXPECT_EQ(RunClient(failing, waits, Words("-nu -i player -psw pw")), StartupEnd::notConnected) << c.name;
+        std::vector<std::string> texts;
+        for (const auto& n : seen.notices) texts.push_back(n.text);
+        EXPECT_EQ(texts, c.notices) << c.name;
+        EXPECT_EQ(failing.log.back(), "stop") << c.name;
+        EXPECT_TRUE(waits.log.empty()) << c.name;
+        const std::string connecting = LoadResString(IDS_CONNECTING).str();
+        const std::vector<std::string> said =
+            c.connectResult ? std::vector<std::string>{connecting}
+                            : std::vector<std::string>{connecting, "Trying logon..", kWaitingForServerText};
+        EXPECT_EQ(waits.waitTexts, said) << c.name;
+    }
+    platform::SetQuitCheck(nullptr);
+    g_userQuitsStartup = false;
 }
 
 TEST_F(ClientStartup, ExitCodes)

@@ -28,6 +28,7 @@ public:
     }
     bool IsRunning() override { return running; }
     LONG ConnectionState() override { return state; }
+    bool ServerStoppedMidMessage() override { return stalled; }
     void Stop() override
     {
         running = false;
@@ -42,6 +43,7 @@ public:
     DWORD pending = 0;
     bool running = true;
     LONG state = 1;
+    bool stalled = false;
     int updatesUntilStop = -1;
     std::vector<DWORD> ticksThisPass;
     std::string log;
@@ -148,16 +150,32 @@ TEST_F(GameLoop, QuitMessageEndsTheLoop)
     EXPECT_EQ(host.dispatched, (std::vector<UINT>{WM_KEYDOWN}));
 }
 
+// A server that stopped in the middle of a message is named as the reason.
 TEST_F(GameLoop, ClosedConnectionIsShownAndStopsTheCore)
 {
-    EXPECT_EQ(RunGamePass(core, host), PassResult::goOn);
-    EXPECT_FALSE(g_gameWindow.connectionLost);
-    core.log.clear();
-    core.state = 3;
-    EXPECT_EQ(RunGamePass(core, host), PassResult::stopped);
-    EXPECT_EQ(host.shown, (std::vector<std::string>{"Server connection is closed by network problems.."}));
-    EXPECT_EQ(core.log, "qDS");
-    EXPECT_TRUE(g_gameWindow.connectionLost); // the program's exit code tells it
+    struct Case {
+        bool stalled;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, "Server connection is closed by network problems.."},
+        {true, "Server connection is closed by network problems..\nThe server stopped sending in the middle of a "
+               "message."},
+    };
+    for (const Case& c : cases) {
+        FakeCore caseCore;
+        FakeHost caseHost(caseCore);
+        g_gameWindow = GameWindowState{};
+        EXPECT_EQ(RunGamePass(caseCore, caseHost), PassResult::goOn);
+        EXPECT_FALSE(g_gameWindow.connectionLost);
+        caseCore.log.clear();
+        caseCore.state = 3;
+        caseCore.stalled = c.stalled;
+        EXPECT_EQ(RunGamePass(caseCore, caseHost), PassResult::stopped);
+        EXPECT_EQ(caseHost.shown, (std::vector<std::string>{c.shown}));
+        EXPECT_EQ(caseCore.log, "qDS");
+        EXPECT_TRUE(g_gameWindow.connectionLost); // the program's exit code tells it
+    }
 }
 
 TEST_F(GameLoop, DisplaySwitchAfterTheNextFrameOnce)

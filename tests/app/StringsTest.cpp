@@ -7,6 +7,7 @@
 #include "TempInstall.h"
 #include "app/ErrorBox.h"
 #include "app/Strings.h"
+#include "radedoziraze/RPCThread.h"
 
 using namespace std::string_literals;
 
@@ -98,6 +99,31 @@ TEST(ErrorBox, ShowsFormattedTextWithALineBreak)
     EXPECT_EQ(notices.notices[1].text, "BuyItem error =3\r\n");
     EXPECT_EQ(notices.notices[2].text.size(), 255u); // cut so that the line break fits
     EXPECT_EQ(notices.notices[2].text.substr(253), "\r\n");
+}
+
+// After a call the server left unanswered the box says so in words, once; after a
+// call ended by a cancel (the user leaving, the connection gone) it says nothing.
+TEST(ErrorBox, AFailedCallsTransportDecidesTheWords)
+{
+    struct Case {
+        RPCRESULT lastCall;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {RPC_OK, {"GetPrivRoomCodeOfPlayer error =7\r\n", "GetPrivRoomCodeOfPlayer error =7\r\n"}},
+        {RPC_TIMEOUT, {"The server does not answer.\r\n", "GetPrivRoomCodeOfPlayer error =7\r\n"}},
+        {RPC_CANCEL, {"GetPrivRoomCodeOfPlayer error =7\r\n"}},
+    };
+    for (const Case& c : cases) {
+        RecordingNotices notices;
+        RpcSetLastError(c.lastCall);
+        ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", 7);
+        ShowErrorBox("GetPrivRoomCodeOfPlayer error =%d", 7);
+        std::vector<std::string> shown;
+        for (const auto& n : notices.notices) shown.push_back(n.text);
+        EXPECT_EQ(shown, c.shown) << c.lastCall;
+    }
+    RpcSetLastError(RPC_OK);
 }
 
 TEST(ErrorBox, GameException)

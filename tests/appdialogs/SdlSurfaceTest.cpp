@@ -77,6 +77,27 @@ TEST_F(DummyVideo, TakesItsOwnWindowsInputOnly)
     EXPECT_EQ(seen[1].type, EventType::Quit);
 }
 
+// The dialog has no close box: a close of the window it stands over, or of the whole
+// program, is the user's close of the dialog.
+TEST_F(DummyVideo, AnotherWindowsCloseIsTheDialogsClose)
+{
+    const Uint32 own = OwnId();
+    ASSERT_NE(own, 0u);
+    SDL_Event other{};
+    other.type = SDL_WINDOWEVENT;
+    other.window.windowID = own + 100;
+    other.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    for (const SDL_Event& e : {other, quit}) {
+        Push(e);
+        InputEvent ev;
+        ASSERT_TRUE(surface->Poll(ev)) << e.type;
+        EXPECT_EQ(ev.type, EventType::Quit) << e.type;
+        EXPECT_FALSE(surface->Poll(ev)) << e.type;
+    }
+}
+
 TEST_F(DummyVideo, ADragMovesTheWindowByTheEventsWayAndSwallowsTheDrag)
 {
     const Uint32 own = OwnId();

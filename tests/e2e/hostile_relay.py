@@ -15,6 +15,8 @@ one), the server's side turns hostile:
              over and over, between the server's own frames
     mute     nothing of the server's after the connect handshake reaches the client
              (its start-up call is never answered)
+    stall    the first half of a 60,000-byte data frame, then nothing of the server's
+             ("stalled" goes to LOG once it is queued)
 
 "flooding" goes to LOG once a megabyte of the flood has reached the client. The relay
 ends when either side closes. Only the standard library."""
@@ -82,14 +84,14 @@ def main():
     log_path, server_port, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     cue = sys.argv[4] if len(sys.argv) > 4 and sys.argv[4] != "-" else None
     calls = sys.argv[5:]
-    if mode not in ("zero", "calls", "mute") or (mode == "calls" and not calls):
+    if mode not in ("zero", "calls", "mute", "stall") or (mode == "calls" and not calls):
         sys.exit("hostile_relay.py: bad mode or no calls")
     if mode == "zero":
         batch = struct.pack("<BBH", DATA_FRAME, 0, 0) * 4096
     else:
         frames = b"".join(call_frames(calls))
         # About 4096 calls a batch, fewer of long ones (at most some 256 KB).
-        batch = frames * max(1, min(4096 // max(1, len(calls)), BATCH_BYTES // len(frames)))
+        batch = frames * max(1, min(4096 // max(1, len(calls)), BATCH_BYTES // max(1, len(frames))))
 
     log = Log(log_path)
     listener = socket.socket()
@@ -118,8 +120,15 @@ def main():
     def hostile():
         return cue is None or os.path.exists(cue)
 
+    stalled = False
+
     while True:
         turned = hostile()
+        if turned and mode == "stall" and not stalled:
+            # Between two of the server's whole frames: a frame's header and half its body.
+            stalled = True
+            to_client += struct.pack("<BBH", DATA_FRAME, 0, 60000) + bytes(30000)
+            log.line("stalled")
         if turned and mode in ("zero", "calls") and len(to_client) < KEEP_QUEUED:
             to_client += batch
             flooded += len(batch)
@@ -142,7 +151,7 @@ def main():
                             log.line("client call %d" % struct.unpack_from("<I", piece, 4)[0])
                 else:
                     for kind, piece in from_server.feed(data):
-                        if kind == "handshake" or mode != "mute" or not hostile():
+                        if kind == "handshake" or mode not in ("mute", "stall") or not hostile():
                             to_client += piece
             if events & selectors.EVENT_WRITE:
                 out = to_client if s is client else to_server

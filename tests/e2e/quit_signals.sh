@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A server that never answers the log-on call: the client gives up after the
-# installation's reply wait, and SIGTERM/SIGINT end it at once while it waits
+# installation's reply wait and says the server did not answer, and SIGTERM/SIGINT end it at once while it waits
 # (exit 1, no game started).
 set -u
 qvld=$1 server=$2 sampledata=$3
@@ -50,5 +50,5 @@ printf '"ReplyTimeOut"=dword:0000012c\n' >> "$work/inst/settings.reg"
 (cd "$work/inst" && exec "$qvld" -nu -i player -psw secret) > "$work/out.txt" 2>&1 &
 client_pid=$!
 wait_client
-expect "an unanswered log-on ends after the reply wait" 1 "$code" "Logon Error..."
+expect "an unanswered log-on ends after the reply wait, said in words" 1 "$code" "No response from server which processing logon"
 exit $fail

@@ -1,11 +1,13 @@
 // The remote-call runtime: bodies on the wire, serials, delivery of replies and
 // nested requests, waits, cancel, time-outs and the thread API.
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "RecordingCallWait.h"
 #include "RpcTestSupport.h"
 #include "platform/Thread.h"
 
@@ -278,6 +280,65 @@ TEST_F(RpcFixture, TimeOutGivesTimeOutAndALaterCancelKeepsTheRecordedError)
     RpcCancelBlockedCall(GetCurrentThreadId());
     EXPECT_FALSE(rt.WaitForReplyOrNestedRequest(SSMACHINEID::None, SSMACHINEID::None, 1, serial2, 0, record2));
     EXPECT_EQ(RpcGetLastError(), RPC_CANCEL);
+}
+
+// A thread with a call wait waits in turns that keep its window going: the wait is
+// asked on each turn with the time waited, ends the call when the user says so, and
+// hears how the wait ended; the reply wait still bounds the whole. An answer that
+// comes at once asks nothing of it, and outside the scope the thread waits plainly.
+TEST_F(RpcFixture, ACallWaitKeepsTheThreadTurningAndCanEndTheCall)
+{
+    struct Case {
+        const char* name;
+        int endAtTurn;
+        int answerAtTurn; // 0: never; -1: at once
+        RPCRESULT result;
+        std::vector<DWORD> waited;
+        std::vector<RPCRESULT> outcomes;
+    };
+    const Case cases[] = {
+        {"no answer", 0, 0, RPC_TIMEOUT, {0, 20000, 40000}, {RPC_TIMEOUT}},
+        {"the user ends it", 2, 0, RPC_CANCEL, {0, 20000}, {RPC_CANCEL}},
+        {"a late answer", 0, 2, RPC_OK, {0, 20000}, {RPC_OK}},
+        {"an answer at once", 0, -1, RPC_OK, {}, {}},
+    };
+    platform::FakeClock clock(5000);
+    platform::SetClock(&clock);
+    RpcReplyTimeOut = 60000;
+    for (const Case& c : cases) {
+        RecordingCallWait wait(clock, 20000);
+        wait.endAtTurn = c.endAtTurn;
+        DWORD serial = 0;
+        rt.responder = [&](const std::vector<BYTE>& body) {
+            std::memcpy(&serial, body.data() + 4, 4);
+            if (c.answerAtTurn < 0) rt.Receive(Dwords({kCallReply, serial, 5}));
+        };
+        wait.onTurn = [&](int turn) {
+            if (turn == c.answerAtTurn) rt.Receive(Dwords({kCallReply, serial, 5}));
+        };
+        RPCRESULT result = RPC_SENDERROR;
+        {
+            CRpcCallWaitScope scope(wait);
+            CSSPacket args(CSSPacket::modeStore), reply;
+            result = RpcInvoke(&rt, SSMACHINEID::None, SSMACHINEID::None, kCall, args, reply);
+        }
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(RpcGetLastError(), c.result) << c.name;
+        EXPECT_EQ(wait.waited, c.waited) << c.name;
+        EXPECT_EQ(wait.outcomes, c.outcomes) << c.name;
+    }
+    platform::SetClock(nullptr);
+
+    // Outside the scope: the plain wait, the wait not asked.
+    RecordingCallWait unused(clock, 0);
+    {
+        CRpcCallWaitScope scope(unused);
+    }
+    rt.responder = nullptr;
+    RpcReplyTimeOut = 5;
+    CSSPacket args(CSSPacket::modeStore), reply;
+    EXPECT_EQ(RpcInvoke(&rt, SSMACHINEID::None, SSMACHINEID::None, kCall, args, reply), RPC_TIMEOUT);
+    EXPECT_TRUE(unused.waited.empty());
 }
 
 TEST_F(RpcFixture, SendFailureReturnsOrThrowsSendError)

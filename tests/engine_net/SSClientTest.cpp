@@ -221,8 +221,8 @@ TEST_F(ClientFixture, ThreeUnansweredStartUpCallsGiveSevenAndNoStaleDisconnectRe
 
 // The quit signal cancels every blocked call, again and again: a start-up call that
 // was waiting then ends the connect at once, where asking again would hold the way
-// out. (The thread's last error may still be an earlier time-out, as here after the
-// test above, so the quit request is what tells.)
+// out. (An earlier call's time-out left on the thread, as set here, does not hide the
+// cancel: each call starts with no error.)
 std::atomic<bool> g_quitting{false};
 
 TEST_F(ClientFixture, ACancelledStartUpCallIsNotAskedAgain)

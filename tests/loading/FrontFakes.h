@@ -20,6 +20,7 @@ public:
     void UpdateFrame() override { ++updates; }
     bool IsRunning() override { return running; }
     LONG ConnectionState() override { return state; }
+    bool ServerStoppedMidMessage() override { return stalled; }
     void Stop() override
     {
         m_log.Add("core stop");
@@ -40,6 +41,7 @@ public:
     int updates = 0;
     bool running = true;
     LONG state = 1;
+    bool stalled = false;
 
 private:
     CallLog& m_log;

@@ -137,6 +137,7 @@ public:
     void RunLogonDialog(IClientCore&) override { logonDialogAsked = true; }
     void RunGameWindow(IClientCore&) override {}
     void ShowShutdownWait(IClientCore&) override {}
+    void SetServerWaitText(const char*) override {} // the harness's calls are answered at once
     bool logonDialogAsked = false;
 };
 

@@ -9,8 +9,10 @@
 #include "app/Strings.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
+#include "platform/QuitSignals.h"
 #include "platform/Registry.h"
 #include "platform/RegistryKey.h"
+#include "radedoziraze/SSClient.h"
 
 namespace {
 
@@ -67,19 +69,31 @@ bool ReadInstallationSettings(std::string* why)
     return true;
 }
 
-// Step 12, the direct form: the launcher passed the id and the password.
-void DirectLogon(IClientCore& core)
+// Step 12, the direct form: the launcher passed the id and the password. While a
+// step waits for the server the wait window says which; a user who ended the wait is
+// quitting and is told nothing more.
+void DirectLogon(IClientCore& core, IClientShell& shell)
 {
-    if (core.Connect(StartupSettings.serverAddress, StartupSettings.serverPort) != 0) {
-        Tell(IDS_CONNECT_FAILED);
+    shell.SetServerWaitText(LoadResString(IDS_CONNECTING));
+    const int connected = core.Connect(StartupSettings.serverAddress, StartupSettings.serverPort);
+    if (connected != 0) {
+        if (platform::QuitRequested()) return;
+        // Connected, but the start-up call had no answer: the server's own words for it.
+        Tell(connected == SS_INIT_FAILED ? IDS_NO_RESPONSE_AFTER_CONNECT : IDS_CONNECT_FAILED);
         return;
     }
     LOGONRECORD record{};
     SetLogonText(record.userId, StartupSettings.logonId);
     SetLogonText(record.password, StartupSettings.logonPassword);
     DWORD result = 0;
-    if (core.Logon(record, result) != RPC_OK || result != 0) {
-        MessageBoxA(nullptr, "Logon Error...", "", MB_OK);
+    shell.SetServerWaitText(LoadResString(IDS_TRYING_LOGON));
+    const RPCRESULT call = core.Logon(record, result);
+    shell.SetServerWaitText(kWaitingForServerText);
+    if (call != RPC_OK || result != 0) {
+        if (!platform::QuitRequested()) {
+            if (call == RPC_TIMEOUT) Tell(IDS_LOGON_TIMEOUT);
+            else MessageBoxA(nullptr, "Logon Error...", "", MB_OK);
+        }
         core.Disconnect();
         return;
     }
@@ -116,7 +130,7 @@ StartupEnd StartClient(IClientCore& core, IClientShell& shell, const std::vector
     run.started = true;
     LoadLanguageStrings();
 
-    if (!StartupSettings.logonId.IsEmpty() && !StartupSettings.logonPassword.IsEmpty()) DirectLogon(core);
+    if (!StartupSettings.logonId.IsEmpty() && !StartupSettings.logonPassword.IsEmpty()) DirectLogon(core, shell);
     else if (StartupSettings.partnerLogon == 0) shell.RunLogonDialog(core);
 
     if (core.ConnectionState() != 1) return StartupEnd::notConnected;

@@ -4,15 +4,31 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/Strings.h"
 #include "platform/Notice.h"
+#include "radedoziraze/RPCThread.h"
 
 int ShowErrorBox(const char* format, ...)
 {
+    // A call ended by a cancel: the user's end of its wait (the program is leaving) or
+    // the connection's end, which the game loop tells with its reason. The call's name
+    // would tell the user nothing more.
+    if (RpcGetLastError() == RPC_CANCEL) {
+        RpcSetLastError(RPC_OK);
+        return IDCANCEL;
+    }
     char text[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text - 2, format, args);
-    va_end(args);
+    // A call the server left unanswered is said in words the user understands, not by
+    // the call's name and a result that never came; said once.
+    if (RpcGetLastError() == RPC_TIMEOUT) {
+        RpcSetLastError(RPC_OK);
+        std::snprintf(text, sizeof text - 2, "%s", kServerDoesNotAnswerText);
+    } else {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text - 2, format, args);
+        va_end(args);
+    }
     std::strcat(text, "\r\n");
     return MessageBoxA(nullptr, text, "Message...", MB_OK);
 }

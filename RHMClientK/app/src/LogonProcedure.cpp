@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/Strings.h"
 #include "platform/Notice.h"
+#include "platform/QuitSignals.h"
 
 LOGONRECORD g_logonRecord;
 
@@ -43,7 +44,8 @@ LogonOutcome CLogonProcedure::DoLogon(const CString& userId, const CString& pass
     bool connected = false;
     if (!servers.empty()) {
         const size_t start = m_link.Random() % servers.size();
-        for (size_t k = 0; k < servers.size() && !connected; ++k) {
+        // A user who ended a connect's wait is quitting: no other server is tried.
+        for (size_t k = 0; k < servers.size() && !connected && !platform::QuitRequested(); ++k) {
             const CString& server = servers[(start + k) % servers.size()];
             connected = m_link.Connect(server, StartupSettings.serverPort) == 0;
             m_link.Sleep(500);

@@ -75,13 +75,15 @@ public:
 private:
     bool Take(const SDL_Event& e, input::InputEvent& ev)
     {
-        const std::uint32_t id = EventWindowId(e);
-        if (id != 0 && id != m_window->GetWindowId()) return false;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        // The dialog has no close box of its own: a close of the window it stands over
+        // (or of the whole program) is the user's close of the dialog.
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             ev = input::InputEvent{};
             ev.type = input::EventType::Quit;
             return true;
         }
+        const std::uint32_t id = EventWindowId(e);
+        if (id != 0 && id != m_window->GetWindowId()) return false;
         if (m_moving && Move(e)) {
             input::InputEvent seen; // the translator keeps its button state all the same
             m_input.Translate(e, seen);

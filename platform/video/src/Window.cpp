@@ -468,6 +468,8 @@ void Window::Show()
     SDL_RaiseWindow(window_);
 }
 
+void Window::SendWholeNextTime() { impl_->watch.resend = true; }
+
 bool Window::WaitsForVerticalBlank() const { return impl_->realVerticalBlank; }
 
 int Window::RefreshRate() const

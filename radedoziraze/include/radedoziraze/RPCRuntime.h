@@ -113,6 +113,22 @@ public:
     static CCriticalSection g_rrsMutex;
 };
 
+// What a thread that has to stay responsive (the one with the window) does while a
+// blocking call of its own waits for the answer: it draws that it waits and reads the
+// user's input, so a server that does not answer cannot freeze the window.
+class IRpcCallWait {
+public:
+    virtual ~IRpcCallWait() = default;
+    // On the waiting thread, about every kRpcCallWaitSliceMs while no answer has come,
+    // with the milliseconds waited so far; false ends the wait and the call fails with
+    // RPC_CANCEL. It must not make blocking calls itself.
+    virtual bool KeepWaiting(DWORD waitedMs) = 0;
+    // After a wait KeepWaiting was asked about: how it ended (RPC_OK answered,
+    // RPC_TIMEOUT no answer within the reply wait, RPC_CANCEL ended).
+    virtual void WaitOver(RPCRESULT outcome) = 0;
+};
+inline constexpr DWORD kRpcCallWaitSliceMs = 50;
+
 // One per thread, made when the thread starts and freed when it ends.
 struct CRpcThreadRecord {
     CEvent m_wake{false, false}; // auto-reset
@@ -123,6 +139,21 @@ struct CRpcThreadRecord {
     SSMACHINEID m_nestParentMachine = SSMACHINEID::None;
     RPCRESULT m_lastError = RPC_OK;
     DWORD m_threadId = 0;
+    // Set only by a CRpcCallWaitScope of this thread: threads without one wait plainly.
+    IRpcCallWait* m_callWait = nullptr;
+};
+
+// While it lives, the calling thread's blocking calls wait through the given wait;
+// scopes nest, the inner one in force.
+class CRpcCallWaitScope {
+public:
+    explicit CRpcCallWaitScope(IRpcCallWait& wait);
+    ~CRpcCallWaitScope();
+    CRpcCallWaitScope(const CRpcCallWaitScope&) = delete;
+    CRpcCallWaitScope& operator=(const CRpcCallWaitScope&) = delete;
+
+private:
+    IRpcCallWait* m_previous = nullptr;
 };
 
 class CRPCModule {

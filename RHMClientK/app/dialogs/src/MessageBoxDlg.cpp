@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/QuitSignals.h"
+#include "platform/Trace.h"
 #include "platform/video/DialogSurface.h"
 
 namespace {
@@ -115,6 +116,8 @@ public:
         platform::video::DesktopSize(&screenWidth, &screenHeight);
         const std::uint32_t focused = platform::video::KeyboardFocusWindow();
         CMessageBoxDlg box(text, caption, style, screenWidth);
+        // The scripts that play the client read which box came up.
+        platform::Trace("qvld: a box shows [%s] %s\n", caption ? caption : "", text ? text : "");
         const int result = box.DoModal();
         platform::video::GiveKeyboardFocus(focused);
         // A box that could not open, or that a quit closed unanswered, leaves its text

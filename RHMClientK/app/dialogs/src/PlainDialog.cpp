@@ -185,8 +185,10 @@ void CPlainDialog::Handle(const InputEvent& ev)
         if (m_surface) m_surface->BeginMove();
         break;
     case EventType::Quit:
-        // The window's close box: Escape's answer, whatever the dialog makes of Escape.
+        // The window's close box: Escape's answer, whatever the dialog makes of Escape
+        // (a modeless one does with it what it does with Escape).
         if (m_modal) EndDialog(IDCANCEL);
+        else OnCancel();
         break;
     default: break;
     }

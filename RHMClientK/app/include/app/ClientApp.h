@@ -31,6 +31,8 @@ public:
     virtual void RunGameWindow(IClientCore& core) = 0;
     // Shows resource string 117 until no engine thread runs.
     virtual void ShowShutdownWait(IClientCore& core) = 0;
+    // What the window shown while a call waits for the server says from now on.
+    virtual void SetServerWaitText(const char* text) = 0;
 };
 
 // The built-in second and third server addresses, written to the settings when

@@ -61,6 +61,8 @@ public:
     virtual void UpdateFrame() = 0;
     virtual bool IsRunning() = 0;
     virtual LONG ConnectionState() = 0; // 0 connecting, 1 connected, 2 disconnecting, 3 idle
+    // The connection ended because the server stopped in the middle of a message.
+    virtual bool ServerStoppedMidMessage() = 0;
     virtual void Stop() = 0;
     // Blocks until the ticker signals (inactive mode); false on time-out.
     virtual bool WaitForTick(DWORD timeoutMs) = 0;
@@ -119,14 +121,17 @@ bool RunPendingTicks(IGameCore& core, AfterTick&& afterTick)
 }
 
 // When the server connection has gone: marks it lost, tells the user through the
-// host's message box and stops the core.
+// host's message box (and why, when the server stopped inside a message) and stops
+// the core.
 template <class Host>
 void CheckConnection(IGameCore& core, Host& host)
 {
     const LONG state = core.ConnectionState();
     if (state < 0 || state > 1) {
         g_gameWindow.connectionLost = true;
-        host.ShowMessage("Server connection is closed by network problems..");
+        host.ShowMessage(core.ServerStoppedMidMessage() ? "Server connection is closed by network problems..\n"
+                                                          "The server stopped sending in the middle of a message."
+                                                        : "Server connection is closed by network problems..");
         core.Stop();
     }
 }

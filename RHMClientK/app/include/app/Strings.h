@@ -55,3 +55,9 @@ void SetResourceLanguage(int language);
 int GetResourceLanguage();
 // The text of a resource string in the table in use; "" for an id it lacks.
 CString LoadResString(int id);
+
+// The client's own words around a wait for the server (the string tables have none
+// for them): what a status window says while a call of a dialog waits, and what is
+// shown when a call had no answer within the reply wait.
+inline constexpr const char* kWaitingForServerText = "Waiting for the server's answer... Press Esc to quit.";
+inline constexpr const char* kServerDoesNotAnswerText = "The server does not answer.";

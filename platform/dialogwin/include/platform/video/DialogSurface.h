@@ -22,7 +22,8 @@ public:
     // Shows a frame of Width() x Height() pixels.
     virtual void Present(const std::uint16_t* pixels, int pitch) = 0;
     // The next input event of this window; false when none waits. Closing the window
-    // arrives as EventType::Quit.
+    // arrives as EventType::Quit; so does a close of another window of the program
+    // (the one the dialog stands over), since the dialog has no close box of its own.
     virtual bool Poll(input::InputEvent& ev) = 0;
     // Blocks until input arrives or ms pass.
     virtual void Wait(std::uint32_t ms) = 0;

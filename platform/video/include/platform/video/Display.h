@@ -123,6 +123,9 @@ public:
     int RefreshRate() const;
     std::uint32_t GetWindowId() const;
     void SetTitle(const std::string& title);
+    // The display lost part of what the window showed (a window over it went before
+    // the exposure was seen): the next frame goes whole, changed or not.
+    void SendWholeNextTime();
     // Maps a point of the window (as SDL mouse events give it) to frame pixels,
     // undoing the full-screen scaling. False when the point lies in the border.
     bool WindowToFrame(int wx, int wy, int* fx, int* fy) const;
