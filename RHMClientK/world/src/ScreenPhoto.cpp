@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/AppFolders.h"
+#include "platform/Types.h"
 
 namespace {
 LONG photoCounter = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "world/Materials.h"
+#include "world/RenderView.h"
 #include "world/ZModel.h"
 
 LONG nextArtifactModel = 0, nextLampModel = 0, nextGrassTexture = 0, nextTileTexture = 0, nextAlphaTexture = 0;
