@@ -1,8 +1,5 @@
 #include "kickoff/KickoffApp.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include "launcher/LauncherApp.h"
 #include "launcher/LauncherStrings.h"
 #include "platform/Clock.h"
+#include "platform/FileOps.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
 #include "platform/Spawn.h"
@@ -26,7 +24,7 @@ void Tell(int text) { MessageBoxA(nullptr, KickoffString(text).c_str(), KickoffS
 
 int DefaultRename(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return platform::RenameFile(from, to);
 }
 
 // The pre-launcher's own retry rule answers to access denied and sharing
@@ -54,9 +52,9 @@ CKickoffApp::LineOutcome CKickoffApp::ApplyLine(const std::filesystem::path& roo
     }
     auto staged = *target;
     staged += ".silent";
-    struct stat st {};
-    if (::lstat(staged.c_str(), &st) != 0) {
-        const DWORD error = ErrnoToFileError(errno);
+    platform::FileFacts facts;
+    if (const int failed = platform::ReadFileFacts(staged, false, facts); failed != 0) {
+        const DWORD error = ErrnoToFileError(failed);
         if (error == kErrFileNotFound || error == kErrPathNotFound) return LineOutcome::StopQuietly;
         KickoffErrorBox("UnhiddenFile(%s) returned error %d", staged.c_str(), static_cast<int>(error));
         return LineOutcome::Abandon;
@@ -161,7 +159,7 @@ int CKickoffApp::InitInstance(const std::filesystem::path& programPath, const st
         DebugLine(__LINE__);
         return 1;
     }
-    if (::chdir(folder.c_str()) != 0) {
+    if (platform::ChangeWorkingFolder(folder) != 0) {
         MessageBoxA(nullptr, "Cannot set current directory to where this program file is located",
                     KickoffString(1).c_str(), MB_OK);
         DebugLine(__LINE__);

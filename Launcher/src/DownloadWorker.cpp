@@ -1,7 +1,4 @@
 // Downloads, their progress, and the worker loop the three download threads run.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -11,6 +8,7 @@
 #include "platform/ByteText.h"
 #include "platform/Clock.h"
 #include "platform/Download.h"
+#include "platform/FileOps.h"
 #include "platform/Notice.h"
 #include "radedoziraze/KWDebug.h"
 
@@ -89,24 +87,21 @@ void CAutoUpdateDlg::Download(const std::string& name, const std::filesystem::pa
             }
             break;
         case platform::DownloadStatus::Ok: {
-            int fd = -1;
+            char head[30];
+            size_t n = 0;
+            int error = 0;
             for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-                fd = ::open(local.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-                if (fd >= 0 || (errno != EACCES && errno != EBUSY && errno != ETXTBSY) || m_cancel) break;
+                error = platform::ReadFileHead(local, head, sizeof head, n);
+                if (error == 0 || (error != EACCES && error != EBUSY && error != ETXTBSY) || m_cancel) break;
                 Sleep(100);
             }
-            if (fd < 0) {
-                dbgMon.Printf("AutoUpdate", "Failure at %s:%d, fe.m_cause=%d", "dialogs", __LINE__, errno);
+            if (error != 0) {
+                dbgMon.Printf("AutoUpdate", "Failure at %s:%d, fe.m_cause=%d", "dialogs", __LINE__, error);
                 r.code = m_cancel ? kUpdateCancelled : kUpdateCannotOpen;
                 r.file = local.string();
                 break;
             }
-            char head[30];
-            ssize_t n = 0;
-            do n = ::read(fd, head, sizeof head);
-            while (n < 0 && errno == EINTR);
-            ::close(fd);
-            r.notFound = n > 0 && platform::StartsWithNoCase(std::string_view(head, static_cast<size_t>(n)), "<html>");
+            r.notFound = platform::StartsWithNoCase(std::string_view(head, n), "<html>");
             r.code = kUpdateSuccess;
             break;
         }
@@ -171,8 +166,7 @@ void CAutoUpdateDlg::WriteStagedLine(const std::string& name, CUpdateResult& w)
     }
     const std::string line = name + "\r\n";
     std::fwrite(line.data(), 1, line.size(), m_silent);
-    std::fflush(m_silent);
-    ::fsync(::fileno(m_silent));
+    platform::FlushToDisk(m_silent);
     w.restart = true;
 }
 

@@ -1,11 +1,5 @@
 #include "launcher/FileOps.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +8,9 @@
 #include <mutex>
 
 #include "launcher/TimeOps.h"
+#include "platform/FileOps.h"
 #include "platform/PathResolver.h"
+#include "platform/Spawn.h"
 
 namespace {
 thread_local DWORD t_lastError = 0;
@@ -22,8 +18,8 @@ thread_local DWORD t_lastError = 0;
 std::mutex g_lock;
 std::string g_baseAddress;
 std::filesystem::path g_tempFolder;
-// Held (flock) while this run uses its temporary folder: the next run knows it is in use.
-int g_tempLock = -1;
+// Held while this run uses its temporary folder: the next run knows it is in use.
+platform::HeldFileLock g_tempLock;
 std::atomic<int> g_tempCounter{0};
 } // namespace
 
@@ -51,29 +47,26 @@ DWORD ErrnoToFileError(int error)
 
 bool EnsureDeleteFile(const std::filesystem::path& path)
 {
-    if (::unlink(path.c_str()) == 0) {
+    const int first = platform::RemoveFile(path);
+    if (first == 0) {
         t_lastError = 0;
         return true;
     }
-    const int first = errno;
     if (first == ENOENT) {
         t_lastError = kErrFileNotFound;
         return false;
     }
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
+    platform::FileFacts facts;
+    if (platform::ReadFileFacts(path, false, facts) != 0) {
         t_lastError = ErrnoToFileError(first);
         return false;
     }
     // A write-protected file (or folder entry) may still be removable once it is
     // writable again.
-    ::chmod(path.c_str(), st.st_mode | S_IWUSR);
-    if (::unlink(path.c_str()) == 0) {
-        t_lastError = 0;
-        return true;
-    }
-    t_lastError = ErrnoToFileError(errno);
-    return false;
+    platform::SetFileMode(path, facts.mode | 0200);
+    const int second = platform::RemoveFile(path);
+    t_lastError = second == 0 ? 0 : ErrnoToFileError(second);
+    return second == 0;
 }
 
 bool CreateDirectoryChain(const std::filesystem::path& path)
@@ -82,13 +75,15 @@ bool CreateDirectoryChain(const std::filesystem::path& path)
     for (const auto& part : path) {
         current /= part;
         if (part == "/" || part.empty()) continue;
-        if (::mkdir(current.c_str(), 0755) == 0 || errno == EEXIST) {
-            struct stat st {};
-            if (::stat(current.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        const int error = platform::MakeFolder(current, 0755);
+        if (error == 0 || error == EEXIST) {
+            platform::FileFacts facts;
+            if (platform::ReadFileFacts(current, true, facts) == 0 && facts.folder) continue;
             t_lastError = kErrPathNotFound;
             return false;
         }
-        t_lastError = ErrnoToFileError(errno);
+        errno = error;
+        t_lastError = ErrnoToFileError(error);
         return false;
     }
     return true;
@@ -107,15 +102,9 @@ bool SetFileLastWriteTime(const std::filesystem::path& path, const SYSTEMTIME& u
         t_lastError = 87;
         return false;
     }
-    struct timespec times[2] = {};
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(seconds);
-    times[1].tv_nsec = static_cast<long>(utc.wMilliseconds) * 1000000L;
-    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0) {
-        t_lastError = ErrnoToFileError(errno);
-        return false;
-    }
-    return true;
+    const int error = platform::SetModifiedTime(path, seconds, static_cast<long>(utc.wMilliseconds) * 1000000L);
+    if (error != 0) t_lastError = ErrnoToFileError(error);
+    return error == 0;
 }
 
 namespace {
@@ -180,13 +169,8 @@ std::filesystem::path DownloadTempFolder()
 {
     std::lock_guard<std::mutex> lock(g_lock);
     if (!g_tempFolder.empty()) return g_tempFolder;
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/rhm-update-XXXXXX";
-    if (!::mkdtemp(pattern.data())) return {};
-    g_tempFolder = pattern;
-    g_tempLock =
-        ::open((g_tempFolder / kTempLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (g_tempLock >= 0) ::flock(g_tempLock, LOCK_EX);
+    g_tempFolder = platform::MakeTempFolder("rhm-update-");
+    if (!g_tempFolder.empty()) g_tempLock.Create(g_tempFolder / kTempLockName);
     return g_tempFolder;
 }
 
@@ -197,8 +181,7 @@ void RemoveDownloadTempFolder()
     std::error_code ec;
     std::filesystem::remove_all(g_tempFolder, ec);
     g_tempFolder.clear();
-    if (g_tempLock >= 0) ::close(g_tempLock);
-    g_tempLock = -1;
+    g_tempLock.Release();
 }
 
 namespace {
@@ -208,13 +191,15 @@ namespace {
 // enough that no run can still be about to make it.
 bool AbandonedTempFolder(const std::filesystem::path& folder)
 {
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    const int fd = ::open((folder / kTempLockName).c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT && std::time(nullptr) - st.st_mtime > 600;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return free;
+    platform::FileFacts facts;
+    if (platform::ReadFileFacts(folder, false, facts) != 0 || !facts.folder || !facts.ownedByUser) return false;
+    switch (platform::ProbeFileLock(folder / kTempLockName)) {
+    case platform::FileLockState::Free: return true;
+    case platform::FileLockState::Missing: return std::time(nullptr) - facts.modified > 600;
+    case platform::FileLockState::Held:
+    case platform::FileLockState::Unreadable: return false;
+    }
+    return false;
 }
 
 // ".rhm-unpack-<pid>-<n>": a file an unpack was writing when its process ended.
@@ -228,7 +213,7 @@ bool AbandonedUnpackFile(const std::filesystem::directory_entry& e)
     char* end = nullptr;
     const long pid = std::strtol(name.c_str() + sizeof kPrefix - 1, &end, 10);
     if (pid <= 0 || !end || *end != '-') return false;
-    return pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    return platform::ProcessHasEnded(pid);
 }
 
 } // namespace
@@ -237,8 +222,7 @@ int RemoveLeftoversOfEndedRuns(const std::filesystem::path& root)
 {
     int removed = 0;
     std::error_code ec;
-    const char* base = std::getenv("TMPDIR");
-    const std::filesystem::path temp = base && *base ? base : "/tmp";
+    const std::filesystem::path temp = platform::TempFolder();
     for (std::filesystem::directory_iterator it(temp, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (name.size() != 17 || name.compare(0, 11, "rhm-update-") != 0 || it->path() == g_tempFolder) continue;

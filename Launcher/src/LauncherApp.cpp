@@ -1,9 +1,8 @@
 #include "launcher/LauncherApp.h"
 
-#include <unistd.h>
-
 #include "launcher/FileOps.h"
 #include "launcher/LauncherStrings.h"
+#include "platform/FileOps.h"
 #include "platform/Notice.h"
 #include "platform/PathResolver.h"
 #include "platform/RegistryKey.h"
@@ -39,7 +38,8 @@ int CLauncherApp::InitInstance(const std::vector<std::string>& args)
         return 1;
     }
     CString commonDir;
-    if (!reg.ReadString("CommonDir", commonDir) || commonDir.GetLength() == 0 || ::chdir(commonDir.c_str()) != 0) {
+    if (!reg.ReadString("CommonDir", commonDir) || commonDir.GetLength() == 0 ||
+        platform::ChangeWorkingFolder(commonDir.c_str()) != 0) {
         Tell(22);
         return 1;
     }

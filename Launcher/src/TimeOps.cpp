@@ -1,9 +1,9 @@
 #include "launcher/TimeOps.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
+
+#include "platform/FileOps.h"
 
 namespace {
 
@@ -82,10 +82,10 @@ bool FileTimeToUtcSystemTime(uint64_t fileTime, SYSTEMTIME* out)
 
 std::optional<SYSTEMTIME> FileLastWriteTime(const std::filesystem::path& file)
 {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-    const uint64_t fileTime = (static_cast<uint64_t>(st.st_mtim.tv_sec) + 11644473600ull) * 10000000ull +
-                              static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100u;
+    platform::FileFacts facts;
+    if (platform::ReadFileFacts(file, true, facts) != 0) return std::nullopt;
+    const uint64_t fileTime = (static_cast<uint64_t>(facts.modified) + 11644473600ull) * 10000000ull +
+                              static_cast<uint64_t>(facts.modifiedNanoseconds) / 100u;
     SYSTEMTIME t;
     if (!FileTimeToUtcSystemTime(fileTime, &t)) return std::nullopt;
     return t;

@@ -1,9 +1,6 @@
 // Unpacking a downloaded cabinet into the installation: exactly the expected file,
 // written beside its target and renamed over it once it is on disk, or staged as
 // ".silent" when the target is in use.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -11,7 +8,9 @@
 #include "launcher/AutoUpdateDlg.h"
 #include "launcher/FileOps.h"
 #include "platform/Cabinet.h"
+#include "platform/FileOps.h"
 #include "platform/Notice.h"
+#include "platform/Spawn.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ std::filesystem::path UnpackTempName(const std::filesystem::path& folder)
 {
     static std::atomic<unsigned> serial{0};
     char name[64];
-    std::snprintf(name, sizeof name, ".rhm-unpack-%d-%u", static_cast<int>(::getpid()), ++serial);
+    std::snprintf(name, sizeof name, ".rhm-unpack-%ld-%u", platform::CurrentProcessId(), ++serial);
     return folder / name;
 }
 
@@ -57,7 +56,7 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
     int seen = 0;
     int error = 0;
     std::filesystem::path final;
-    mode_t mode = 0644;
+    unsigned mode = 0644;
 
     auto target = [&](const platform::CabinetFile& file) -> std::optional<std::filesystem::path> {
         std::string name = file.name;
@@ -82,8 +81,8 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
         }
         final = *resolved;
         r.target = final.string();
-        struct stat st {};
-        if (::stat(resolved->c_str(), &st) == 0) mode = st.st_mode & 07777;
+        platform::FileFacts facts;
+        if (platform::ReadFileFacts(*resolved, true, facts) == 0) mode = facts.mode;
         if (m_inUse && m_inUse(*resolved)) {
             if (!stagingAllowed) {
                 r.code = kUpdateInUse;
@@ -97,8 +96,8 @@ void CAutoUpdateDlg::UnpackCabinet(const std::filesystem::path& cabinet, const s
         return UnpackTempName(resolved->parent_path());
     };
     auto extracted = [&](const platform::CabinetFile& file, const std::filesystem::path& temp) -> bool {
-        if (::chmod(temp.c_str(), mode) != 0) {
-            error = errno;
+        if (const int failed = platform::SetFileMode(temp, mode); failed != 0) {
+            error = failed;
             std::error_code ec;
             std::filesystem::remove(temp, ec);
             return false;

@@ -1,22 +1,11 @@
 // The run of the update dialog: start, the results the threads post, and the
 // decision which record ends the run.
-#include <sys/stat.h>
-
 #include "launcher/AutoUpdateDlg.h"
 #include "launcher/FileOps.h"
-
-namespace {
-bool IsOwnProgram(const std::filesystem::path& target)
-{
-    struct stat self {
-    }, other{};
-    if (::stat("/proc/self/exe", &self) != 0 || ::stat(target.c_str(), &other) != 0) return false;
-    return self.st_dev == other.st_dev && self.st_ino == other.st_ino;
-}
-} // namespace
+#include "platform/Spawn.h"
 
 CAutoUpdateDlg::CAutoUpdateDlg(IUpdateView& view, UpdateSettings settings)
-    : m_view(view), m_settings(std::move(settings)), m_inUse(&IsOwnProgram)
+    : m_view(view), m_settings(std::move(settings)), m_inUse(&platform::IsThisProgram)
 {
 }
 

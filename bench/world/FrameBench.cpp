@@ -21,6 +21,7 @@
 #include "world/SceneHooks.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
+#include "world/WorldPreload.h"
 
 namespace {
 

@@ -56,6 +56,7 @@
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
+#include "world/WorldPreload.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 #include "world/TerrainDraw.h"
+#include "world/WorldPreload.h"
 
 namespace {
 

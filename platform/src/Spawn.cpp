@@ -1,8 +1,12 @@
 #include "platform/Spawn.h"
 
+#include <signal.h>
 #include <spawn.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
+#include <system_error>
 
 extern char** environ;
 
@@ -33,6 +37,20 @@ bool SpawnProgram(const std::filesystem::path& program, const std::vector<std::s
     argv.push_back(nullptr);
     pid_t pid = 0;
     return ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) == 0;
+}
+
+bool IsThisProgram(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    return std::filesystem::equivalent("/proc/self/exe", file, ec) && !ec;
+}
+
+long CurrentProcessId() { return static_cast<long>(::getpid()); }
+
+bool ProcessHasEnded(long pid)
+{
+    if (pid <= 0 || pid == CurrentProcessId()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 } // namespace platform

@@ -122,7 +122,7 @@ for seams in SetGameWindowHooks SetSoundOptions SetMessengerTargets SetToolkitUi
   "GiveFnptrsToInterface GiveETCfuncToInterface FillToolkitDrawTable"; do
   rm -rf "$tree"/*
   cp -r "$root/RHMClientK" "$root/toolkit" "$tree/"
-  wiring="$tree/RHMClientK/main/ProgramWiring.cpp"
+  wiring="$tree/RHMClientK/main/src/ProgramWiring.cpp"
   for seam in $seams; do
     sed -i -E "s#^(\s*)($seam\((\&|s\.|[A-Z])[^;]*\);)#\1// \2#" "$wiring"
     grep "^\s*$seam(" "$wiring" | grep -qv "$seam(nullptr)" && fail "$seam is installed in a way this test does not comment out"

@@ -44,6 +44,7 @@
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
 #include "world/StudioModelFile.h"
+#include "world/WorldPreload.h"
 #include "world/ZModel.h"
 
 namespace dialogtest {

@@ -33,6 +33,7 @@
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
+#include "world/WorldPreload.h"
 
 namespace {
 

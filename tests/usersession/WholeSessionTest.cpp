@@ -55,6 +55,7 @@
 #include "widgets/FXTarvoMessageBox.h"
 #include "world/Frame.h"
 #include "world/RenderView.h"
+#include "world/WorldPreload.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "world/InterfaceIcons.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
+#include "world/WorldPreload.h"
 
 namespace wtest {
 

@@ -22,9 +22,11 @@
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
 #include "world/SceneHooks.h"
+#include "world/ScreenPhoto.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
 #include "world/TerrainPick.h"
+#include "world/WorldPreload.h"
 #include <tarvofl/flTesting.h>
 
 using wtest::RenderTest;

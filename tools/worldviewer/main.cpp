@@ -33,6 +33,7 @@
 #include "world/StudioModel.h"
 #include "world/Terrain.h"
 #include "world/TerrainDraw.h"
+#include "world/WorldPreload.h"
 
 namespace {
 

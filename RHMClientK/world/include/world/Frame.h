@@ -3,9 +3,6 @@
 // primary buffer and draws the moving things, the dialogs and the status line on top.
 #pragma once
 
-#include <filesystem>
-
-#include "platform/CString.h"
 #include "platform/Types.h"
 
 // 1 while the background must be redrawn before the next frame.
@@ -18,8 +15,6 @@ extern LONG lastInvalidationFrame;
 extern BYTE softFocusBackground;
 // Skip the status line, the moving objects and the dialogs (nothing sets it).
 extern BYTE overlayOff;
-// Where each preload series continues.
-extern LONG nextArtifactModel, nextLampModel, nextGrassTexture, nextTileTexture, nextAlphaTexture;
 
 // Marks the background for a redraw before the next frame.
 void InvalidateBackground();
@@ -42,25 +37,3 @@ void PresentFrameNoBackground();
 LONG FramesDrawn();
 // Draws the terrain and the static objects into the background buffer.
 void RedrawBackground();
-
-// The shared world resources: artefact and lamp models, grass sprites, tree models,
-// terrain tiles and alpha masks (each series but the trees continuing from its
-// counter), then the snow texture and the label and point models.
-void PreloadWorldResources();
-void PreloadWorldModels();
-void LoadArtifactModel(int n);
-void LoadLampModel(int n);
-void LoadTreeModels(int kind);
-void LoadGrassTexture(int n);
-void LoadTileTexture(int n);
-void LoadAlphaTexture(int n);
-// "world_tree" + the tree kind's file prefix ("tree_w01_" ...).
-CString TreeFilePrefix(int kind);
-inline int TreeModelSlot(int kind, int part) { return 230 + 4 * kind + part; }
-
-// Saves the primary buffer as the first free "VuvirAvave<n>.jpg" in the documents
-// folder's "Photo" (n counting up for the process; a name is free when no file of
-// it exists). Returns the path written.
-std::filesystem::path CaptureScreenPhoto();
-// The folder photos go to.
-std::filesystem::path PhotoFolder();

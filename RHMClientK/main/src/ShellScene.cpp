@@ -24,6 +24,7 @@
 #include "world/Materials.h"
 #include "world/RenderView.h"
 #include "world/Terrain.h"
+#include "world/WorldPreload.h"
 #include "world/ZModel.h"
 
 // ---- renderer --------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXWindow.h"
-#include "world/Frame.h"
+#include "world/ScreenPhoto.h"
 
 namespace {
 
