@@ -18,7 +18,6 @@
 
 class CYGraphicObject;
 class CRenderView;
-class CBaseMonster;
 
 inline constexpr HRESULT kLoadGraphicFailed = static_cast<HRESULT>(0x80004005); // E_FAIL
 
@@ -104,7 +103,6 @@ public:
     // ---- what an object that is no creature answers the creature code ----
     virtual LONG GetBloodKind() const { return -1; }
     virtual LONG GetCreatureClass() const { return 0; }
-    virtual CBaseMonster* AsCreature() { return nullptr; }
     virtual LONG GetToggleState() const { return 0; }
     virtual float GetDelay() const { return 0.0f; }
     virtual bool IsMoving() const
