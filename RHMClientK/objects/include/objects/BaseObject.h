@@ -207,4 +207,3 @@ public:
 
     std::unique_ptr<CYAnimator> animator; // none after the plain construction
 };
-
