@@ -159,8 +159,8 @@ TEST(ConfigLine, BadLinesNameWhatIsWrong)
         {"item ann dress 7 count=0", "bad item option"},
         {"item ann dress 7 count", "bad item option"}, // an option without '='
         {"item ann dress 7 slot=12", "bad item option"},
-        {"appearance ann at=1,2", "bad appearance option"}, // a point of two numbers
-        {"appearance ann az=inf", "bad appearance option"}, // a number that is no finite float
+        {"appearance ann at=1,2", "bad appearance option"},            // a point of two numbers
+        {"appearance ann az=inf", "bad appearance option"},            // a number that is no finite float
         {"appearance ann flowers=1,2,3,4,5", "bad appearance option"}, // a list too long
         {"appearance ann name=", "bad appearance option"},
         {"environment room1 floor=2,0,1,2", "bad environment option"},
