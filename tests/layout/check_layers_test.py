@@ -127,12 +127,16 @@ def write(root, rel, text):
         f.write(text)
 
 
+def plant_base(root):
+    for rel, text in BASE.items():
+        write(root, rel, text)
+
+
 class CheckLayers(unittest.TestCase):
     def test_planted_uses(self):
         for name, rel, text, words in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                for base_rel, base_text in BASE.items():
-                    write(root, base_rel, base_text)
+                plant_base(root)
                 if rel:
                     write(root, rel, text)
                 status, out = run_check(root)
@@ -144,8 +148,7 @@ class CheckLayers(unittest.TestCase):
 
     def test_upward_line_no_longer_needed(self):
         with tempfile.TemporaryDirectory() as root:
-            for base_rel, base_text in BASE.items():
-                write(root, base_rel, base_text)
+            plant_base(root)
             write(root, "docs/layers.md", LAYERS.replace("```upward\n", "```upward\nrhm_low -> rhm_high  for a while\n"))
             status, out = run_check(root)
             self.assertEqual(status, 1, out)
@@ -154,8 +157,7 @@ class CheckLayers(unittest.TestCase):
 
     def test_outside_headers_come_from_the_table(self):
         with tempfile.TemporaryDirectory() as root:
-            for base_rel, base_text in BASE.items():
-                write(root, base_rel, base_text)
+            plant_base(root)
             write(root, "renderer/src/Vk.cpp", "#include <vulkan/vulkan.h>\n")
             status, out = run_check(root)
             self.assertEqual(status, 1, out)
@@ -166,8 +168,7 @@ class CheckLayers(unittest.TestCase):
 
     def test_declared_ahead_list_only_shrinks(self):
         with tempfile.TemporaryDirectory() as root:
-            for base_rel, base_text in BASE.items():
-                write(root, base_rel, base_text)
+            plant_base(root)
             fwd = "RHMClientK/low/include/low/Fwd.h"
             write(root, fwd, "#pragma once\nclass HighWidget;\n")
             status, out = run_check(root, declared_ahead={(fwd, "HighWidget")})
@@ -208,8 +209,7 @@ class CheckSymbols(unittest.TestCase):
     def test_planted_symbols(self):
         for name, low, high, words in SYMBOL_CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                for base_rel, base_text in BASE.items():
-                    write(root, base_rel, base_text)
+                plant_base(root)
                 write(root, "RHMClientK/low/include/low/Holder.h", "#pragma once\n" + LOW_HOLDER)
                 build = os.path.join(root, "build")
                 self.build(root, build, "rhm_low", "RHMClientK/low", low)
@@ -223,8 +223,7 @@ class CheckSymbols(unittest.TestCase):
 
     def test_an_empty_build_folder_fails(self):
         with tempfile.TemporaryDirectory() as root:
-            for base_rel, base_text in BASE.items():
-                write(root, base_rel, base_text)
+            plant_base(root)
             with self.assertRaises(SystemExit) as failed:
                 run_check(root, "--symbols", os.path.join(root, "build"))
             self.assertIn("holds none of the libraries' built files", str(failed.exception))

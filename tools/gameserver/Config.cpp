@@ -207,6 +207,18 @@ bool Refuse(std::string& error, const char* why)
     return false;
 }
 
+// Hands every "key=value" word from `first` on to take; false for a word without '='
+// or one take refuses.
+template <typename Take>
+bool EachOption(const Words& words, size_t first, Take take)
+{
+    for (size_t i = first; i < words.size(); ++i) {
+        std::string k, v;
+        if (!Split(words[i], k, v) || !take(k, v)) return false;
+    }
+    return true;
+}
+
 bool VerbListen(const Words& words, Options& options, std::string&)
 {
     options.listenAddress = words[1];
@@ -236,14 +248,11 @@ bool VerbItem(const Words& words, Options& options, std::string& error)
     item.account = words[1];
     item.kind = words[2];
     if (!ToValue(words[3], item.templateId, 0xFFFFFFFFull)) return Refuse(error, "bad item template");
-    for (size_t i = 4; i < words.size(); ++i) {
-        std::string k, v;
-        if (!Split(words[i], k, v)) return Refuse(error, "bad item option");
-        if (k == "count" && ToValue(v, item.count, 0x7FFFFFFF) && item.count > 0) continue;
-        if (k == "exist" && ToValue(v, item.existIn, 0xFFFFFFFFull)) continue;
-        if (k == "slot" && ToValue(v, item.slot, 11)) continue;
-        return Refuse(error, "bad item option");
-    }
+    const bool read = EachOption(words, 4, [&](const std::string& k, const std::string& v) {
+        return (k == "count" && ToValue(v, item.count, 0x7FFFFFFF) && item.count > 0) ||
+               (k == "exist" && ToValue(v, item.existIn, 0xFFFFFFFFull)) || (k == "slot" && ToValue(v, item.slot, 11));
+    });
+    if (!read) return Refuse(error, "bad item option");
     options.items.push_back(item);
     return true;
 }
@@ -252,20 +261,17 @@ bool VerbAppearance(const Words& words, Options& options, std::string& error)
 {
     AppearanceSeed a;
     a.account = words[1];
-    for (size_t i = 2; i < words.size(); ++i) {
-        std::string k, v;
-        if (!Split(words[i], k, v)) return Refuse(error, "bad appearance option");
+    const bool read = EachOption(words, 2, [&](const std::string& k, const std::string& v) {
         if (k == "name" && !v.empty()) a.name = v;
         else if (k == "nick" && !v.empty()) a.nickName = v;
-        else if (k == "sex" && ToValue(v, a.sex, 0x7FFFFFFF)) continue;
-        else if (k == "skin" && ToValue(v, a.skin, 0x7FFFFFFF)) continue;
-        else if (k == "status" && ToValue(v, a.status, 0xFFFFFFFFull)) continue;
-        else if (k == "at" && ToPoint(v, a.x, a.y, a.z)) continue;
-        else if (k == "az" && ToFloat(v, a.az)) continue;
-        else if (k == "flowers" && ToLongs(v, a.flowers, 4)) continue;
-        else if (k == "skills" && ToLongs(v, a.skills, 12)) continue;
-        else return Refuse(error, "bad appearance option");
-    }
+        else
+            return (k == "sex" && ToValue(v, a.sex, 0x7FFFFFFF)) || (k == "skin" && ToValue(v, a.skin, 0x7FFFFFFF)) ||
+                   (k == "status" && ToValue(v, a.status, 0xFFFFFFFFull)) || (k == "at" && ToPoint(v, a.x, a.y, a.z)) ||
+                   (k == "az" && ToFloat(v, a.az)) || (k == "flowers" && ToLongs(v, a.flowers, 4)) ||
+                   (k == "skills" && ToLongs(v, a.skills, 12));
+        return true;
+    });
+    if (!read) return Refuse(error, "bad appearance option");
     options.appearances.push_back(a);
     return true;
 }
@@ -274,29 +280,22 @@ bool VerbEnvironment(const Words& words, Options& options, std::string& error)
 {
     PlaceSetting e;
     e.place = words[1];
-    for (size_t i = 2; i < words.size(); ++i) {
-        std::string k, v;
-        if (!Split(words[i], k, v)) return Refuse(error, "bad environment option");
-        if (k == "world" && ToValue(v, e.world, 0xFFFFFFFFull)) continue;
-        if (k == "kind" && ToValue(v, e.kind, 0x7FFFFFFF)) continue;
-        if (k == "value" && ToValue(v, e.value, 0x7FFFFFFF)) continue;
-        if (k == "colour" && ToValue(v, e.colour, 0xFFFFFFFFull)) continue;
-        if (k == "switch" && ToValue(v, e.switchValue, 0x7FFFFFFF)) continue;
-        if (k == "music" && ToValue(v, e.music, 0xFFFFFFFFull)) continue;
-        if (k == "weather" && ToValue(v, e.weather, 0x7FFFFFFF)) continue;
-        if (k == "floor" && ToLongs(v, e.floor, 4) && e.floor.size() == 4 && e.floor[0] <= e.floor[2] &&
-            e.floor[1] <= e.floor[3])
-            continue;
-        if (k == "owner") {
-            e.owner = v;
-            continue;
-        }
-        if (k == "title") {
-            e.title = v;
-            continue;
-        }
-        return Refuse(error, "bad environment option");
-    }
+    const bool read = EachOption(words, 2, [&](const std::string& k, const std::string& v) {
+        if (k == "owner") e.owner = v;
+        else if (k == "title") e.title = v;
+        else
+            return (k == "world" && ToValue(v, e.world, 0xFFFFFFFFull)) ||
+                   (k == "kind" && ToValue(v, e.kind, 0x7FFFFFFF)) ||
+                   (k == "value" && ToValue(v, e.value, 0x7FFFFFFF)) ||
+                   (k == "colour" && ToValue(v, e.colour, 0xFFFFFFFFull)) ||
+                   (k == "switch" && ToValue(v, e.switchValue, 0x7FFFFFFF)) ||
+                   (k == "music" && ToValue(v, e.music, 0xFFFFFFFFull)) ||
+                   (k == "weather" && ToValue(v, e.weather, 0x7FFFFFFF)) ||
+                   (k == "floor" && ToLongs(v, e.floor, 4) && e.floor.size() == 4 && e.floor[0] <= e.floor[2] &&
+                    e.floor[1] <= e.floor[3]);
+        return true;
+    });
+    if (!read) return Refuse(error, "bad environment option");
     options.placeSettings.push_back(e);
     return true;
 }
@@ -318,17 +317,12 @@ bool VerbMerchant(const Words& words, Options& options, std::string& error)
     MerchantSeed m;
     m.place = words[1];
     if (!ToValue(words[2], m.type, 0xFFFFFFFFull)) return Refuse(error, "bad merchant type");
-    for (size_t i = 3; i < words.size(); ++i) {
-        std::string k, v;
-        if (!Split(words[i], k, v)) return Refuse(error, "bad merchant option");
-        if (k == "at" && ToPoint(v, m.x, m.y, m.z)) continue;
-        if (k == "az" && ToFloat(v, m.az)) continue;
-        if (k == "text") {
-            m.text = v;
-            continue;
-        }
-        return Refuse(error, "bad merchant option");
-    }
+    const bool read = EachOption(words, 3, [&](const std::string& k, const std::string& v) {
+        if (k == "text") m.text = v;
+        else return (k == "at" && ToPoint(v, m.x, m.y, m.z)) || (k == "az" && ToFloat(v, m.az));
+        return true;
+    });
+    if (!read) return Refuse(error, "bad merchant option");
     options.merchants.push_back(m);
     return true;
 }
@@ -338,32 +332,26 @@ bool VerbFurniture(const Words& words, Options& options, std::string& error)
     FurnitureSeed f;
     f.place = words[1];
     if (!ToValue(words[2], f.type, 0xFFFFFFFFull)) return Refuse(error, "bad furniture type");
-    for (size_t i = 3; i < words.size(); ++i) {
-        std::string k, v;
+    const bool read = EachOption(words, 3, [&](const std::string& k, const std::string& v) {
         std::vector<LONG> parts;
-        if (!Split(words[i], k, v)) return Refuse(error, "bad furniture option");
-        if (k == "at" && ToPoint(v, f.x, f.y, f.z)) continue;
-        if (k == "az" && ToFloat(v, f.az)) continue;
-        if (k == "durability" && ToFloat(v, f.durability)) continue;
-        if (k == "type2" && ToValue(v, f.type2, 0xFFFFFFFFull)) continue;
-        if (k == "exist" && ToValue(v, f.existIn, 0xFFFFFFFFull)) continue;
         if (k == "flowers" && ToLongs(v, parts, 2) && parts.size() == 2 && parts[0] >= 0 && parts[0] <= 6 &&
             parts[1] >= 1 && parts[1] <= 99) {
             f.flowerType = parts[0];
             f.flowerCount = parts[1];
-            continue;
-        }
-        if (k == "appearance" && ToLongs(v, parts, 64) &&
-            std::all_of(parts.begin(), parts.end(), [](LONG n) { return n >= 0 && n <= 0xFFFF; })) {
+        } else if (k == "appearance" && ToLongs(v, parts, 64) &&
+                   std::all_of(parts.begin(), parts.end(), [](LONG n) { return n >= 0 && n <= 0xFFFF; })) {
             f.appearance.assign(parts.begin(), parts.end());
-            continue;
-        }
-        if (k == "owner" || k == "link") {
+        } else if (k == "owner" || k == "link") {
             (k == "owner" ? f.owner : f.link) = v;
-            continue;
+        } else {
+            return (k == "at" && ToPoint(v, f.x, f.y, f.z)) || (k == "az" && ToFloat(v, f.az)) ||
+                   (k == "durability" && ToFloat(v, f.durability)) ||
+                   (k == "type2" && ToValue(v, f.type2, 0xFFFFFFFFull)) ||
+                   (k == "exist" && ToValue(v, f.existIn, 0xFFFFFFFFull));
         }
-        return Refuse(error, "bad furniture option");
-    }
+        return true;
+    });
+    if (!read) return Refuse(error, "bad furniture option");
     options.furniture.push_back(f);
     return true;
 }
@@ -445,13 +433,10 @@ bool VerbPlace(const Words& words, Options& options, std::string& error)
 {
     Place p;
     p.code = words[1];
-    for (size_t i = 2; i < words.size(); ++i) {
-        std::string k, v;
-        if (!Split(words[i], k, v)) return Refuse(error, "bad place option");
-        if (k == "state" && ToValue(v, p.state, 0xFFFFFFFFull)) continue;
-        if (k == "warp" && ToValue(v, p.warpResult, 0xFF)) continue;
-        return Refuse(error, "bad place option");
-    }
+    const bool read = EachOption(words, 2, [&](const std::string& k, const std::string& v) {
+        return (k == "state" && ToValue(v, p.state, 0xFFFFFFFFull)) || (k == "warp" && ToValue(v, p.warpResult, 0xFF));
+    });
+    if (!read) return Refuse(error, "bad place option");
     options.places.push_back(p);
     return true;
 }
