@@ -183,7 +183,7 @@ TEST(CreatureInterface, DefaultsOfObjectsThatAreNoCreatures)
 {
     CYObject o("plain");
     EXPECT_EQ(o.GetBloodKind(), -1);
-    EXPECT_EQ(o.AsCreature(), nullptr);
+    EXPECT_EQ(AsCreature(&o), nullptr);
     EXPECT_EQ(o.GetToggleState(), 0);
     EXPECT_EQ(o.GetDelay(), 0.0f);
     EXPECT_EQ(o.GoProne(), 0);

@@ -167,7 +167,7 @@ TEST_F(ToggleMonster, CreatureAnswers)
     m.entity->absMin = {0, 0, 0};
     m.entity->absMax = {0, 0, 40};
     EXPECT_FLOAT_EQ(m.GetAimPoint().z, 25);
-    EXPECT_EQ(m.AsCreature(), &m);
+    EXPECT_EQ(AsCreature(&m), &m);
     m.entity->entityFlags = kOnGround;
     EXPECT_EQ(m.GoProne(), 1);
     EXPECT_EQ(m.entity->entityFlags, 0u);

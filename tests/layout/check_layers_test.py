@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """scripts/check-layers on small trees: each case plants one file in a tree whose
 includes and links all run down, and the check must fail with the case's words (or
-pass, for uses that are allowed)."""
+pass, for uses that are allowed). The symbol cases compile the tree's two client
+libraries into archives and plant a definition or a call in them."""
 import contextlib
 import importlib.machinery
 import importlib.util
 import io
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -26,10 +28,8 @@ KWc tarvofl
 ```
 ```upward
 ```
-```system
-unistd.h strings.h
-sys/* netinet/* GL/*
-SDL*.h
+```standard
+vector string string.h cstdint *intrin.h
 ```
 """
 
@@ -41,7 +41,8 @@ BASE = {
     "radedoziraze/include/radedoziraze/Engine.h": '#pragma once\n#include "platform/Os.h"\n',
     "renderer/include/tarvofl/Draw.h": "#pragma once\n#include <platform/Os.h>\n#include <immintrin.h>\n",
     "RHMClientK/low/include/low/Low.h": '#pragma once\n#include "radedoziraze/Engine.h"\n#include <vector>\n',
-    "RHMClientK/high/include/high/High.h": '#pragma once\n#include "low/Low.h"\n#include "tarvofl/Draw.h"\n',
+    "RHMClientK/high/include/high/High.h": '#pragma once\n#include "low/Low.h"\n#include "tarvofl/Draw.h"\n'
+                                           "class HighWidget {\npublic:\n    int Size();\n};\n",
     "RHMClientK/low/CMakeLists.txt": "add_library(rhm_low STATIC a.cpp)\ntarget_link_libraries(rhm_low PUBLIC KWc)\n",
     "RHMClientK/high/CMakeLists.txt": "add_library(rhm_high STATIC a.cpp)\ntarget_link_libraries(rhm_high PUBLIC rhm_low tarvofl)\n",
     "platform/CMakeLists.txt": "add_library(platform STATIC a.cpp)\n",
@@ -76,6 +77,13 @@ CASES = [
     ("the renderer draws through the system's OpenGL", "renderer/src/Gl.cpp", "#include <GL/gl.h>\n",
      "tarvofl includes the system header <GL/gl.h>"),
     ("a standard header that looks like a system one", "RHMClientK/low/src/Text.cpp", "#include <string.h>\n", None),
+    ("a client library includes a library nobody allowed", "RHMClientK/low/src/Zip.cpp", "#include <zlib.h>\n",
+     "rhm_low includes the system header <zlib.h>"),
+    ("the OS layer includes what it wraps", "platform/src/Zip.cpp", "#include <zlib.h>\n", None),
+    ("a low client library declares a higher class ahead", "RHMClientK/low/include/low/Fwd.h",
+     "#pragma once\nclass HighWidget;\nstruct Other;\n", "rhm_low declares class HighWidget ahead of rhm_high, a higher layer"),
+    ("a library declares its own and lower classes ahead", "RHMClientK/high/src/Fwd.cpp",
+     "class HighWidget;\nclass Unknown;\n", None),
     ("a client file outside every library", "RHMClientK/loose/Loose.cpp", "\n",
      "RHMClientK/loose/Loose.cpp: in no library of docs/layers.md"),
     ("the OS layer links the renderer", "platform/video/CMakeLists.txt",
@@ -96,14 +104,17 @@ def load_check():
     return module
 
 
-def run_check(root):
-    """The check's exit status and what it printed, for the tree at root."""
+def run_check(root, *args, declared_ahead=frozenset()):
+    """The check's exit status and what it printed, for the tree at root, with the
+    given forward declarations of higher classes let stand."""
     out = io.StringIO()
     argv = sys.argv
-    sys.argv = [CHECK, root]
+    sys.argv = [CHECK, root, *args]
     try:
+        module = load_check()
+        module.HIGHER_CLASSES_DECLARED_AHEAD = set(declared_ahead)
         with contextlib.redirect_stdout(out):
-            status = load_check().main()
+            status = module.main()
     finally:
         sys.argv = argv
     return status, out.getvalue()
@@ -116,12 +127,16 @@ def write(root, rel, text):
         f.write(text)
 
 
+def plant_base(root):
+    for rel, text in BASE.items():
+        write(root, rel, text)
+
+
 class CheckLayers(unittest.TestCase):
     def test_planted_uses(self):
         for name, rel, text, words in CASES:
             with self.subTest(name), tempfile.TemporaryDirectory() as root:
-                for base_rel, base_text in BASE.items():
-                    write(root, base_rel, base_text)
+                plant_base(root)
                 if rel:
                     write(root, rel, text)
                 status, out = run_check(root)
@@ -133,23 +148,85 @@ class CheckLayers(unittest.TestCase):
 
     def test_upward_line_no_longer_needed(self):
         with tempfile.TemporaryDirectory() as root:
-            for base_rel, base_text in BASE.items():
-                write(root, base_rel, base_text)
+            plant_base(root)
             write(root, "docs/layers.md", LAYERS.replace("```upward\n", "```upward\nrhm_low -> rhm_high  for a while\n"))
             status, out = run_check(root)
             self.assertEqual(status, 1, out)
             self.assertIn("rhm_low -> rhm_high no longer reaches up", out)
 
 
-    def test_system_headers_come_from_the_table(self):
+    def test_outside_headers_come_from_the_table(self):
         with tempfile.TemporaryDirectory() as root:
-            for base_rel, base_text in BASE.items():
-                write(root, base_rel, base_text)
-            write(root, "docs/layers.md", LAYERS.replace("unistd.h strings.h", "unistd.h strings.h vulkan/*"))
+            plant_base(root)
             write(root, "renderer/src/Vk.cpp", "#include <vulkan/vulkan.h>\n")
             status, out = run_check(root)
             self.assertEqual(status, 1, out)
             self.assertIn("tarvofl includes the system header <vulkan/vulkan.h>", out)
+            write(root, "docs/layers.md", LAYERS.replace("vector string", "vector vulkan/* string"))
+            status, out = run_check(root)
+            self.assertEqual(status, 0, out)
+
+    def test_declared_ahead_list_only_shrinks(self):
+        with tempfile.TemporaryDirectory() as root:
+            plant_base(root)
+            fwd = "RHMClientK/low/include/low/Fwd.h"
+            write(root, fwd, "#pragma once\nclass HighWidget;\n")
+            status, out = run_check(root, declared_ahead={(fwd, "HighWidget")})
+            self.assertEqual(status, 0, out)
+            write(root, fwd, "#pragma once\n")
+            status, out = run_check(root, declared_ahead={(fwd, "HighWidget")})
+            self.assertEqual(status, 1, out)
+            self.assertIn(f"{fwd} no longer declares HighWidget of a higher layer", out)
+
+
+# The client libraries' sources for the symbol cases: (what is planted, low library's
+# source, high library's source, words the check must print; None: it passes).
+LOW_HOLDER = "class Holder {\npublic:\n    int Count();\n};\n"
+HIGH = '#include "high/High.h"\nint HighWidget::Size() { return 2; }\nint HighThing() { return 3; }\n'
+SYMBOL_CASES = [
+    ("every definition and call runs down", '#include "low/Holder.h"\nint Holder::Count() { return 1; }\n',
+     HIGH + '#include "low/Holder.h"\nint Uses(Holder& h) { return h.Count(); }\n', None),
+    ("a low library calls a higher function it declared by hand",
+     '#include "low/Holder.h"\nint Holder::Count() { return 1; }\nint HighThing();\nint Calls() { return HighThing(); }\n',
+     HIGH, "rhm_low's symbols: rhm_low references HighThing() of rhm_high, a higher layer"),
+    ("a higher library defines a lower library's method", "int LowThing() { return 1; }\n",
+     HIGH + '#include "low/Holder.h"\nint Holder::Count() { return 4; }\n',
+     "rhm_high's symbols: rhm_high defines Holder::Count() of class Holder, which rhm_low declares"),
+]
+
+
+class CheckSymbols(unittest.TestCase):
+    def build(self, root, build, lib, folder, source):
+        """Compiles one source into the archive a static library's build leaves."""
+        obj = os.path.join(build, folder, "CMakeFiles", f"{lib}.dir", "a.cpp.o")
+        os.makedirs(os.path.dirname(obj), exist_ok=True)
+        write(root, f"{folder}/a.cpp", source)
+        includes = [f"-I{os.path.join(root, f, 'include')}" for f in ("RHMClientK/low", "RHMClientK/high", "radedoziraze",
+                                                                        "platform", "renderer")]
+        subprocess.run(["c++", "-std=c++20", "-c", *includes, os.path.join(root, folder, "a.cpp"), "-o", obj], check=True)
+        subprocess.run(["ar", "rcs", os.path.join(build, folder, f"lib{lib}.a"), obj], check=True)
+
+    def test_planted_symbols(self):
+        for name, low, high, words in SYMBOL_CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                plant_base(root)
+                write(root, "RHMClientK/low/include/low/Holder.h", "#pragma once\n" + LOW_HOLDER)
+                build = os.path.join(root, "build")
+                self.build(root, build, "rhm_low", "RHMClientK/low", low)
+                self.build(root, build, "rhm_high", "RHMClientK/high", high)
+                status, out = run_check(root, "--symbols", build)
+                if words is None:
+                    self.assertEqual(status, 0, out)
+                else:
+                    self.assertEqual(status, 1, out)
+                    self.assertIn(words, out)
+
+    def test_an_empty_build_folder_fails(self):
+        with tempfile.TemporaryDirectory() as root:
+            plant_base(root)
+            with self.assertRaises(SystemExit) as failed:
+                run_check(root, "--symbols", os.path.join(root, "build"))
+            self.assertIn("holds none of the libraries' built files", str(failed.exception))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@
 
 #include "FakeDropGame.h"
 #include "WidgetTestSupport.h"
-#include "objects/BaseObject.h"
 #include "tarvofox/FXTopWindow.h"
 #include "widgets/FXYItemList.h"
 #include "widgets/ItemListHooks.h"
@@ -120,7 +119,10 @@ TEST_F(ItemList, HolderRowsCarryStateAndAttachTheirItems)
 {
     FXYItemList* l = List(YLIST_BIG_ICONS | YLIST_COLUMNS);
     CYItemInterfaceBaseObject* holder = l->GetHolder();
-    EXPECT_TRUE(holder->IsKindOf(CLASS_INTERFACEOBJECT));
+    // An interface object of its own kind only, whose type code stays 0.
+    EXPECT_EQ(holder->GetTypeCode(), 0);
+    for (LONG code = -1; code <= 94; ++code)
+        EXPECT_EQ(holder->IsKindOf(code), code == 0 || code == CLASS_INTERFACEOBJECT) << code;
     EXPECT_EQ(holder->list, l);
     EXPECT_STREQ(holder->name.c_str(), "FXMainWindow");
     struct Case {

@@ -30,7 +30,6 @@ TEST(ObjectKinds, TypeCodesAndChains)
     std::vector<Case> cases;
     cases.push_back({std::make_unique<CYBaseObject>(), 0, {0}});
     cases.push_back({std::make_unique<CYObject>("o"), 0, {0}});
-    cases.push_back({std::make_unique<CYItemInterfaceBaseObject>("i"), 0, {0, 8}});
     cases.push_back({std::make_unique<CYItemObject>("i"), 3, {0, 3}});
     cases.push_back({std::make_unique<CYInterfaceChairFurnitureItemObject>("c", -1, 0), 36, {0, 3, 12, 13, 36}});
     cases.push_back({std::make_unique<CYInstrumentFurnitureItemObject>("p", -1, 0), 86, {0, 3, 12, 19, 86}});

@@ -196,11 +196,371 @@ bool ParseHex(const std::string& text, std::vector<BYTE>& out)
     return high < 0;
 }
 
+namespace {
+
+using Words = std::vector<std::string>;
+
+// Sets the reason a line is refused; false.
+bool Refuse(std::string& error, const char* why)
+{
+    error = why;
+    return false;
+}
+
+// Hands every "key=value" word from `first` on to take; false for a word without '='
+// or one take refuses.
+template <typename Take>
+bool EachOption(const Words& words, size_t first, Take take)
+{
+    for (size_t i = first; i < words.size(); ++i) {
+        std::string k, v;
+        if (!Split(words[i], k, v) || !take(k, v)) return false;
+    }
+    return true;
+}
+
+bool VerbListen(const Words& words, Options& options, std::string&)
+{
+    options.listenAddress = words[1];
+    return true;
+}
+
+bool VerbPort(const Words& words, Options& options, std::string& error)
+{
+    return ToValue(words[1], options.port, 0xFFFF) || Refuse(error, "bad port");
+}
+
+bool VerbRegistry(const Words& words, Options& options, std::string&)
+{
+    options.registry = words[1];
+    return true;
+}
+
+bool VerbState(const Words& words, Options& options, std::string&)
+{
+    options.state = words[1];
+    return true;
+}
+
+bool VerbItem(const Words& words, Options& options, std::string& error)
+{
+    ItemSeed item;
+    item.account = words[1];
+    item.kind = words[2];
+    if (!ToValue(words[3], item.templateId, 0xFFFFFFFFull)) return Refuse(error, "bad item template");
+    const bool read = EachOption(words, 4, [&](const std::string& k, const std::string& v) {
+        return (k == "count" && ToValue(v, item.count, 0x7FFFFFFF) && item.count > 0) ||
+               (k == "exist" && ToValue(v, item.existIn, 0xFFFFFFFFull)) || (k == "slot" && ToValue(v, item.slot, 11));
+    });
+    if (!read) return Refuse(error, "bad item option");
+    options.items.push_back(item);
+    return true;
+}
+
+bool VerbAppearance(const Words& words, Options& options, std::string& error)
+{
+    AppearanceSeed a;
+    a.account = words[1];
+    const bool read = EachOption(words, 2, [&](const std::string& k, const std::string& v) {
+        if (k == "name" && !v.empty()) a.name = v;
+        else if (k == "nick" && !v.empty()) a.nickName = v;
+        else
+            return (k == "sex" && ToValue(v, a.sex, 0x7FFFFFFF)) || (k == "skin" && ToValue(v, a.skin, 0x7FFFFFFF)) ||
+                   (k == "status" && ToValue(v, a.status, 0xFFFFFFFFull)) || (k == "at" && ToPoint(v, a.x, a.y, a.z)) ||
+                   (k == "az" && ToFloat(v, a.az)) || (k == "flowers" && ToLongs(v, a.flowers, 4)) ||
+                   (k == "skills" && ToLongs(v, a.skills, 12));
+        return true;
+    });
+    if (!read) return Refuse(error, "bad appearance option");
+    options.appearances.push_back(a);
+    return true;
+}
+
+bool VerbEnvironment(const Words& words, Options& options, std::string& error)
+{
+    PlaceSetting e;
+    e.place = words[1];
+    const bool read = EachOption(words, 2, [&](const std::string& k, const std::string& v) {
+        if (k == "owner") e.owner = v;
+        else if (k == "title") e.title = v;
+        else
+            return (k == "world" && ToValue(v, e.world, 0xFFFFFFFFull)) ||
+                   (k == "kind" && ToValue(v, e.kind, 0x7FFFFFFF)) ||
+                   (k == "value" && ToValue(v, e.value, 0x7FFFFFFF)) ||
+                   (k == "colour" && ToValue(v, e.colour, 0xFFFFFFFFull)) ||
+                   (k == "switch" && ToValue(v, e.switchValue, 0x7FFFFFFF)) ||
+                   (k == "music" && ToValue(v, e.music, 0xFFFFFFFFull)) ||
+                   (k == "weather" && ToValue(v, e.weather, 0x7FFFFFFF)) ||
+                   (k == "floor" && ToLongs(v, e.floor, 4) && e.floor.size() == 4 && e.floor[0] <= e.floor[2] &&
+                    e.floor[1] <= e.floor[3]);
+        return true;
+    });
+    if (!read) return Refuse(error, "bad environment option");
+    options.placeSettings.push_back(e);
+    return true;
+}
+
+bool VerbStaff(const Words& words, Options& options, std::string& error)
+{
+    StaffSeed st;
+    st.place = words[1];
+    st.name = words[2];
+    std::string k, v;
+    if (words.size() == 4 && (!Split(words[3], k, v) || k != "grade" || !ToValue(v, st.grade, 0x7FFF)))
+        return Refuse(error, "bad staff option");
+    options.staff.push_back(st);
+    return true;
+}
+
+bool VerbMerchant(const Words& words, Options& options, std::string& error)
+{
+    MerchantSeed m;
+    m.place = words[1];
+    if (!ToValue(words[2], m.type, 0xFFFFFFFFull)) return Refuse(error, "bad merchant type");
+    const bool read = EachOption(words, 3, [&](const std::string& k, const std::string& v) {
+        if (k == "text") m.text = v;
+        else return (k == "at" && ToPoint(v, m.x, m.y, m.z)) || (k == "az" && ToFloat(v, m.az));
+        return true;
+    });
+    if (!read) return Refuse(error, "bad merchant option");
+    options.merchants.push_back(m);
+    return true;
+}
+
+bool VerbFurniture(const Words& words, Options& options, std::string& error)
+{
+    FurnitureSeed f;
+    f.place = words[1];
+    if (!ToValue(words[2], f.type, 0xFFFFFFFFull)) return Refuse(error, "bad furniture type");
+    const bool read = EachOption(words, 3, [&](const std::string& k, const std::string& v) {
+        std::vector<LONG> parts;
+        if (k == "flowers" && ToLongs(v, parts, 2) && parts.size() == 2 && parts[0] >= 0 && parts[0] <= 6 &&
+            parts[1] >= 1 && parts[1] <= 99) {
+            f.flowerType = parts[0];
+            f.flowerCount = parts[1];
+        } else if (k == "appearance" && ToLongs(v, parts, 64) &&
+                   std::all_of(parts.begin(), parts.end(), [](LONG n) { return n >= 0 && n <= 0xFFFF; })) {
+            f.appearance.assign(parts.begin(), parts.end());
+        } else if (k == "owner" || k == "link") {
+            (k == "owner" ? f.owner : f.link) = v;
+        } else {
+            return (k == "at" && ToPoint(v, f.x, f.y, f.z)) || (k == "az" && ToFloat(v, f.az)) ||
+                   (k == "durability" && ToFloat(v, f.durability)) ||
+                   (k == "type2" && ToValue(v, f.type2, 0xFFFFFFFFull)) ||
+                   (k == "exist" && ToValue(v, f.existIn, 0xFFFFFFFFull));
+        }
+        return true;
+    });
+    if (!read) return Refuse(error, "bad furniture option");
+    options.furniture.push_back(f);
+    return true;
+}
+
+bool VerbResident(const Words& words, Options& options, std::string&)
+{
+    options.residents.push_back({words[1], words[2]});
+    return true;
+}
+
+bool VerbFishing(const Words& words, Options& options, std::string& error)
+{
+    return ParseFishingLine(words, options.fishing) || Refuse(error, "bad fishing option");
+}
+
+// Against hostile clients (see Options).
+bool VerbMaxConnections(const Words& words, Options& options, std::string& error)
+{
+    std::int64_t all = 0, perAddress = static_cast<std::int64_t>(options.maxConnectionsPerAddress);
+    if (!ReadWholeNumber(words[1], all, 100000) || all == 0) return Refuse(error, "bad connection count");
+    if (words.size() == 3 && (words[2].rfind("per-address=", 0) != 0 ||
+                              !ReadWholeNumber(words[2].substr(12), perAddress, 100000) || perAddress == 0))
+        return Refuse(error, "bad per-address count");
+    options.maxConnections = static_cast<size_t>(all);
+    options.maxConnectionsPerAddress = static_cast<size_t>(perAddress);
+    return true;
+}
+
+bool VerbLogonTimeout(const Words& words, Options& options, std::string& error)
+{
+    return ToValue(words[1], options.logonTimeoutMs, 86400000) || Refuse(error, "bad time-out");
+}
+
+bool VerbWrongPasswordDelay(const Words& words, Options& options, std::string& error)
+{
+    DWORD most = options.wrongPasswordMaxDelayMs;
+    if (!ToValue(words[1], options.wrongPasswordDelayMs, 600000)) return Refuse(error, "bad delay");
+    if (words.size() == 3 && (words[2].rfind("max=", 0) != 0 || !ToValue(words[2].substr(4), most, 600000)))
+        return Refuse(error, "bad longest delay");
+    options.wrongPasswordMaxDelayMs = std::max(most, options.wrongPasswordDelayMs);
+    return true;
+}
+
+bool VerbServerId(const Words& words, Options& options, std::string& error)
+{
+    return ToValue(words[1], options.serverId, 0xFFFFFFFFull) || Refuse(error, "bad server id");
+}
+
+bool VerbAccount(const Words& words, Options& options, std::string& error)
+{
+    Account a;
+    a.id = words[1];
+    a.password = words[2];
+    if (a.id.size() > 31 || a.password.size() > 31) return Refuse(error, "id or password longer than 31 bytes");
+    for (size_t i = 3; i < words.size(); ++i) {
+        std::string k, v;
+        DWORD n = 0;
+        if (!Split(words[i], k, v) || !ToValue(v, n, 0x7FFFFFFF)) return Refuse(error, "bad account option");
+        if (k == "level") a.level = static_cast<LONG>(n);
+        else if (k == "mode") a.mode = static_cast<LONG>(n);
+        else if (k == "result") a.forcedResult = n;
+        else if (k == "busy") a.busy = static_cast<int>(n);
+        else if (k == "expelled") a.expelled = static_cast<int>(n);
+        else if (k == "money") a.money = n;
+        else if (k == "outdoors") a.placeOutdoors = n != 0;
+        else return Refuse(error, "unknown account option");
+    }
+    options.accounts.push_back(a);
+    return true;
+}
+
+bool VerbParty(const Words& words, Options& options, std::string&)
+{
+    options.parties.push_back(Party{words[1], std::vector<std::string>(words.begin() + 2, words.end())});
+    return true;
+}
+
+bool VerbPlace(const Words& words, Options& options, std::string& error)
+{
+    Place p;
+    p.code = words[1];
+    const bool read = EachOption(words, 2, [&](const std::string& k, const std::string& v) {
+        return (k == "state" && ToValue(v, p.state, 0xFFFFFFFFull)) || (k == "warp" && ToValue(v, p.warpResult, 0xFF));
+    });
+    if (!read) return Refuse(error, "bad place option");
+    options.places.push_back(p);
+    return true;
+}
+
+// "relay=<mode>:<text>": chat relayed after a rule's answer, '_' standing for a space.
+bool ToRelay(const std::string& value, ChatRequest& c)
+{
+    const size_t colon = value.find(':');
+    const std::string mode = value.substr(0, colon);
+    if (colon == std::string::npos || (mode != "whisper" && mode != "party" && mode != "chat")) return false;
+    c.text = value.substr(colon + 1);
+    for (char& ch : c.text)
+        if (ch == '_') ch = ' ';
+    if (mode == "chat") {
+        c.kind = ChatRequest::Kind::chat;
+        c.colour = 0xFFFFFFFF;
+    } else if (mode == "whisper") {
+        c.kind = ChatRequest::Kind::whisper;
+        c.colour = 0xFF000000;
+        c.otherColour = 0xFF323232;
+    } else {
+        c.kind = ChatRequest::Kind::party;
+        c.colour = 0xFF1E1E1E;
+        c.otherColour = 0xFF464646;
+    }
+    return true;
+}
+
+bool VerbOn(const Words& words, Options& options, std::string& error)
+{
+    Rule r;
+    if (!ToValue(words[1], r.id, 0xFFFFFFFFull)) return Refuse(error, "bad call id");
+    for (size_t i = 2; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        std::string k, v;
+        if (w == "noanswer") r.answer = Answer::None;
+        else if (w == "close") r.answer = Answer::Close;
+        else if (w == "malformed") r.answer = Answer::Malformed;
+        else if (!Split(w, k, v)) return Refuse(error, "bad rule word");
+        else if (k == "times") {
+            if (!ToValue(v, r.times, 0x7FFFFFFF)) return Refuse(error, "bad times");
+        } else if (k == "delay") {
+            if (!ToValue(v, r.delayMs, 60000)) return Refuse(error, "bad delay");
+        } else if (k == "reply") {
+            r.answer = Answer::Bytes;
+            if (!ParseHex(v, r.results)) return Refuse(error, "bad reply bytes");
+        } else if (k == "nested" || k == "after") {
+            ServerCall c;
+            if (!ToServerCall(v, c)) return Refuse(error, "bad server call");
+            (k == "nested" ? r.nested : r.after).push_back(c);
+        } else if (k == "relay") {
+            ChatRequest c;
+            if (!ToRelay(v, c)) return Refuse(error, "bad relay");
+            r.relays.push_back(c);
+        } else {
+            return Refuse(error, "unknown rule word");
+        }
+    }
+    options.rules.push_back(r);
+    return true;
+}
+
+constexpr size_t kAnyWords = SIZE_MAX;
+
+// The configuration's verbs: each with the words its line holds (the verb counted) and
+// its reader, which fills the options or sets the reason it refuses the line. A line
+// of a known verb with another number of words is no statement of it.
+struct ConfigVerb {
+    const char* verb;
+    size_t fewestWords;
+    size_t mostWords;
+    bool (*read)(const Words& words, Options& options, std::string& error);
+};
+
+constexpr ConfigVerb kConfigVerbs[] = {
+    {"listen", 2, 2, VerbListen},
+    {"port", 2, 2, VerbPort},
+    {"registry", 2, 2, VerbRegistry},
+    {"state", 2, 2, VerbState},
+    {"item", 4, kAnyWords, VerbItem},
+    {"appearance", 2, kAnyWords, VerbAppearance},
+    {"environment", 2, kAnyWords, VerbEnvironment},
+    {"staff", 3, 4, VerbStaff},
+    {"merchant", 3, kAnyWords, VerbMerchant},
+    {"furniture", 3, kAnyWords, VerbFurniture},
+    {"resident", 3, 3, VerbResident},
+    {"fishing", 2, kAnyWords, VerbFishing},
+    {"max-connections", 2, 3, VerbMaxConnections},
+    {"logon-timeout", 2, 2, VerbLogonTimeout},
+    {"wrong-password-delay", 2, 3, VerbWrongPasswordDelay},
+    {"server-id", 2, 2, VerbServerId},
+    {"account", 3, kAnyWords, VerbAccount},
+    {"party", 3, kAnyWords, VerbParty},
+    {"place", 2, kAnyWords, VerbPlace},
+    {"on", 2, kAnyWords, VerbOn},
+    // The readers of the calls' own families take any number of words and say what is wrong.
+    {"knock", 1, kAnyWords, ReadKnockLine},
+    {"present", 1, kAnyWords, ReadPresentLine},
+    {"change", 1, kAnyWords, ReadChangeLine},
+    {"shop", 1, kAnyWords, ReadShopConfigLine},
+    {"interior-price", 1, kAnyWords, ReadInteriorPriceLine},
+    {"profile", 1, kAnyWords, ReadProfileConfigLine},
+    {"stored", 1, kAnyWords, ReadStoredLine},
+};
+
+// The families whose verbs their own readers know.
+struct ConfigFamily {
+    bool (*knows)(const std::string& verb);
+    bool (*read)(const Words& words, Options& options, std::string& error);
+};
+
+constexpr ConfigFamily kConfigFamilies[] = {
+    {IsTravelConfigVerb, ReadTravelConfigLine},
+    {IsInventoryConfigVerb, ReadInventoryConfigLine},
+    {IsHandPhoneConfigVerb, ReadHandPhoneConfigLine},
+};
+
+} // namespace
+
 bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& error)
 {
     std::string line = rawLine.substr(0, rawLine.find('#'));
     std::istringstream in(line);
-    std::vector<std::string> words;
+    Words words;
     for (std::string w; in >> w;) words.push_back(w);
     if (words.empty()) return true;
     const std::string& verb = words[0];
@@ -208,274 +568,11 @@ bool ReadConfigLine(const std::string& rawLine, Options& options, std::string& e
         error = why + ": " + rawLine;
         return false;
     };
-    if (verb == "listen" && words.size() == 2) {
-        options.listenAddress = words[1];
-        return true;
-    }
-    if (verb == "port" && words.size() == 2) return ToValue(words[1], options.port, 0xFFFF) || fail("bad port");
-    if (verb == "registry" && words.size() == 2) {
-        options.registry = words[1];
-        return true;
-    }
-    if (verb == "state" && words.size() == 2) {
-        options.state = words[1];
-        return true;
-    }
-    if (verb == "item" && words.size() >= 4) {
-        ItemSeed item;
-        item.account = words[1];
-        item.kind = words[2];
-        if (!ToValue(words[3], item.templateId, 0xFFFFFFFFull)) return fail("bad item template");
-        for (size_t i = 4; i < words.size(); ++i) {
-            std::string k, v;
-            if (!Split(words[i], k, v)) return fail("bad item option");
-            if (k == "count" && ToValue(v, item.count, 0x7FFFFFFF) && item.count > 0) continue;
-            if (k == "exist" && ToValue(v, item.existIn, 0xFFFFFFFFull)) continue;
-            if (k == "slot" && ToValue(v, item.slot, 11)) continue;
-            return fail("bad item option");
-        }
-        options.items.push_back(item);
-        return true;
-    }
-    if (verb == "appearance" && words.size() >= 2) {
-        AppearanceSeed a;
-        a.account = words[1];
-        for (size_t i = 2; i < words.size(); ++i) {
-            std::string k, v;
-            if (!Split(words[i], k, v)) return fail("bad appearance option");
-            if (k == "name" && !v.empty()) a.name = v;
-            else if (k == "nick" && !v.empty()) a.nickName = v;
-            else if (k == "sex" && ToValue(v, a.sex, 0x7FFFFFFF)) continue;
-            else if (k == "skin" && ToValue(v, a.skin, 0x7FFFFFFF)) continue;
-            else if (k == "status" && ToValue(v, a.status, 0xFFFFFFFFull)) continue;
-            else if (k == "at" && ToPoint(v, a.x, a.y, a.z)) continue;
-            else if (k == "az" && ToFloat(v, a.az)) continue;
-            else if (k == "flowers" && ToLongs(v, a.flowers, 4)) continue;
-            else if (k == "skills" && ToLongs(v, a.skills, 12)) continue;
-            else return fail("bad appearance option");
-        }
-        options.appearances.push_back(a);
-        return true;
-    }
-    if (verb == "environment" && words.size() >= 2) {
-        PlaceSetting e;
-        e.place = words[1];
-        for (size_t i = 2; i < words.size(); ++i) {
-            std::string k, v;
-            if (!Split(words[i], k, v)) return fail("bad environment option");
-            if (k == "world" && ToValue(v, e.world, 0xFFFFFFFFull)) continue;
-            if (k == "kind" && ToValue(v, e.kind, 0x7FFFFFFF)) continue;
-            if (k == "value" && ToValue(v, e.value, 0x7FFFFFFF)) continue;
-            if (k == "colour" && ToValue(v, e.colour, 0xFFFFFFFFull)) continue;
-            if (k == "switch" && ToValue(v, e.switchValue, 0x7FFFFFFF)) continue;
-            if (k == "music" && ToValue(v, e.music, 0xFFFFFFFFull)) continue;
-            if (k == "weather" && ToValue(v, e.weather, 0x7FFFFFFF)) continue;
-            if (k == "floor" && ToLongs(v, e.floor, 4) && e.floor.size() == 4 && e.floor[0] <= e.floor[2] &&
-                e.floor[1] <= e.floor[3])
-                continue;
-            if (k == "owner") {
-                e.owner = v;
-                continue;
-            }
-            if (k == "title") {
-                e.title = v;
-                continue;
-            }
-            return fail("bad environment option");
-        }
-        options.placeSettings.push_back(e);
-        return true;
-    }
-    if (verb == "staff" && (words.size() == 3 || words.size() == 4)) {
-        StaffSeed st;
-        st.place = words[1];
-        st.name = words[2];
-        std::string k, v;
-        if (words.size() == 4 && (!Split(words[3], k, v) || k != "grade" || !ToValue(v, st.grade, 0x7FFF)))
-            return fail("bad staff option");
-        options.staff.push_back(st);
-        return true;
-    }
-    if (verb == "merchant" && words.size() >= 3) {
-        MerchantSeed m;
-        m.place = words[1];
-        if (!ToValue(words[2], m.type, 0xFFFFFFFFull)) return fail("bad merchant type");
-        for (size_t i = 3; i < words.size(); ++i) {
-            std::string k, v;
-            if (!Split(words[i], k, v)) return fail("bad merchant option");
-            if (k == "at" && ToPoint(v, m.x, m.y, m.z)) continue;
-            if (k == "az" && ToFloat(v, m.az)) continue;
-            if (k == "text") {
-                m.text = v;
-                continue;
-            }
-            return fail("bad merchant option");
-        }
-        options.merchants.push_back(m);
-        return true;
-    }
-    if (verb == "furniture" && words.size() >= 3) {
-        FurnitureSeed f;
-        f.place = words[1];
-        if (!ToValue(words[2], f.type, 0xFFFFFFFFull)) return fail("bad furniture type");
-        for (size_t i = 3; i < words.size(); ++i) {
-            std::string k, v;
-            std::vector<LONG> parts;
-            if (!Split(words[i], k, v)) return fail("bad furniture option");
-            if (k == "at" && ToPoint(v, f.x, f.y, f.z)) continue;
-            if (k == "az" && ToFloat(v, f.az)) continue;
-            if (k == "durability" && ToFloat(v, f.durability)) continue;
-            if (k == "type2" && ToValue(v, f.type2, 0xFFFFFFFFull)) continue;
-            if (k == "exist" && ToValue(v, f.existIn, 0xFFFFFFFFull)) continue;
-            if (k == "flowers" && ToLongs(v, parts, 2) && parts.size() == 2 && parts[0] >= 0 && parts[0] <= 6 &&
-                parts[1] >= 1 && parts[1] <= 99) {
-                f.flowerType = parts[0];
-                f.flowerCount = parts[1];
-                continue;
-            }
-            if (k == "appearance" && ToLongs(v, parts, 64) &&
-                std::all_of(parts.begin(), parts.end(), [](LONG n) { return n >= 0 && n <= 0xFFFF; })) {
-                f.appearance.assign(parts.begin(), parts.end());
-                continue;
-            }
-            if (k == "owner" || k == "link") {
-                (k == "owner" ? f.owner : f.link) = v;
-                continue;
-            }
-            return fail("bad furniture option");
-        }
-        options.furniture.push_back(f);
-        return true;
-    }
-    if (verb == "resident" && words.size() == 3) {
-        options.residents.push_back({words[1], words[2]});
-        return true;
-    }
-    if (verb == "fishing" && words.size() >= 2) {
-        if (!ParseFishingLine(words, options.fishing)) return fail("bad fishing option");
-        return true;
-    }
-    // Against hostile clients (see Options).
-    if (verb == "max-connections" && (words.size() == 2 || words.size() == 3)) {
-        std::int64_t all = 0, perAddress = static_cast<std::int64_t>(options.maxConnectionsPerAddress);
-        if (!ReadWholeNumber(words[1], all, 100000) || all == 0) return fail("bad connection count");
-        if (words.size() == 3 && (words[2].rfind("per-address=", 0) != 0 ||
-                                  !ReadWholeNumber(words[2].substr(12), perAddress, 100000) || perAddress == 0))
-            return fail("bad per-address count");
-        options.maxConnections = static_cast<size_t>(all);
-        options.maxConnectionsPerAddress = static_cast<size_t>(perAddress);
-        return true;
-    }
-    if (verb == "logon-timeout" && words.size() == 2)
-        return ToValue(words[1], options.logonTimeoutMs, 86400000) || fail("bad time-out");
-    if (verb == "wrong-password-delay" && (words.size() == 2 || words.size() == 3)) {
-        DWORD most = options.wrongPasswordMaxDelayMs;
-        if (!ToValue(words[1], options.wrongPasswordDelayMs, 600000)) return fail("bad delay");
-        if (words.size() == 3 && (words[2].rfind("max=", 0) != 0 || !ToValue(words[2].substr(4), most, 600000)))
-            return fail("bad longest delay");
-        options.wrongPasswordMaxDelayMs = std::max(most, options.wrongPasswordDelayMs);
-        return true;
-    }
-    if (verb == "server-id" && words.size() == 2)
-        return ToValue(words[1], options.serverId, 0xFFFFFFFFull) || fail("bad server id");
-    if (verb == "account" && words.size() >= 3) {
-        Account a;
-        a.id = words[1];
-        a.password = words[2];
-        if (a.id.size() > 31 || a.password.size() > 31) return fail("id or password longer than 31 bytes");
-        for (size_t i = 3; i < words.size(); ++i) {
-            std::string k, v;
-            DWORD n = 0;
-            if (!Split(words[i], k, v) || !ToValue(v, n, 0x7FFFFFFF)) return fail("bad account option");
-            if (k == "level") a.level = static_cast<LONG>(n);
-            else if (k == "mode") a.mode = static_cast<LONG>(n);
-            else if (k == "result") a.forcedResult = n;
-            else if (k == "busy") a.busy = static_cast<int>(n);
-            else if (k == "expelled") a.expelled = static_cast<int>(n);
-            else if (k == "money") a.money = n;
-            else if (k == "outdoors") a.placeOutdoors = n != 0;
-            else return fail("unknown account option");
-        }
-        options.accounts.push_back(a);
-        return true;
-    }
-    if (verb == "party" && words.size() >= 3) {
-        options.parties.push_back(Party{words[1], std::vector<std::string>(words.begin() + 2, words.end())});
-        return true;
-    }
-    if (verb == "place" && words.size() >= 2) {
-        Place p;
-        p.code = words[1];
-        for (size_t i = 2; i < words.size(); ++i) {
-            std::string k, v;
-            if (!Split(words[i], k, v)) return fail("bad place option");
-            if (k == "state" && ToValue(v, p.state, 0xFFFFFFFFull)) continue;
-            if (k == "warp" && ToValue(v, p.warpResult, 0xFF)) continue;
-            return fail("bad place option");
-        }
-        options.places.push_back(p);
-        return true;
-    }
-    if (verb == "on" && words.size() >= 2) {
-        Rule r;
-        if (!ToValue(words[1], r.id, 0xFFFFFFFFull)) return fail("bad call id");
-        for (size_t i = 2; i < words.size(); ++i) {
-            const std::string& w = words[i];
-            std::string k, v;
-            if (w == "noanswer") r.answer = Answer::None;
-            else if (w == "close") r.answer = Answer::Close;
-            else if (w == "malformed") r.answer = Answer::Malformed;
-            else if (!Split(w, k, v)) return fail("bad rule word");
-            else if (k == "times") {
-                if (!ToValue(v, r.times, 0x7FFFFFFF)) return fail("bad times");
-            } else if (k == "delay") {
-                if (!ToValue(v, r.delayMs, 60000)) return fail("bad delay");
-            } else if (k == "reply") {
-                r.answer = Answer::Bytes;
-                if (!ParseHex(v, r.results)) return fail("bad reply bytes");
-            } else if (k == "nested" || k == "after") {
-                ServerCall c;
-                if (!ToServerCall(v, c)) return fail("bad server call");
-                (k == "nested" ? r.nested : r.after).push_back(c);
-            } else if (k == "relay") {
-                const size_t colon = v.find(':');
-                const std::string mode = v.substr(0, colon);
-                if (colon == std::string::npos || (mode != "whisper" && mode != "party" && mode != "chat"))
-                    return fail("bad relay");
-                ChatRequest c;
-                c.text = v.substr(colon + 1);
-                for (char& ch : c.text)
-                    if (ch == '_') ch = ' ';
-                if (mode == "chat") {
-                    c.kind = ChatRequest::Kind::chat;
-                    c.colour = 0xFFFFFFFF;
-                } else if (mode == "whisper") {
-                    c.kind = ChatRequest::Kind::whisper;
-                    c.colour = 0xFF000000;
-                    c.otherColour = 0xFF323232;
-                } else {
-                    c.kind = ChatRequest::Kind::party;
-                    c.colour = 0xFF1E1E1E;
-                    c.otherColour = 0xFF464646;
-                }
-                r.relays.push_back(c);
-            } else {
-                return fail("unknown rule word");
-            }
-        }
-        options.rules.push_back(r);
-        return true;
-    }
-    if (IsTravelConfigVerb(verb)) return ReadTravelConfigLine(words, options, error) || fail(error);
-    if (IsInventoryConfigVerb(verb)) return ReadInventoryConfigLine(words, options, error) || fail(error);
-    if (verb == "knock") return ReadKnockLine(words, options, error) || fail(error);
-    if (IsHandPhoneConfigVerb(verb)) return ReadHandPhoneConfigLine(words, options, error) || fail(error);
-    if (verb == "present") return ReadPresentLine(words, options, error) || fail(error);
-    if (verb == "change") return ReadChangeLine(words, options, error) || fail(error);
-    if (verb == "shop") return ReadShopConfigLine(words, options, error) || fail(error);
-    if (verb == "interior-price") return ReadInteriorPriceLine(words, options, error) || fail(error);
-    if (verb == "profile") return ReadProfileConfigLine(words, options, error) || fail(error);
-    if (verb == "stored") return ReadStoredLine(words, options, error) || fail(error);
+    for (const ConfigVerb& v : kConfigVerbs)
+        if (verb == v.verb && words.size() >= v.fewestWords && words.size() <= v.mostWords)
+            return v.read(words, options, error) || fail(error);
+    for (const ConfigFamily& family : kConfigFamilies)
+        if (family.knows(verb)) return family.read(words, options, error) || fail(error);
     return fail("unknown statement");
 }
 

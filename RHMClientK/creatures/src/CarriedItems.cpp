@@ -32,7 +32,7 @@ LONG ApplyAccumulatedDamage(CYBaseObject* inflictor, CYBaseObject* attacker)
 {
     if (!g_damage.target) return 0;
     // Only creatures take damage in the client; other objects answer 0.
-    CBaseMonster* creature = g_damage.target->AsCreature();
+    CBaseMonster* creature = AsCreature(g_damage.target);
     return creature ? creature->ApplyDamage(inflictor, attacker, g_damage.amount, g_damage.kinds) : 0;
 }
 

@@ -51,7 +51,7 @@ void CBaseMonster::DamageInRadius(const Vector& source, CYBaseObject* inflictor,
     const int count = FindInSphere(found, 64, source, radius);
     for (int i = 0; i < count; ++i) {
         CYBaseObject* o = found[i];
-        CBaseMonster* creature = o ? o->AsCreature() : nullptr;
+        CBaseMonster* creature = o ? AsCreature(o) : nullptr;
         if (!creature || creature->entity->takeDamage == 0 || (ignoredKind && o->IsKindOf(ignoredKind))) continue;
         TraceQuery trace;
         const Vec3 aim = o->GetAimPoint();
@@ -115,7 +115,7 @@ CYBaseObject* CBaseMonster::HullAttack(float reach, float damage, DWORD kinds)
     TraceQuery trace;
     InitTraceResult(trace);
     y_null_hook2(start, {start.x + forward.x * reach, start.y + forward.y * reach, start.z}, 0, 1, this, trace);
-    CBaseMonster* victim = trace.hitObject ? trace.hitObject->AsCreature() : nullptr;
+    CBaseMonster* victim = trace.hitObject ? AsCreature(trace.hitObject) : nullptr;
     if (victim) victim->ApplyDamage(this, this, damage, kinds);
     return trace.hitObject;
 }

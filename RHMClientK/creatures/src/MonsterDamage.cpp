@@ -75,7 +75,7 @@ void CBaseMonster::OnKilled(CYBaseObject*, LONG gibMode)
     idealCreatureState = STATE_DEAD;
     conditionBits |= COND_LIGHT_DAMAGE;
     if (ownerObject)
-        if (CBaseMonster* owner = ownerObject->AsCreature()) owner->OnOwnedCreatureKilled(r);
+        if (CBaseMonster* owner = AsCreature(ownerObject)) owner->OnOwnedCreatureKilled(r);
     if (ShouldGib(gibMode)) {
         GibOrCorpse();
         return;
@@ -316,7 +316,7 @@ CYItemObject* MakeGib(const char*)
     r.solid = 3;
     r.className = InternEntityString("gib");
     SetEntityBounds(r, {}, {});
-    if (CBaseMonster* creature = gib->AsCreature()) {
+    if (CBaseMonster* creature = AsCreature(gib)) {
         creature->renderAmount = 255;
         creature->renderMode = 0;
         creature->renderFx = 0;

@@ -321,7 +321,7 @@ void CBaseMonster::FollowRoute(float interval)
     if (TestLocalMove(Origin(), Origin() + direction * check, moveTarget, &tested) != 2) {
         Halt();
         CYBaseObject* blocker = LastTraceHitObject();
-        CBaseMonster* blockingCreature = blocker ? blocker->AsCreature() : nullptr;
+        CBaseMonster* blockingCreature = blocker ? AsCreature(blocker) : nullptr;
         bool walkOn = false;
         if (blockingCreature && moveWaitTime > 0 && blockingCreature->IsMoving() && !blocker->IsPlayerObject() &&
             now - moveWaitUntil > 3.0f) {

@@ -20,7 +20,7 @@ Vector OriginOf(CYBaseObject& o) { return o.entity ? ToVector(o.entity->origin) 
 
 Vector EyePointOf(CYBaseObject& object)
 {
-    if (CBaseMonster* c = object.AsCreature()) {
+    if (CBaseMonster* c = AsCreature(&object)) {
         const Vec3 e = c->GetEyePoint();
         return {e.x, e.y, e.z};
     }
@@ -39,7 +39,7 @@ bool CanSeeObject(CYBaseObject& viewer, CYBaseObject& object)
 
 DWORD SpawnFlagsOf(CYBaseObject& object)
 {
-    CBaseMonster* c = object.AsCreature();
+    CBaseMonster* c = AsCreature(&object);
     return c ? c->spawnFlags : 0;
 }
 
@@ -81,7 +81,7 @@ void CBaseMonster::SurveyCreatures(float range)
             continue;
         if (other->IsPlayerObject()) {
             if (spawnFlags & 1) {
-                CBaseMonster* looker = other->AsCreature();
+                CBaseMonster* looker = AsCreature(other);
                 if (!looker || !looker->IsObjectInSight(this)) continue;
                 spawnFlags &= ~1u;
             }
@@ -187,7 +187,7 @@ bool CBaseMonster::UpdateEnemyState(CYBaseObject* currentEnemy)
     bool updated = false;
     if (conditionBits & COND_SEE_ENEMY) {
         enemyLastSeenAt = enemyOrigin;
-        if (CBaseMonster* other = currentEnemy->AsCreature()) {
+        if (CBaseMonster* other = AsCreature(currentEnemy)) {
             if (other->IsObjectInSight(this)) conditionBits |= COND_ENEMY_FACING_ME;
             else conditionBits &= ~COND_ENEMY_FACING_ME;
         }
@@ -260,9 +260,9 @@ bool CBaseMonster::UpdateEnemyMemory()
             enemy = picked;
             conditionBits |= COND_NEW_ENEMY;
             enemyLastSeenAt = OriginOf(*picked);
-            CBaseMonster* pickedCreature = picked->AsCreature();
+            CBaseMonster* pickedCreature = AsCreature(picked);
             CYBaseObject* owner = pickedCreature ? pickedCreature->ownerObject : nullptr;
-            CBaseMonster* ownerCreature = owner ? owner->AsCreature() : nullptr;
+            CBaseMonster* ownerCreature = owner ? AsCreature(owner) : nullptr;
             if (ownerCreature && (owner->entity->entityFlags & 0x20) && AttitudeTowards(owner) != 0)
                 RememberEnemy(owner, enemyLastSeenAt);
         }

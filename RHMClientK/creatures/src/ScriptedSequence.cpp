@@ -114,7 +114,7 @@ CBaseMonster* CScriptedSequence::FindActor()
     IScriptLookup& lookup = ScriptLookup();
     const char* wanted = EntityName();
     for (CYBaseObject* o = lookup.ByTargetName(nullptr, wanted); o; o = lookup.ByTargetName(o, wanted)) {
-        CBaseMonster* creature = o->AsCreature();
+        CBaseMonster* creature = AsCreature(o);
         if (creature && creature->entity && (creature->entity->entityFlags & 0x20) &&
             creature->AcceptsScript(true, InterruptLevel())) {
             captured = creature;
@@ -123,7 +123,7 @@ CBaseMonster* CScriptedSequence::FindActor()
     }
     for (CYBaseObject* o = lookup.InRadius(nullptr, entity->origin, radius); o;
          o = lookup.InRadius(o, entity->origin, radius)) {
-        CBaseMonster* creature = o->AsCreature();
+        CBaseMonster* creature = AsCreature(o);
         if (creature && creature->entity && std::strcmp(EntityString(creature->entity->className), wanted) == 0 &&
             creature->AcceptsScript(false, InterruptLevel())) {
             captured = creature;
@@ -287,6 +287,6 @@ void CScriptedSequence::CheckActorExists()
     const char* wanted = EntityName();
     // Only whether one exists is asked; nothing is kept.
     for (CYBaseObject* o = lookup.ByTargetName(nullptr, wanted); o; o = lookup.ByTargetName(o, wanted))
-        if (o->AsCreature() && o->entity && (o->entity->entityFlags & 0x20)) return;
+        if (AsCreature(o) && o->entity && (o->entity->entityFlags & 0x20)) return;
     (void)lookup.InRadius(nullptr, entity->origin, radius);
 }

@@ -56,10 +56,10 @@ CBaseMonster* CScriptedSpeech::FindSpeaker()
     IScriptLookup& lookup = ScriptLookup();
     const char* wanted = EntityString(entityName);
     for (CYBaseObject* o = lookup.ByTargetName(nullptr, wanted); o; o = lookup.ByTargetName(o, wanted))
-        if (CBaseMonster* creature = o->AsCreature(); creature && AcceptableSpeaker(creature)) return creature;
+        if (CBaseMonster* creature = AsCreature(o); creature && AcceptableSpeaker(creature)) return creature;
     for (CYBaseObject* o = lookup.InRadius(nullptr, entity->origin, radius); o;
          o = lookup.InRadius(o, entity->origin, radius)) {
-        CBaseMonster* creature = o->AsCreature();
+        CBaseMonster* creature = AsCreature(o);
         if (creature && creature->entity && std::strcmp(EntityString(creature->entity->className), wanted) == 0 &&
             (creature->entity->entityFlags & 0x20) && AcceptableSpeaker(creature))
             return creature;

@@ -58,7 +58,6 @@ public:
     bool SetKeyValue(const char* key, const char* value) override;
     bool GetKeyValue(const char* key, char* out) override;
     LONG GetBloodKind() const override { return bloodKind; }
-    CBaseMonster* AsCreature() override { return this; }
     bool IsMoving() const override { return moveGoalKind != 0; }
     bool IsAlive() const override { return entity && entity->deadFlag != 2; }
     LONG GoProne() override;
@@ -302,6 +301,9 @@ private:
     CYBaseObject* seen[kMaxSeen] = {};
     int seenCount = 0;
 };
+
+// The object as a creature, or null for an object that is none.
+inline CBaseMonster* AsCreature(CYBaseObject* object) { return dynamic_cast<CBaseMonster*>(object); }
 
 // Hands a think, use or animation callback of a creature class to the object's
 // callback slots.

@@ -18,7 +18,6 @@
 
 class CYGraphicObject;
 class CRenderView;
-class CBaseMonster;
 
 inline constexpr HRESULT kLoadGraphicFailed = static_cast<HRESULT>(0x80004005); // E_FAIL
 
@@ -104,7 +103,6 @@ public:
     // ---- what an object that is no creature answers the creature code ----
     virtual LONG GetBloodKind() const { return -1; }
     virtual LONG GetCreatureClass() const { return 0; }
-    virtual CBaseMonster* AsCreature() { return nullptr; }
     virtual LONG GetToggleState() const { return 0; }
     virtual float GetDelay() const { return 0.0f; }
     virtual bool IsMoving() const
@@ -208,39 +206,4 @@ public:
     void ReleaseGraphics() override;
 
     std::unique_ptr<CYAnimator> animator; // none after the plain construction
-};
-
-class CYItemObject;
-class FXYItemList;
-class FXYItem;
-
-// The base of the interface objects: a kind of CLASS_INTERFACEOBJECT whose own code
-// stays 0. Every item list owns one as the holder of the items its rows show; the
-// row operations live with the list (widgets/FXYItemList.h).
-class CYItemInterfaceBaseObject : public CYObject {
-public:
-    using CYObject::CYObject;
-    bool IsKindOf(LONG code) const override { return code == CLASS_INTERFACEOBJECT || CYObject::IsKindOf(code); }
-    // Items held for a list are never drawn in the scene.
-    bool DrawSelf(IObjectView&) override { return false; }
-
-    // Rows: appended with the durability mark and the marks asked for, inserted
-    // without marks; both draggable and holding the item.
-    BYTE AppendItem(CYItemObject* item, bool markNew = false, bool markLimit = false, bool markSale = false);
-    BYTE InsertItem(LONG index, CYItemObject* item);
-    // The item is let go (not deleted) and its row removed.
-    BYTE RemoveItemAt(LONG index);
-    BYTE RemoveItem(CYItemObject* item);
-    // Every row goes; ClearItems lets the items go, DeleteAllItems deletes them.
-    BYTE ClearItems();
-    BYTE DeleteAllItems();
-    FXYItem* FindItemByKind(LONG kind) const;
-    // The list's type id; its drag kind follows from it.
-    BYTE SetDragKind(LONG typeId);
-
-    FXYItemList* list = nullptr;
-    LONG listKind = 0;
-
-private:
-    void LetGo(CYItemObject* item);
 };

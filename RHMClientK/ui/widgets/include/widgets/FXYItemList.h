@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "tarvofox/FXIconList.h"
+#include "widgets/ItemInterfaceBaseObject.h"
 
 class CYItemObject;
-class CYItemInterfaceBaseObject;
 class FXYItemList;
 
 // Row state bits: the toolkit's and the program's marks.
