@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -370,4 +371,20 @@ TEST_F(DialogKit, PictureLabelIsSeeThroughWithItsMargins)
     EXPECT_EQ((std::vector<int>{label->getX(), label->getY(), label->getWidth(), label->getHeight()}),
               (std::vector<int>{5, 6, 30, 14}));
     EXPECT_EQ(Paint(label, {"sprite", "fill"}), Calls{"sprite(5,2,20,10,0,80)"});
+}
+
+// A text a picture button is given later (a caption from the language table) stands
+// after its picture, not over it.
+TEST_F(DialogKit, PictureButtonTextStandsAfterThePicture)
+{
+    rec::SetTextureSize(80, 10, 10);
+    FXIcon picture(&app, 80);
+    FXButtonEx* button = fxPictureButton(dlg, nullptr, 0, {&picture}, 0, 0, 100, 20, kSilentButton);
+    button->setText("Go");
+    const Calls calls = Paint(button, {"sprite", "text"});
+    ASSERT_EQ(calls.size(), 2u);
+    int spriteX = -1, textX = -1;
+    ASSERT_EQ(std::sscanf(calls[0].c_str(), "sprite(%d", &spriteX), 1) << calls[0];
+    ASSERT_EQ(std::sscanf(calls[1].c_str(), "text(%d", &textX), 1) << calls[1];
+    EXPECT_GE(textX, spriteX + 10) << calls[0] << " " << calls[1];
 }

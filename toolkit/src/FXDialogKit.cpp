@@ -18,8 +18,7 @@ FXLabel* fxPictureLabel(FXComposite* parent, FXIcon* picture, FXint x, FXint y, 
 FXButtonEx* fxPictureButton(FXComposite* parent, FXObject* target, FXuint id, const FXButtonPictures& pictures, FXint x,
                             FXint y, FXint w, FXint h, FXButtonSounds sounds)
 {
-    auto* button =
-        new FXButtonEx(parent, "", pictures.normal, target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
+    auto* button = new FXButtonEx(parent, "", pictures.normal, target, id, LAYOUT_EXPLICIT, x, y, w, h);
     return fxDressPictureButton(button, pictures.pressed, pictures.disabled, sounds);
 }
 

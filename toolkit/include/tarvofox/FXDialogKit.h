@@ -51,7 +51,8 @@ struct FXButtonPictures {
 // see-through where the picture is.
 FXLabel* fxPictureLabel(FXComposite* parent, FXIcon* picture, FXint x, FXint y, FXint w, FXint h, FXint pad = 0);
 
-// A picture button placed explicitly: its pictures and its sounds.
+// A picture button placed explicitly: its pictures and its sounds. A text given it
+// later stands after the picture.
 FXButtonEx* fxPictureButton(FXComposite* parent, FXObject* target, FXuint id, const FXButtonPictures& pictures, FXint x,
                             FXint y, FXint w, FXint h, FXButtonSounds sounds);
 // A picture button its packer places, with its text and the options given (where the
