@@ -3,13 +3,12 @@
 // recorded drawing calls; the picture buttons are clicked through the input path.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "PointerEvents.h"
 #include "Recorder.h"
 #include "platform/Clock.h"
 #include "platform/input/InputTranslator.h"
@@ -243,43 +242,6 @@ TEST_F(DialogKit, BannerPairAndTheEditionGate)
     EXPECT_EQ(fxOpenAdvertBanner(banner, pictures, 2, 0, links), "");
 }
 
-namespace {
-
-// What a picture button sends its target.
-class ButtonTarget : public FXObject {
-    TFX_DECLARE(ButtonTarget)
-public:
-    long onAny(FXObject*, FXSelector sel, void*)
-    {
-        got.push_back({FXSELTYPE(sel), FXSELID(sel)});
-        return 1;
-    }
-    std::vector<std::pair<FXuint, FXuint>> got;
-};
-const FXMapEntry ButtonTargetMap[] = {
-    TFX_MAPFUNCS(SEL_COMMAND, 0, 0xFFFF, ButtonTarget::onAny),
-    TFX_MAPFUNCS(SEL_BUTTON_HELD, 0, 0xFFFF, ButtonTarget::onAny),
-};
-
-SDL_Event Pointer(Uint32 type, int x, int y)
-{
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
-
-} // namespace
-
-TFX_IMPLEMENT(ButtonTarget, FXObject, ButtonTargetMap, TFX_COUNT(ButtonTargetMap))
-
 // The pointer moves onto a picture button at (10, 10) in a dialog at (100, 100),
 // presses it and lets go: the pictures it shows and draws and the sounds it plays on
 // the way.
@@ -309,12 +271,12 @@ TEST_F(DialogKit, PictureButtonShowsItsPressedPictureAndPlaysItsSounds)
     };
     for (const Case& c : cases) {
         auto* box = new FXDialogBox(&app, "d", DECOR_NONE, 100, 100, 200, 100);
-        ButtonTarget target;
+        ButtonMessages target;
         FXButtonEx* button = fxPictureButton(box, &target, 53, c.pictures, 10, 10, 40, 20, c.sounds);
         app.create();
         main->show();
         box->show();
-        feed(Pointer(SDL_MOUSEMOTION, 300, 300)); // off the button
+        feed(MouseMotion(300, 300)); // off the button
         const auto drawn = [&] {
             rec::Clear();
             button->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
@@ -322,18 +284,18 @@ TEST_F(DialogKit, PictureButtonShowsItsPressedPictureAndPlaysItsSounds)
         };
 
         rec::Clear();
-        feed(Pointer(SDL_MOUSEMOTION, 120, 115));
+        feed(MouseMotion(120, 115));
         EXPECT_EQ(rec::Only({"sound"}), c.enterSounds) << c.what;
         EXPECT_EQ(drawn(), Calls{"sprite(0,0,40,20,0,80)"}) << c.what;
 
         rec::Clear();
-        feed(Pointer(SDL_MOUSEBUTTONDOWN, 120, 115));
+        feed(MouseButton(true, 120, 115, 1000));
         EXPECT_EQ(rec::Only({"sound"}), c.pressSounds) << c.what;
         EXPECT_EQ(button->currentIcon(), c.pictures.pressed ? &pressed : &normal) << c.what;
         EXPECT_EQ(drawn(), Calls{"sprite(0,0,40,20,0," + std::to_string(c.pressedTexture) + ")"}) << c.what;
 
         rec::Clear();
-        feed(Pointer(SDL_MOUSEBUTTONUP, 120, 115));
+        feed(MouseButton(false, 120, 115, 1100));
         EXPECT_EQ(rec::Only({"sound"}), Calls{}) << c.what;
         EXPECT_EQ(button->currentIcon(), &normal) << c.what;
         EXPECT_EQ(target.got, (std::vector<std::pair<FXuint, FXuint>>{{SEL_BUTTON_HELD, 53}, {SEL_COMMAND, 53}}))
