@@ -10,7 +10,6 @@
 #include "tarvofox/FXLabel.h"
 #include "ui/MainWindowHost.h"
 #include "widgets/DialogKit.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXCameraDialogBoxMap[] = {
     TFX_MAPFUNCS(SEL_COMMAND, FXCameraDialogBox::ID_HIGHER, FXCameraDialogBox::ID_RESET,

@@ -13,7 +13,6 @@
 #include "tarvofox/FXText.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
-#include "widgets/WidgetPictures.h"
 
 namespace chat {
 

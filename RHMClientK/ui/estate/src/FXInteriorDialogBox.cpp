@@ -17,7 +17,6 @@
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXInteriorDialogBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXInteriorDialogBox::ID_PART, FXInteriorDialogBox::onCmdPart),

@@ -20,7 +20,6 @@
 #include "tarvofox/FXScrollArea.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXYItemList.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXFishBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFishBox::onPaint),

@@ -17,7 +17,6 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "widgets/DialogKit.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXFishLogBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFishLogBox::onPaint),

@@ -16,7 +16,6 @@
 #include "widgets/DialogKit.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXFlowerBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFlowerBox::onPaint),

@@ -21,7 +21,6 @@
 #include "widgets/DialogKit.h"
 #include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXBeautyBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXBeautyBox::ID_BUY, FXBeautyBox::onCmdBuy),

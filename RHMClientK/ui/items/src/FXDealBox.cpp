@@ -26,7 +26,6 @@
 #include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXDealBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_COMMIT, FXDealBox::onCmdCommit),

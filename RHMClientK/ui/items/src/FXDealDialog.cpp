@@ -9,7 +9,6 @@
 #include "tarvofox/FXLabel.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXDealDialogMap[] = {
     TFX_MAPFUNCS(SEL_COMMAND, FXDealDialog::ID_TOGGLE_FIRST, FXDealDialog::ID_TOGGLE_SECOND,

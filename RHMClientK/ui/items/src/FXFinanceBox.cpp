@@ -10,7 +10,6 @@
 #include "tarvofox/FXLabel.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXFinanceBoxMap[] = {
     TFX_MAPFUNCS(SEL_COMMAND, FXFinanceBox::ID_MONEY_FIRST, FXFinanceBox::ID_MONEY_LAST, FXFinanceBox::onCmdMoney),

@@ -23,7 +23,6 @@
 #include "tarvofox/FXText.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 TFX_IMPLEMENT(FXListShopItem, FXListItem, nullptr, 0)
 

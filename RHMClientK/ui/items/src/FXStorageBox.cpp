@@ -30,7 +30,6 @@
 #include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXStorageBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXStorageBox::ID_SELL, FXStorageBox::onCmdSell),

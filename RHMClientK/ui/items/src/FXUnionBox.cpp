@@ -21,7 +21,6 @@
 #include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXItemWorkBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXItemWorkBox::ID_GO, FXItemWorkBox::onCmdGo),

@@ -21,7 +21,6 @@
 #include "tarvofox/FXWoodLike.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXAvatarInfoBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXAvatarInfoBox::onPaint),

@@ -13,7 +13,6 @@
 #include "tarvofox/FXTextField.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXCharacterEditDialogMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXCharacterEditDialog::onPaint),

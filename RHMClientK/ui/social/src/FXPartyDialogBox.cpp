@@ -13,7 +13,6 @@
 #include "tarvofox/FXList.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXPartyDialogBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXPartyDialogBox::ID_RELEASE, FXPartyDialogBox::onCmdRelease),

@@ -18,7 +18,6 @@
 #include "widgets/DialogKit.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXSkillBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXSkillBox::onPaint),

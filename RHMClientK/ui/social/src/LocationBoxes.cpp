@@ -18,7 +18,6 @@
 #include "tarvofox/FXWoodLike.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXLoginInfoBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXLoginInfoBox::onPaint),
