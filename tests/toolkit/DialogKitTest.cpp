@@ -1,18 +1,25 @@
-// The dialog kit: edge strips, the parameter bar, the picture packer and the
-// placement, message and banner helpers, checked as recorded drawing calls.
+// The dialog kit: edge strips, the parameter bar, the picture packer, the picture
+// labels and buttons, and the placement, message and banner helpers, checked as
+// recorded drawing calls; the picture buttons are clicked through the input path.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "PointerEvents.h"
 #include "Recorder.h"
 #include "platform/Clock.h"
+#include "platform/input/InputTranslator.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXMapPacker.h"
 #include "tarvofox/FXSkinDialog.h"
+#include "tarvofox/FXTopWindow.h"
 #include "tarvofox/FXWoodLike.h"
 
 using Calls = std::vector<std::string>;
@@ -233,4 +240,113 @@ TEST_F(DialogKit, BannerPairAndTheEditionGate)
     links.languageIndex = 2;
     links.first.clear();
     EXPECT_EQ(fxOpenAdvertBanner(banner, pictures, 2, 0, links), "");
+}
+
+// The pointer moves onto a picture button at (10, 10) in a dialog at (100, 100),
+// presses it and lets go: the pictures it shows and draws and the sounds it plays on
+// the way.
+TEST_F(DialogKit, PictureButtonShowsItsPressedPictureAndPlaysItsSounds)
+{
+    rec::SetTextureSize(80, 40, 20);
+    rec::SetTextureSize(81, 40, 20);
+    FXIcon normal(&app, 80), pressed(&app, 81);
+    struct Case {
+        const char* what;
+        FXButtonPictures pictures;
+        FXButtonSounds sounds;
+        Calls enterSounds, pressSounds;
+        int pressedTexture;
+    };
+    const Case cases[] = {
+        {"small", {&normal, &pressed, nullptr}, kSmallButtonSounds, {"sound(68)"}, {"sound(19)"}, 81},
+        {"large", {&normal, &pressed, nullptr}, kLargeButtonSounds, {"sound(67)"}, {"sound(18)"}, 81},
+        {"press only", {&normal, &pressed, nullptr}, {kNoButtonSound, kSmallButtonPressSound}, {}, {"sound(19)"}, 81},
+        {"silent, no pressed picture", {&normal, nullptr, nullptr}, kSilentButton, {}, {}, 80},
+    };
+    auto* main = new FXMainWindow(&app, "main", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
+    platform::input::InputTranslator input("CP949");
+    const auto feed = [&](const SDL_Event& e) {
+        platform::input::InputEvent event;
+        if (input.Translate(e, event)) app.EventProc(event);
+    };
+    for (const Case& c : cases) {
+        auto* box = new FXDialogBox(&app, "d", DECOR_NONE, 100, 100, 200, 100);
+        ButtonMessages target;
+        FXButtonEx* button = fxPictureButton(box, &target, 53, c.pictures, 10, 10, 40, 20, c.sounds);
+        app.create();
+        main->show();
+        box->show();
+        feed(MouseMotion(300, 300)); // off the button
+        const auto drawn = [&] {
+            rec::Clear();
+            button->handle(nullptr, FXSEL(SEL_PAINT, 0), nullptr);
+            return rec::Only({"sprite"});
+        };
+
+        rec::Clear();
+        feed(MouseMotion(120, 115));
+        EXPECT_EQ(rec::Only({"sound"}), c.enterSounds) << c.what;
+        EXPECT_EQ(drawn(), Calls{"sprite(0,0,40,20,0,80)"}) << c.what;
+
+        rec::Clear();
+        feed(MouseButton(true, 120, 115, 1000));
+        EXPECT_EQ(rec::Only({"sound"}), c.pressSounds) << c.what;
+        EXPECT_EQ(button->currentIcon(), c.pictures.pressed ? &pressed : &normal) << c.what;
+        EXPECT_EQ(drawn(), Calls{"sprite(0,0,40,20,0," + std::to_string(c.pressedTexture) + ")"}) << c.what;
+
+        rec::Clear();
+        feed(MouseButton(false, 120, 115, 1100));
+        EXPECT_EQ(rec::Only({"sound"}), Calls{}) << c.what;
+        EXPECT_EQ(button->currentIcon(), &normal) << c.what;
+        EXPECT_EQ(target.got, (std::vector<std::pair<FXuint, FXuint>>{{SEL_BUTTON_HELD, 53}, {SEL_COMMAND, 53}}))
+            << c.what;
+        box->hide();
+    }
+}
+
+// Its disabled picture and its sounds go to a button made otherwise too; a disabled
+// button shows its own picture and plays nothing as the pointer comes.
+TEST_F(DialogKit, DressedButtonTakesTheDisabledPicture)
+{
+    FXIcon normal(&app, 80), pressed(&app, 81), disabled(&app, 82);
+    auto* button = new FXButtonEx(dlg, "", &normal, nullptr, 0, LAYOUT_EXPLICIT, 0, 0, 40, 20);
+    fxDressPictureButton(button, &pressed, &disabled, kLargeButtonSounds);
+    EXPECT_EQ((std::vector<FXIcon*>{button->getPressedIcon(), button->getDisabledIcon()}),
+              (std::vector<FXIcon*>{&pressed, &disabled}));
+    EXPECT_EQ((std::vector<FXushort>{button->getEnterSound(), button->getPressSound()}),
+              (std::vector<FXushort>{67, 18}));
+    button->disable();
+    EXPECT_EQ(button->currentIcon(), &disabled);
+    app.create();
+    rec::Clear();
+    button->handle(nullptr, FXSEL(SEL_ENTER, 0), nullptr);
+    EXPECT_EQ(rec::Only({"sound"}), Calls{});
+}
+
+// A picture label lets what is under it show around its picture, which stands inside
+// its margins.
+TEST_F(DialogKit, PictureLabelIsSeeThroughWithItsMargins)
+{
+    rec::SetTextureSize(80, 20, 10);
+    FXIcon picture(&app, 80);
+    auto* label = fxPictureLabel(dlg, &picture, 5, 6, 30, 14, 2);
+    EXPECT_EQ((std::vector<int>{label->getX(), label->getY(), label->getWidth(), label->getHeight()}),
+              (std::vector<int>{5, 6, 30, 14}));
+    EXPECT_EQ(Paint(label, {"sprite", "fill"}), Calls{"sprite(5,2,20,10,0,80)"});
+}
+
+// A text a picture button is given later (a caption from the language table) stands
+// after its picture, not over it.
+TEST_F(DialogKit, PictureButtonTextStandsAfterThePicture)
+{
+    rec::SetTextureSize(80, 10, 10);
+    FXIcon picture(&app, 80);
+    FXButtonEx* button = fxPictureButton(dlg, nullptr, 0, {&picture}, 0, 0, 100, 20, kSilentButton);
+    button->setText("Go");
+    const Calls calls = Paint(button, {"sprite", "text"});
+    ASSERT_EQ(calls.size(), 2u);
+    int spriteX = -1, textX = -1;
+    ASSERT_EQ(std::sscanf(calls[0].c_str(), "sprite(%d", &spriteX), 1) << calls[0];
+    ASSERT_EQ(std::sscanf(calls[1].c_str(), "text(%d", &textX), 1) << calls[1];
+    EXPECT_GE(textX, spriteX + 10) << calls[0] << " " << calls[1];
 }

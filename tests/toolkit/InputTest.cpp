@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PointerEvents.h"
 #include "Recorder.h"
 #include "platform/input/InputTranslator.h"
 #include "tarvofox/FXApp.h"
@@ -27,26 +28,6 @@ SDL_Event KeyDown(SDL_Keycode sym, Uint16 mod = KMOD_NONE)
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event MouseButton(bool down, int x, int y, Uint32 time, Uint8 button = SDL_BUTTON_LEFT)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.timestamp = time;
-    return e;
-}
-
-SDL_Event MouseMotion(int x, int y)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
     return e;
 }
 
@@ -198,27 +179,6 @@ TEST(InputTranslator, QueueAndSdlPolling)
 }
 
 // The toolkit fed by translated SDL events.
-namespace {
-
-class Sink : public FXObject {
-    TFX_DECLARE(Sink)
-public:
-    long onAny(FXObject*, FXSelector sel, void*)
-    {
-        got.push_back({FXSELTYPE(sel), FXSELID(sel)});
-        return 1;
-    }
-    std::vector<std::pair<FXuint, FXuint>> got;
-};
-const FXMapEntry SinkMap[] = {
-    TFX_MAPFUNCS(SEL_COMMAND, 0, 0xFFFF, Sink::onAny),
-    TFX_MAPFUNCS(SEL_BUTTON_HELD, 0, 0xFFFF, Sink::onAny),
-};
-
-} // namespace
-
-TFX_IMPLEMENT(Sink, FXObject, SinkMap, TFX_COUNT(SinkMap))
-
 class SdlToToolkit : public ::testing::Test {
 protected:
     void SetUp() override
@@ -253,7 +213,7 @@ protected:
     InputTranslator tr{"CP949"};
     FXMainWindow* main = nullptr;
     FXDialogBox* fieldDialog = nullptr;
-    Sink sink;
+    ButtonMessages sink;
 };
 
 TEST_F(SdlToToolkit, AClickOnAButtonSendsItsCommand)

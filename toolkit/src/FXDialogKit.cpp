@@ -3,8 +3,55 @@
 #include <algorithm>
 
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXWindow.h"
+
+FXLabel* fxPictureLabel(FXComposite* parent, FXIcon* picture, FXint x, FXint y, FXint w, FXint h, FXint pad)
+{
+    auto* label = new FXLabel(parent, "", picture, LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, pad, pad, pad, pad);
+    label->setBackColor(0);
+    return label;
+}
+
+FXButtonEx* fxPictureButton(FXComposite* parent, FXObject* target, FXuint id, const FXButtonPictures& pictures, FXint x,
+                            FXint y, FXint w, FXint h, FXButtonSounds sounds)
+{
+    auto* button = new FXButtonEx(parent, "", pictures.normal, target, id, LAYOUT_EXPLICIT, x, y, w, h);
+    return fxDressPictureButton(button, pictures.pressed, pictures.disabled, sounds);
+}
+
+FXButtonEx* fxPackedPictureButton(FXComposite* parent, FXObject* target, FXuint id, const std::string& text,
+                                  const FXButtonPictures& pictures, FXuint opts, FXButtonSounds sounds)
+{
+    auto* button = new FXButtonEx(parent, text, pictures.normal, target, id, opts);
+    return fxDressPictureButton(button, pictures.pressed, pictures.disabled, sounds);
+}
+
+FXButtonEx* fxDressPictureButton(FXButtonEx* button, FXIcon* pressed, FXIcon* disabled, FXButtonSounds sounds)
+{
+    if (pressed) button->setPressedIcon(pressed);
+    if (disabled) button->setDisabledIcon(disabled);
+    button->setSounds(sounds.enter, sounds.press);
+    return button;
+}
+
+FXVerticalFrame* fxBodyFrame(FXComposite* box, FXint width, FXint height, FXint titleHeight)
+{
+    auto* outer =
+        new FXVerticalFrame(box, LAYOUT_EXPLICIT, 0, titleHeight, width, height - titleHeight, 0, 0, 0, 0, 0, 0);
+    outer->setBackColor(0);
+    auto* frame = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, 0, width, height - titleHeight, 0, 0, 0, 0, 0, 0);
+    frame->setBackColor(0);
+    return frame;
+}
+
+void fxCentreOnRoot(FXWindow* dialog)
+{
+    if (FXWindow* root = dialog->getApp()->getRootWindow())
+        dialog->move((root->getWidth() - dialog->getWidth()) >> 1, (root->getHeight() - dialog->getHeight()) >> 1);
+}
 
 void fxCentreIn(FXWindow* dialog, FXint left, FXint top, FXint right, FXint bottom)
 {

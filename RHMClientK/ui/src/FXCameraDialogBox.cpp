@@ -9,7 +9,7 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/MainWindowHost.h"
-#include "widgets/WidgetPictures.h"
+#include "widgets/DialogKit.h"
 
 static const FXMapEntry FXCameraDialogBoxMap[] = {
     TFX_MAPFUNCS(SEL_COMMAND, FXCameraDialogBox::ID_HIGHER, FXCameraDialogBox::ID_RESET,
@@ -43,27 +43,22 @@ constexpr ButtonPlace kButtons[] = {
     {FXCameraDialogBox::ID_ZOOM_IN, "camerabox_zoomplusbtn_", 129, 81, 13, 14, false},
 };
 
-void Picture(FXComposite* parent, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(parent, "", LoadWidgetPicture(name), LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-}
-
 } // namespace
 
 FXCameraDialogBox::FXCameraDialogBox(FXApp* app, const std::string& title, const FXDialogSkin& skin,
                                      IMainWindowHost* host)
     : FXSkinDialog(app, title, skin, DECOR_NONE, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeader), m_host(host)
 {
-    Picture(this, "camerabox_left", 0, kHeader, 11, 120);
-    Picture(this, "camerabox_bottom", 11, kHeader + 110, 145, 10);
-    Picture(this, "camerabox_right", 156, kHeader, 12, 120);
+    kWidgetSkin.Picture(this, "camerabox_left", 0, kHeader, 11, 120);
+    kWidgetSkin.Picture(this, "camerabox_bottom", 11, kHeader + 110, 145, 10);
+    kWidgetSkin.Picture(this, "camerabox_right", 156, kHeader, 12, 120);
     auto* panel = new FXPacker(this, LAYOUT_EXPLICIT, 11, kHeader, 145, 110, 0, 0, 0, 0, 0, 0);
     panel->setBackColor(0xFF8EE6E5);
     for (const ButtonPlace& b : kButtons) {
-        auto* button = new FXButtonEx(panel, "", LoadWidgetPicture(b.picture), this, b.id,
-                                      TEXT_OVER_ICON | LAYOUT_EXPLICIT, b.x, b.y, b.w, b.h);
-        if (b.pressedPicture) button->setPressedIcon(LoadWidgetPicture((std::string(b.picture) + "_").c_str()));
+        const std::string name = b.picture;
+        auto* button =
+            fxPictureButton(panel, this, b.id, kWidgetSkin.ButtonFaces(name, b.pressedPicture ? name + "_" : "", ""),
+                            b.x, b.y, b.w, b.h, kSilentButton);
         if (b.id == ID_ZOOM_PICTURE) m_zoomPicture = button;
     }
 }

@@ -17,6 +17,7 @@
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXText.h"
 #include "ui/MainWindowHost.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
@@ -80,20 +81,6 @@ constexpr Macro kMacros[2] = {
     {"F 6", 364, 385, 376, {249, 249, 33, 33}},
 };
 
-FXButtonEx* PictureButton(FXComposite* p, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
-                          FXint h)
-{
-    auto* b = new FXButtonEx(p, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
-    return b;
-}
-
-void PicturePlace(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", LoadWidgetPicture(name), LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-}
-
 } // namespace
 
 float VolumeOfLevel(int level) { return (level >= 0 && level <= 10) ? kLevelVolume[level] : 0.7f; }
@@ -116,9 +103,9 @@ FXOptionBox::FXOptionBox(FXApp* app, const std::string& title, const FXDialogSki
     // Tab bar: each page is reached by its tab; the current page's tab is disabled.
     auto* bar = new FXMapPacker(this, LoadWidgetPicture("optionbox_pattern"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth,
                                 kTabBarHeight, 0, 0, 0, 0, 0, 0);
-    m_tabs[0] = PictureButton(bar, "optionbox_soundbtn", this, ID_PAGE_SOUND, 9, 2, 42, 18);
-    m_tabs[1] = PictureButton(bar, "optionbox_macrobtn", this, ID_PAGE_MACRO, 65, 2, 41, 18);
-    m_tabs[2] = PictureButton(bar, "optionbox_hotkeybtn", this, ID_PAGE_HOTKEY, 120, 2, 50, 18);
+    m_tabs[0] = kWidgetSkin.Button(bar, this, ID_PAGE_SOUND, "optionbox_soundbtn", 9, 2, 42, 18, kSilentButton);
+    m_tabs[1] = kWidgetSkin.Button(bar, this, ID_PAGE_MACRO, "optionbox_macrobtn", 65, 2, 41, 18, kSilentButton);
+    m_tabs[2] = kWidgetSkin.Button(bar, this, ID_PAGE_HOTKEY, "optionbox_hotkeybtn", 120, 2, 50, 18, kSilentButton);
     m_tabs[0]->disable();
     for (auto& page : m_pages) {
         page = new FXPacker(this, LAYOUT_EXPLICIT, 0, kPageTop, kWidth, kPageHeight, 0, 0, 0, 0, 0, 0);
@@ -152,9 +139,9 @@ FXOptionBox::~FXOptionBox()
 void FXOptionBox::buildSoundPage()
 {
     FXPacker* page = m_pages[0];
-    PicturePlace(page, "optionbox_soundleft", 0, 0, 8, kPageHeight);
-    PicturePlace(page, "optionbox_soundright", kWidth - 8, 0, 8, kPageHeight);
-    PicturePlace(page, "optionbox_soundbottom", 8, kPageHeight - 8, kWidth - 16, 8);
+    kWidgetSkin.Picture(page, "optionbox_soundleft", 0, 0, 8, kPageHeight);
+    kWidgetSkin.Picture(page, "optionbox_soundright", kWidth - 8, 0, 8, kPageHeight);
+    kWidgetSkin.Picture(page, "optionbox_soundbottom", 8, kPageHeight - 8, kWidth - 16, 8);
     m_soundToggle =
         new FXButtonEx(page, "", m_check, this, ID_SOUND_ON, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 236, 20, 16, 16);
     m_spareToggle =
@@ -178,9 +165,9 @@ void FXOptionBox::buildSoundPage()
 void FXOptionBox::buildMacroPage()
 {
     FXPacker* page = m_pages[1];
-    PicturePlace(page, "optionbox_macroleft", 0, 0, 8, kPageHeight);
-    PicturePlace(page, "optionbox_macroright", kWidth - 8, 0, 8, kPageHeight);
-    PicturePlace(page, "optionbox_macrobottom", 8, kPageHeight - 8, kWidth - 16, 8);
+    kWidgetSkin.Picture(page, "optionbox_macroleft", 0, 0, 8, kPageHeight);
+    kWidgetSkin.Picture(page, "optionbox_macroright", kWidth - 8, 0, 8, kPageHeight);
+    kWidgetSkin.Picture(page, "optionbox_macrobottom", 8, kPageHeight - 8, kWidth - 16, 8);
     static const FXint widths[4] = {29, 62, 109, 55};
     m_macroTable = new FXTableList(page, widths, 4, 16, this, ID_MACRO_TABLE, LAYOUT_EXPLICIT, 9, 18, 266, 34, 0);
     for (const Macro& m : kMacros)
@@ -196,11 +183,11 @@ void FXOptionBox::buildMacroPage()
         l->setBackColor(0);
         l->setTextColor(kTableTextColour);
     }
-    PictureButton(page, "optionbox_playbtn", this, ID_PLAY, 212, 78, 28, 16);
-    PictureButton(page, "optionbox_stopbtn", this, ID_STOP, 242, 78, 28, 16);
+    kWidgetSkin.Button(page, this, ID_PLAY, "optionbox_playbtn", 212, 78, 28, 16, kSilentButton);
+    kWidgetSkin.Button(page, this, ID_STOP, "optionbox_stopbtn", 242, 78, 28, 16, kSilentButton);
     m_macroText = new FXText(page, this, ID_MACRO_TEXT, LAYOUT_EXPLICIT, 40, 100, 229, 29);
-    PictureButton(page, "optionbox_savebtn", this, ID_SAVE_MACROS, 150, 140, 56, 18);
-    PictureButton(page, "optionbox_delbtn", this, ID_CLEAR_MACRO, 210, 140, 56, 18);
+    kWidgetSkin.Button(page, this, ID_SAVE_MACROS, "optionbox_savebtn", 150, 140, 56, 18, kSilentButton);
+    kWidgetSkin.Button(page, this, ID_CLEAR_MACRO, "optionbox_delbtn", 210, 140, 56, 18, kSilentButton);
     static const FXint dropWidth[1] = {61};
     m_actionDrop = new FXPacker(page, LAYOUT_EXPLICIT, 130, 74, 61, 30, 0, 0, 0, 0, 0, 0);
     m_actionList = new FXTableList(m_actionDrop, dropWidth, 1, 15, this, ID_ACTION_LIST, LAYOUT_EXPLICIT, 0, 0, 61, 30,
@@ -225,8 +212,8 @@ void FXOptionBox::buildHotKeyPage()
         new FXTableList(page, widths, 2, 16, this, ID_HOTKEY_TABLE, LAYOUT_EXPLICIT, 9, 60, 266, 96, TABLE_GREY_RULED);
     for (const HotKeyReferenceRow& r : HotKeyReferenceRows())
         m_hotKeyList->appendItem(new FXTableItem(std::vector<std::string>{GetUiString(r.text), r.keyName}));
-    PictureButton(page, "optionbox_savebtn", this, ID_HOTKEY_SAVE, 150, 158, 56, 18);
-    PictureButton(page, "optionbox_cancelbtn", this, ID_HOTKEY_CANCEL, 210, 158, 56, 18);
+    kWidgetSkin.Button(page, this, ID_HOTKEY_SAVE, "optionbox_savebtn", 150, 158, 56, 18, kSilentButton);
+    kWidgetSkin.Button(page, this, ID_HOTKEY_CANCEL, "optionbox_cancelbtn", 210, 158, 56, 18, kSilentButton);
 }
 
 void FXOptionBox::fetchSoundOptions()

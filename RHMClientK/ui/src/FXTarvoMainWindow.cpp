@@ -38,6 +38,7 @@
 #include "ui/MainWindowFlowers.h"
 #include "ui/MainWindowHobbies.h"
 #include "ui/SwearWords.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
@@ -154,26 +155,17 @@ constexpr int kItemButtonType = 3;
 constexpr int kMainFlowerButtonType = 1;
 
 // dragType >= 0: a drop target (and source) of the item drag and drop with that type id.
-FXButtonEx* BarButton(FXComposite* p, const char* normal, const char* pressed, const char* disabled, FXObject* target,
-                      FXuint id, FXint x, FXint y, FXint w, FXint h, int tip, FXushort enter, FXushort press,
-                      int dragType = -1)
+FXButtonEx* BarButton(FXComposite* p, const FXButtonPictures& pictures, FXObject* target, FXuint id, FXint x, FXint y,
+                      FXint w, FXint h, int tip, FXButtonSounds sounds, int dragType = -1)
 {
-    const FXuint opts = TEXT_OVER_ICON | LAYOUT_EXPLICIT;
-    FXButtonEx* b = dragType >= 0 ? new FXButtonExEnableDND(dragType, p, "", LoadWidgetPicture(normal), nullptr,
-                                                            nullptr, target, id, opts, x, y, w, h)
-                                  : new FXButtonEx(p, "", LoadWidgetPicture(normal), target, id, opts, x, y, w, h);
-    if (pressed) b->setPressedIcon(LoadWidgetPicture(pressed));
-    if (disabled) b->setDisabledIcon(LoadWidgetPicture(disabled));
+    FXButtonEx* b =
+        dragType >= 0
+            ? fxDressPictureButton(new FXButtonExEnableDND(dragType, p, "", pictures.normal, nullptr, nullptr, target,
+                                                           id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h),
+                                   pictures.pressed, pictures.disabled, sounds)
+            : fxPictureButton(p, target, id, pictures, x, y, w, h, sounds);
     if (tip > 0) b->setTipText(GetUiString(tip));
-    if (enter || press) b->setSounds(enter, press);
     return b;
-}
-
-FXLabel* BarPicture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", LoadWidgetPicture(name), LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
 }
 
 } // namespace
@@ -369,7 +361,8 @@ void FXTarvoMainWindow::buildTopBar()
                                    0, 0, 0, 0, 0, 0);
     const char* noticeNames[4] = {"notify_notification", "notify_caution", "notify_help", "notify_info"};
     for (int i = 0; i < 4; ++i) m_noticeIcons[static_cast<std::size_t>(i)] = LoadWidgetPicture(noticeNames[i]);
-    m_noticeButton = BarButton(notice, "notify_notification", nullptr, nullptr, nullptr, 0, 22, 9, 21, 21, 0, 0, 0);
+    m_noticeButton = BarButton(notice, kWidgetSkin.ButtonFaces("notify_notification", "", ""), nullptr, 0, 22, 9, 21,
+                               21, 0, kSilentButton);
     m_noticeButton->setIcon(m_noticeIcons[0]);
     m_noticeButton->setTipText("\tIt's Show Notification!!");
     m_noticeText = new FXLabel(notice, "", nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, 44, 7, 190, 25);
@@ -378,52 +371,59 @@ void FXTarvoMainWindow::buildTopBar()
     auto* noticeLink = new FXButtonEx(notice, "", nullptr, this, ID_NOTICE_LINE, LAYOUT_EXPLICIT, 44, 7, 190, 25);
     noticeLink->setBackColor(0);
     noticeLink->setDefaultCursor(m_cursors[21]);
-    noticeLink->setSounds(68, 0);
+    noticeLink->setSounds(kSmallButtonEnterSound, kNoButtonSound);
     // Menu panel.
     auto* menu = new FXPacker(m_topBar, LAYOUT_EXPLICIT, 255, 0, 278, kBarHeight, 0, 0, 0, 0, 0, 0);
     menu->setBackColor(0);
-    BarPicture(menu, "btn_top8", 0, 0, 278, 5);
-    BarPicture(menu, "btn_bottom8", 0, 35, 278, 8);
+    kWidgetSkin.Picture(menu, "btn_top8", 0, 0, 278, 5);
+    kWidgetSkin.Picture(menu, "btn_bottom8", 0, 35, 278, 8);
     auto toggles = [&](int place) -> FXObject* { return m_dialogTable[static_cast<std::size_t>(place)]; };
-    BarButton(menu, "help_btn", "help_btn_", "help_btn_d", this, ID_WEB_HELP, 0, 5, 31, 30, 1068, 67, 18);
-    BarButton(menu, "webboard_btn", "webboard_btn_", "webboard_btn_d", this, ID_WEB_BOARD, 31, 5, 31, 30, 1047, 67, 18);
-    BarButton(menu, "telepbox", "telepbox_pr", nullptr, m_handPhone, FXWindow::ID_TOGGLESHOWN, 62, 5, 31, 30, 668, 67,
-              18);
-    BarButton(menu, "bag", "bag_pr", nullptr, toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN, 93, 5, 31, 30, 670,
-              67, 18, kItemButtonType);
-    m_cameraButton = BarButton(menu, "main_camera", "main_camera_pr", nullptr, toggles(kPlaceCamera),
-                               FXWindow::ID_TOGGLESHOWN, 124, 5, 31, 30, 671, 67, 18);
-    m_optionsButton = BarButton(menu, "main_option", "main_option_pr", nullptr, toggles(kPlaceOptions),
-                                FXWindow::ID_TOGGLESHOWN, 155, 5, 31, 30, 672, 67, 18);
-    BarPicture(menu, "interior_dis", 186, 5, 31, 30);
-    m_mapButton = BarButton(menu, "umap", "umap_", "umap_d", toggles(kPlaceMap), FXWindow::ID_TOGGLESHOWN, 186, 5, 31,
-                            30, 673, 67, 18);
-    m_homeLightButton = BarButton(menu, "homelight_btn", "homelight_btn_", "homelight_btn_d", toggles(33),
-                                  FXWindow::ID_TOGGLESHOWN, 186, 5, 31, 30, 674, 67, 18);
+    BarButton(menu, kWidgetSkin.ButtonFaces("help_btn", "help_btn_", "help_btn_d"), this, ID_WEB_HELP, 0, 5, 31, 30,
+              1068, kLargeButtonSounds);
+    BarButton(menu, kWidgetSkin.ButtonFaces("webboard_btn", "webboard_btn_", "webboard_btn_d"), this, ID_WEB_BOARD, 31,
+              5, 31, 30, 1047, kLargeButtonSounds);
+    BarButton(menu, kWidgetSkin.ButtonFaces("telepbox", "telepbox_pr", ""), m_handPhone, FXWindow::ID_TOGGLESHOWN, 62,
+              5, 31, 30, 668, kLargeButtonSounds);
+    BarButton(menu, kWidgetSkin.ButtonFaces("bag", "bag_pr", ""), toggles(kPlaceInventory), FXWindow::ID_TOGGLESHOWN,
+              93, 5, 31, 30, 670, kLargeButtonSounds, kItemButtonType);
+    m_cameraButton =
+        BarButton(menu, kWidgetSkin.ButtonFaces("main_camera", "main_camera_pr", ""), toggles(kPlaceCamera),
+                  FXWindow::ID_TOGGLESHOWN, 124, 5, 31, 30, 671, kLargeButtonSounds);
+    m_optionsButton =
+        BarButton(menu, kWidgetSkin.ButtonFaces("main_option", "main_option_pr", ""), toggles(kPlaceOptions),
+                  FXWindow::ID_TOGGLESHOWN, 155, 5, 31, 30, 672, kLargeButtonSounds);
+    kWidgetSkin.Picture(menu, "interior_dis", 186, 5, 31, 30);
+    m_mapButton = BarButton(menu, kWidgetSkin.ButtonFaces("umap", "umap_", "umap_d"), toggles(kPlaceMap),
+                            FXWindow::ID_TOGGLESHOWN, 186, 5, 31, 30, 673, kLargeButtonSounds);
+    m_homeLightButton = BarButton(menu, kWidgetSkin.ButtonFaces("homelight_btn", "homelight_btn_", "homelight_btn_d"),
+                                  toggles(33), FXWindow::ID_TOGGLESHOWN, 186, 5, 31, 30, 674, kLargeButtonSounds);
     m_homeLightButton->hide();
-    m_flowerBarButton = BarButton(menu, "flowerbox", "flowerbox_pr", "flowerbox_off", toggles(26),
-                                  FXWindow::ID_TOGGLESHOWN, 217, 5, 31, 30, 669, 0, 0, kMainFlowerButtonType);
-    m_skillBarButton = BarButton(menu, "move_btn", "move_btn_", "move_btn_d", toggles(kPlaceSkills),
-                                 FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30, 1048, 67, 18);
-    BarPicture(m_topBar, "btn_right8", 533, 0, 30, kBarHeight);
+    m_flowerBarButton =
+        BarButton(menu, kWidgetSkin.ButtonFaces("flowerbox", "flowerbox_pr", "flowerbox_off"), toggles(26),
+                  FXWindow::ID_TOGGLESHOWN, 217, 5, 31, 30, 669, kSilentButton, kMainFlowerButtonType);
+    m_skillBarButton =
+        BarButton(menu, kWidgetSkin.ButtonFaces("move_btn", "move_btn_", "move_btn_d"), toggles(kPlaceSkills),
+                  FXWindow::ID_TOGGLESHOWN, 248, 5, 31, 30, 1048, kLargeButtonSounds);
+    kWidgetSkin.Picture(m_topBar, "btn_right8", 533, 0, 30, kBarHeight);
     // Clock panel: the 408-pixel day strip slides inside a 203-pixel window.
     auto* clock = new FXPacker(m_topBar, LAYOUT_EXPLICIT, 563, 0, 203, kBarHeight, 0, 0, 0, 0, 0, 0);
     clock->setBackColor(0);
-    BarPicture(clock, "environment_top8", 0, 0, 203, 9);
+    kWidgetSkin.Picture(clock, "environment_top8", 0, 0, 203, 9);
     auto* strip = new FXPacker(clock, LAYOUT_EXPLICIT, 0, 7, 203, 26, 0, 0, 0, 0, 0, 0);
     strip->setBackColor(0);
     strip->setWindowStyleEx(1);
-    m_dayClock = BarButton(strip, "environment_roll", nullptr, nullptr, this, ID_DAY_CLOCK, 0, 0, 408, 26, 0, 68, 0);
+    m_dayClock = BarButton(strip, kWidgetSkin.ButtonFaces("environment_roll", "", ""), this, ID_DAY_CLOCK, 0, 0, 408,
+                           26, 0, {kSmallButtonEnterSound, kNoButtonSound});
     // The strip's start again right after its end: moved left by up to 408 pixels, the
     // strip alone would leave the window's right part empty and the world would show.
-    m_dayClockTail =
-        BarButton(strip, "environment_roll", nullptr, nullptr, this, ID_DAY_CLOCK, 408, 0, 408, 26, 0, 68, 0);
-    BarPicture(clock, "environment_bottom8", 0, 33, 203, 10);
-    m_dateLabel = BarPicture(m_topBar, "monthday8", 766, 0, 34, kBarHeight);
-    m_closeButton =
-        BarButton(m_topBar, "main_close", "main_close_pr", nullptr, this, ID_EXIT, 780, 5, 16, 17, 0, 68, 19);
-    m_barFixToggle =
-        BarButton(m_topBar, "menu_float", nullptr, nullptr, this, ID_FIX_TOGGLE, 780, 22, 16, 17, 0, 68, 19);
+    m_dayClockTail = BarButton(strip, kWidgetSkin.ButtonFaces("environment_roll", "", ""), this, ID_DAY_CLOCK, 408, 0,
+                               408, 26, 0, {kSmallButtonEnterSound, kNoButtonSound});
+    kWidgetSkin.Picture(clock, "environment_bottom8", 0, 33, 203, 10);
+    m_dateLabel = kWidgetSkin.Picture(m_topBar, "monthday8", 766, 0, 34, kBarHeight);
+    m_closeButton = BarButton(m_topBar, kWidgetSkin.ButtonFaces("main_close", "main_close_pr", ""), this, ID_EXIT, 780,
+                              5, 16, 17, 0, kSmallButtonSounds);
+    m_barFixToggle = BarButton(m_topBar, kWidgetSkin.ButtonFaces("menu_float", "", ""), this, ID_FIX_TOGGLE, 780, 22,
+                               16, 17, 0, kSmallButtonSounds);
     m_barFixToggle->setPressedIcon(LoadWidgetPicture("menu_fix"));
     m_barFixToggle->setChecked(true); // fixed at start
     m_barFixToggle->setIcon(LoadWidgetPicture("menu_fix"));

@@ -1,6 +1,8 @@
-// Small helpers every skinned dialog shares: where a dialog opens, its message line,
-// the banner that alternates with the selected row, and the edition gate of the
-// banner's advertising link.
+// Small helpers every skinned dialog shares: the picture labels and picture buttons
+// its skin is made of, with the interface sounds the buttons play, where a dialog
+// opens, its message line, the banner that alternates with the selected row, and the
+// edition gate of the banner's advertising link. The skin pictures by name come from
+// widgets/DialogKit.h.
 #pragma once
 
 #include <functional>
@@ -11,9 +13,63 @@
 
 class FXAnimationLabel;
 class FXApp;
+class FXButtonEx;
+class FXComposite;
 class FXIcon;
 class FXLabel;
+class FXObject;
+class FXVerticalFrame;
 class FXWindow;
+
+// The interface sounds of the picture buttons: large buttons play one pair, small
+// round ones another; 0 plays nothing.
+inline constexpr FXushort kNoButtonSound = 0;
+inline constexpr FXushort kLargeButtonPressSound = 18;
+inline constexpr FXushort kSmallButtonPressSound = 19;
+inline constexpr FXushort kLargeButtonEnterSound = 67;
+inline constexpr FXushort kSmallButtonEnterSound = 68;
+
+// The sound played when the pointer enters a picture button and the one played when
+// it is pressed.
+struct FXButtonSounds {
+    FXushort enter = kNoButtonSound;
+    FXushort press = kNoButtonSound;
+};
+inline constexpr FXButtonSounds kSilentButton{};
+inline constexpr FXButtonSounds kLargeButtonSounds{kLargeButtonEnterSound, kLargeButtonPressSound};
+inline constexpr FXButtonSounds kSmallButtonSounds{kSmallButtonEnterSound, kSmallButtonPressSound};
+
+// A picture button's pictures: the one it shows, the one it shows while pressed (or
+// checked) and the one it shows disabled; null where it has none of that kind.
+struct FXButtonPictures {
+    FXIcon* normal = nullptr;
+    FXIcon* pressed = nullptr;
+    FXIcon* disabled = nullptr;
+};
+
+// A picture that only shows, placed explicitly, with inner margins of `pad` and
+// see-through where the picture is.
+FXLabel* fxPictureLabel(FXComposite* parent, FXIcon* picture, FXint x, FXint y, FXint w, FXint h, FXint pad = 0);
+
+// A picture button placed explicitly: its pictures and its sounds. A text given it
+// later stands after the picture.
+FXButtonEx* fxPictureButton(FXComposite* parent, FXObject* target, FXuint id, const FXButtonPictures& pictures, FXint x,
+                            FXint y, FXint w, FXint h, FXButtonSounds sounds);
+// A picture button its packer places, with its text and the options given (where the
+// text stands by the picture, how the packer sizes it).
+FXButtonEx* fxPackedPictureButton(FXComposite* parent, FXObject* target, FXuint id, const std::string& text,
+                                  const FXButtonPictures& pictures, FXuint opts, FXButtonSounds sounds);
+// Gives a picture button made otherwise (one that takes part in drags) its pressed
+// and disabled pictures, where given, and its sounds.
+FXButtonEx* fxDressPictureButton(FXButtonEx* button, FXIcon* pressed, FXIcon* disabled, FXButtonSounds sounds);
+
+// The frame that holds a box's body below its title (the box's width, the rest of its
+// height), clear so the skin shows through.
+FXVerticalFrame* fxBodyFrame(FXComposite* box, FXint width, FXint height, FXint titleHeight);
+
+// Centres the dialog on the application's root window (the game window); nothing
+// without one.
+void fxCentreOnRoot(FXWindow* dialog);
 
 // Centres the dialog in the application window's rectangle (left, top, right,
 // bottom): x = (right - width - left) / 2, y likewise.

@@ -11,6 +11,7 @@
 #include "chat/FXChattingText.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
@@ -78,9 +79,7 @@ FXChattingTextFieldDialog::FXChattingTextFieldDialog(FXApp* app, const FXChatBar
         const FXuint fixed = icon ? LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT : 0;
         auto* b = new FXButtonEx(buttons, label, icon, this, id, TEXT_OVER_ICON | fixed, 0, 0,
                                  icon ? icon->getWidth() : 0, icon ? icon->getHeight() : 0);
-        b->setPressedIcon(pressed);
-        b->setSounds(kEnterSound, kPressSound);
-        return b;
+        return fxDressPictureButton(b, pressed, nullptr, kLargeButtonSounds);
     };
     m_iconButton = makeButton(host.UiString(kIconButtonString), pictures.icon, pictures.iconPressed, ID_ICON_PICKER);
     m_modeButton =

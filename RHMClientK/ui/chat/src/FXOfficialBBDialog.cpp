@@ -11,8 +11,8 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
-#include "widgets/WidgetPictures.h"
 
 namespace chat {
 
@@ -47,60 +47,41 @@ namespace {
 
 constexpr FXuint kBoardDialogOptions = 0xF80000;
 
-FXLabel* BoardPicture(FXComposite* parent, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(parent, "", LoadWidgetPicture(name), LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
-// A picture button with its pressed picture (the name with "_"), and the two sounds
-// every dialog gives its buttons.
-FXButtonEx* BoardButton(FXComposite* parent, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
-                        FXint h)
-{
-    auto* b =
-        new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
-    b->setSounds(68, 19);
-    return b;
-}
-
 } // namespace
 
 FXOfficialBBDialog::FXOfficialBBDialog(FXApp* app, chat::IOfficialBBCalls& calls, std::function<void()> onHidden)
     : FXDialogBox(app, "", kBoardDialogOptions, 0, 0, kWidth, kHeight), m_calls(&calls), m_onHidden(std::move(onHidden))
 {
-    BoardPicture(this, "officialbb_top", 0, 0, 228, 9);
-    BoardPicture(this, "officialbb_bottom", 0, 192, 228, 29);
+    kWidgetSkin.Picture(this, "officialbb_top", 0, 0, 228, 9);
+    kWidgetSkin.Picture(this, "officialbb_bottom", 0, 192, 228, 29);
     new FXButton(this, "", nullptr, this, ID_TITLE_STRIP, LAYOUT_EXPLICIT, 0, 0, 208, 22);
-    auto* close = new FXButtonEx(this, "", LoadWidgetPicture("officialbb_close"), this, FXDialogBox::ID_CANCEL,
-                                 TEXT_OVER_ICON | LAYOUT_EXPLICIT, 208, 11, 9, 9);
-    close->setSounds(68, 19);
-    m_prevButton = BoardButton(this, "officialbb_prev", this, ID_PREV, 81, 200, 5, 9);
-    m_nextButton = BoardButton(this, "officialbb_next", this, ID_NEXT, 142, 200, 5, 9);
+    fxPictureButton(this, this, FXDialogBox::ID_CANCEL, {kWidgetSkin.Gif("officialbb_close")}, 208, 11, 9, 9,
+                    kSmallButtonSounds);
+    m_prevButton = kWidgetSkin.Button(this, this, ID_PREV, "officialbb_prev", 81, 200, 5, 9, kSmallButtonSounds);
+    m_nextButton = kWidgetSkin.Button(this, this, ID_NEXT, "officialbb_next", 142, 200, 5, 9, kSmallButtonSounds);
     for (const auto& [text, x] : {std::pair{630, 22}, std::pair{631, 149}}) {
         auto* label = new FXLabel(this, GetUiString(text), nullptr, LABEL_NORMAL | LAYOUT_EXPLICIT, x, 196, 58, 18);
         label->setTextColor(kLabelColour);
         label->setBackColor(0);
     }
-    m_listButton = BoardButton(this, "officialbb_list", this, ID_LIST_PAGE, 109, 196, 13, 15);
+    m_listButton =
+        kWidgetSkin.Button(this, this, ID_LIST_PAGE, "officialbb_list", 109, 196, 13, 15, kSmallButtonSounds);
 
     m_listFrame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 9, 228, 183, 4, 4, 4, 4);
-    BoardPicture(m_listFrame, "officialbb_left", 0, 0, 9, 183);
-    BoardPicture(m_listFrame, "officialbb_right", 219, 0, 9, 183);
-    BoardPicture(m_listFrame, "officialbb_list_top", 12, 0, 10, 13);
+    kWidgetSkin.Picture(m_listFrame, "officialbb_left", 0, 0, 9, 183);
+    kWidgetSkin.Picture(m_listFrame, "officialbb_right", 219, 0, 9, 183);
+    kWidgetSkin.Picture(m_listFrame, "officialbb_list_top", 12, 0, 10, 13);
     static const FXint kColumns[] = {201, 0};
     m_list = new FXTableList(m_listFrame, kColumns, 2, 18, this, ID_LIST, LAYOUT_EXPLICIT, 11, 21, 207, 162, 0);
     m_list->setSelBackColour(kHeadColour);
     m_list->setLineColour(kHeadColour);
-    m_eyeButton = BoardButton(this, "officialbb_eye", this, ID_OPEN_ITEM, 101, 195, 21, 17);
-    m_deleteButton = BoardButton(this, "officialbb_del", this, ID_DELETE, 196, 197, 13, 15);
+    m_eyeButton = kWidgetSkin.Button(this, this, ID_OPEN_ITEM, "officialbb_eye", 101, 195, 21, 17, kSmallButtonSounds);
+    m_deleteButton = kWidgetSkin.Button(this, this, ID_DELETE, "officialbb_del", 196, 197, 13, 15, kSmallButtonSounds);
 
     m_articleFrame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 9, 228, 183, 4, 4, 4, 4);
-    BoardPicture(m_articleFrame, "officialbb_left2", 0, 0, 9, 183);
-    BoardPicture(m_articleFrame, "officialbb_right2", 219, 0, 9, 183);
-    BoardPicture(m_articleFrame, "officialbb_eye_top", 12, 0, 16, 12);
+    kWidgetSkin.Picture(m_articleFrame, "officialbb_left2", 0, 0, 9, 183);
+    kWidgetSkin.Picture(m_articleFrame, "officialbb_right2", 219, 0, 9, 183);
+    kWidgetSkin.Picture(m_articleFrame, "officialbb_eye_top", 12, 0, 16, 12);
     m_body = new FXText(m_articleFrame, nullptr, 0, TEXT_READONLY | TEXT_WORDWRAP | LAYOUT_EXPLICIT, 16, 48, 197, 126);
     m_body->setBackColor(kBandColour);
     m_body->setMarginTop(4);

@@ -9,6 +9,7 @@
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 #include "widgets/WidgetPictures.h"
 
 namespace chat {
@@ -42,28 +43,11 @@ constexpr FXColor kFrameColour = 0xFF77937C, kPaneColours[3] = {0xFF3F553D, 0xFF
 constexpr int kTipTitleString = 1069, kNameLevelString = 1071, kLevelTextString = 1071, kLevelDetailString = 1170;
 constexpr int kSexStep = 99;
 
-FXLabel* Picture(FXComposite* parent, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(parent, "", LoadWidgetPicture(name), LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
 // The title bar's button: see-through, over the strip and title the dialog paints.
 void TitleStrip(FXComposite* parent, FXSelector id, FXint w)
 {
     auto* b = new FXButton(parent, "", nullptr, parent, id, LAYOUT_EXPLICIT, 0, 0, w, 22);
     b->setBackColor(0);
-}
-
-FXButtonEx* Button(FXComposite* parent, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
-                   FXint h, bool pressedFace = true)
-{
-    auto* b =
-        new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
-    if (pressedFace) b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
-    b->setSounds(68, 19);
-    return b;
 }
 
 std::string StringOrEmpty(chat::ITipHost& host, int number)
@@ -86,13 +70,13 @@ TFX_IMPLEMENT(FXLevelUpTipDialog, FXDialogBox, FXLevelUpTipDialogMap, TFX_COUNT(
 FXLevelUpTipDialog::FXLevelUpTipDialog(FXApp* app, chat::ITipHost& host)
     : FXDialogBox(app, host.UiString(678), DECOR_NONE, 0, 0, kWidth, kHeight), m_host(&host)
 {
-    Picture(this, "leveluptip_topbar", 0, 0, 522, 6);
-    Picture(this, "leveluptip_bottombar", 0, 414, 522, 6);
-    Picture(this, "leveluptip_leftbar", 0, 6, 6, 408);
-    Picture(this, "leveluptip_rightbar", 516, 6, 6, 408);
+    kWidgetSkin.Picture(this, "leveluptip_topbar", 0, 0, 522, 6);
+    kWidgetSkin.Picture(this, "leveluptip_bottombar", 0, 414, 522, 6);
+    kWidgetSkin.Picture(this, "leveluptip_leftbar", 0, 6, 6, 408);
+    kWidgetSkin.Picture(this, "leveluptip_rightbar", 516, 6, 6, 408);
     TitleStrip(this, ID_TITLE_STRIP, 502);
-    m_detail = Button(this, "leveluptip_detailbtn", this, ID_DETAIL, 354, 382, 65, 25);
-    m_close = Button(this, "leveluptip_closebtn", this, ID_CLOSE, 425, 382, 46, 25);
+    m_detail = kWidgetSkin.Button(this, this, ID_DETAIL, "leveluptip_detailbtn", 354, 382, 65, 25, kSmallButtonSounds);
+    m_close = kWidgetSkin.Button(this, this, ID_CLOSE, "leveluptip_closebtn", 425, 382, 46, 25, kSmallButtonSounds);
     const FXint paneY[3] = {94, 134, 214}, paneH[3] = {55, 55, 164};
     for (int i = 0; i < 3; ++i) {
         m_panes[i] =
@@ -178,20 +162,21 @@ FXBeginerTipDialog::FXBeginerTipDialog(FXApp* app, chat::ITipHost& host, FXLevel
                                        std::function<int()> draw)
     : FXDialogBox(app, host.UiString(678), DECOR_NONE, 0, 0, kWidth, kHeight), m_host(&host), m_levelUp(levelUp)
 {
-    Picture(this, "beginnertip_topbar", 0, 0, 452, 9);
-    Picture(this, "beginnertip_bottombar", 0, 344, 452, 29);
-    Picture(this, "beginnertip_leftbar", 0, 9, 9, 335);
-    Picture(this, "beginnertip_rightbar", 443, 9, 9, 335);
+    kWidgetSkin.Picture(this, "beginnertip_topbar", 0, 0, 452, 9);
+    kWidgetSkin.Picture(this, "beginnertip_bottombar", 0, 344, 452, 29);
+    kWidgetSkin.Picture(this, "beginnertip_leftbar", 0, 9, 9, 335);
+    kWidgetSkin.Picture(this, "beginnertip_rightbar", 443, 9, 9, 335);
     TitleStrip(this, ID_TITLE_STRIP, 432);
-    m_corner = Button(this, "officialbb_close", this, FXDialogBox::ID_CANCEL, 435, 11, 9, 9, false);
-    m_prev = Button(this, "beginnertip_prebtn", this, ID_PREV, 20, 348, 30, 17);
-    m_next = Button(this, "beginnertip_nextbtn", this, ID_NEXT, 402, 348, 30, 17);
-    m_close = Button(this, "beginnertip_closebtn", this, ID_CLOSE, 402, 348, 30, 17);
+    m_corner = fxPictureButton(this, this, FXDialogBox::ID_CANCEL, {kWidgetSkin.Gif("officialbb_close")}, 435, 11, 9, 9,
+                               kSmallButtonSounds);
+    m_prev = kWidgetSkin.Button(this, this, ID_PREV, "beginnertip_prebtn", 20, 348, 30, 17, kSmallButtonSounds);
+    m_next = kWidgetSkin.Button(this, this, ID_NEXT, "beginnertip_nextbtn", 402, 348, 30, 17, kSmallButtonSounds);
+    m_close = kWidgetSkin.Button(this, this, ID_CLOSE, "beginnertip_closebtn", 402, 348, 30, 17, kSmallButtonSounds);
     m_close->hide();
     m_pageLabel = new FXLabel(this, "", nullptr, LABEL_NORMAL | LAYOUT_EXPLICIT, 200, 348, 50, 18);
     m_pageLabel->setTextColor(kHeadColour);
     m_pageLabel->setBackColor(0);
-    Picture(this, "officialbb_eye_top", 12, 10, 16, 12);
+    kWidgetSkin.Picture(this, "officialbb_eye_top", 12, 10, 16, 12);
     for (int set = 0, n = 0; set < 2; ++set)
         for (int page = 0; page < (set == 0 ? 5 : 4); ++page, ++n) {
             char name[32];

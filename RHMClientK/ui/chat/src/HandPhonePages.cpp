@@ -13,6 +13,7 @@
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
+#include "widgets/DialogKit.h"
 #include "widgets/WidgetPictures.h"
 
 namespace {
@@ -25,24 +26,6 @@ constexpr FXColor kOptionBack = 0xFFCDFCDB, kOptionText = 0xFF193021, kOptionHov
 constexpr FXint kPageY = 42, kPageHeight = 145, kInnerWidth = 159, kInnerHeight = 139;
 constexpr int kGetTipClose = 261, kTipFriends = 262, kTipMessages = 263, kTipOptions = 264;
 constexpr int kPagesRefuseOffString = 1063, kPagesNotifyOffString = 1061;
-
-FXLabel* PagesPicture(FXComposite* parent, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(parent, "", LoadWidgetPicture(name), LABEL_NORMAL | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
-FXButtonEx* Button(FXComposite* parent, const char* name, FXObject* target, FXuint id, FXint x, FXint y, FXint w,
-                   FXint h, const std::string& tip)
-{
-    auto* b =
-        new FXButtonEx(parent, "", LoadWidgetPicture(name), target, id, TEXT_OVER_ICON | LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(LoadWidgetPicture((std::string(name) + "_").c_str()));
-    b->setSounds(68, 19);
-    b->setTipText(tip);
-    return b;
-}
 
 void StyleBar(FXScrollArea* area)
 {
@@ -83,18 +66,19 @@ void FXHandPhone::buildWidgets()
     m_logo->setAnimation({LoadWidgetPicture("handphone11"), LoadWidgetPicture("handphone11_")}, 600);
     new FXButtonEx(this, "", LoadWidgetPicture("handphone12"), this, ID_TITLE, TEXT_OVER_ICON | LAYOUT_EXPLICIT, 30, 0,
                    133, 19);
-    m_closeButton = Button(this, "handphone13", this, ID_CLOSE, 163, 0, 20, 19, host.UiString(kGetTipClose));
-    PagesPicture(this, "handphone21", 0, 19, 17, 23);
+    m_closeButton = kWidgetSkin.Button(this, this, ID_CLOSE, "handphone13", 163, 0, 20, 19, kSmallButtonSounds);
+    m_closeButton->setTipText(host.UiString(kGetTipClose));
+    kWidgetSkin.Picture(this, "handphone21", 0, 19, 17, 23);
     m_title = new FXLabel(this, host.UiString(966), LoadWidgetPicture("handphone22"), TEXT_OVER_ICON | LAYOUT_EXPLICIT,
                           17, 19, 149, 23, 0, 0, 0, 0);
     m_title->setBackColor(0);
-    PagesPicture(this, "handphone23", 166, 19, 17, 23);
+    kWidgetSkin.Picture(this, "handphone23", 166, 19, 17, 23);
 
     // The pages.
     for (int page = 0; page < kPageCount; ++page) {
         auto* p = new FXPacker(this, LAYOUT_EXPLICIT, 0, kPageY, kWidth, kPageHeight, 0, 0, 0, 0, 0, 0);
         p->setBackColor(0);
-        if (page >= kFriends) PagesPicture(p, "handphone31", 0, 0, kWidth, kPageHeight);
+        if (page >= kFriends) kWidgetSkin.Picture(p, "handphone31", 0, 0, kWidth, kPageHeight);
         m_pages[static_cast<size_t>(page)] = p;
     }
     m_idle = new FXAnimationButton(m_pages[kIdle], "", LoadWidgetPicture("handphone31m1"), this, ID_IDLE,
@@ -122,19 +106,23 @@ void FXHandPhone::buildWidgets()
                                     kInnerHeight, true, MEMOLIST_SHOW_LAST);
 
     // The bottom rows.
-    PagesPicture(this, "handphone41", 0, 187, kWidth, 28);
-    PagesPicture(this, "handphone51", 0, 215, 12, 22);
-    m_friendsButton = Button(this, "handphone52", this, ID_FRIENDS, 12, 215, 53, 22, host.UiString(kTipFriends));
-    m_messagesButton = Button(this, "handphone53", this, ID_MESSAGES, 65, 215, 53, 22, host.UiString(kTipMessages));
-    m_hangUpButton = Button(this, "handphone54", this, ID_HANG_UP, 118, 215, 53, 22, host.UiString(kGetTipClose));
-    PagesPicture(this, "handphone55", 171, 215, 12, 22);
-    PagesPicture(this, "handphone61", 0, 237, kWidth, 1);
-    PagesPicture(this, "handphone71", 0, 238, 60, 22);
-    m_optionsButton = Button(this, "handphone72", this, ID_OPTIONS, 60, 238, 63, 22, host.UiString(kTipOptions));
-    PagesPicture(this, "handphone73", 123, 238, 60, 22);
+    kWidgetSkin.Picture(this, "handphone41", 0, 187, kWidth, 28);
+    kWidgetSkin.Picture(this, "handphone51", 0, 215, 12, 22);
+    m_friendsButton = kWidgetSkin.Button(this, this, ID_FRIENDS, "handphone52", 12, 215, 53, 22, kSmallButtonSounds);
+    m_friendsButton->setTipText(host.UiString(kTipFriends));
+    m_messagesButton = kWidgetSkin.Button(this, this, ID_MESSAGES, "handphone53", 65, 215, 53, 22, kSmallButtonSounds);
+    m_messagesButton->setTipText(host.UiString(kTipMessages));
+    m_hangUpButton = kWidgetSkin.Button(this, this, ID_HANG_UP, "handphone54", 118, 215, 53, 22, kSmallButtonSounds);
+    m_hangUpButton->setTipText(host.UiString(kGetTipClose));
+    kWidgetSkin.Picture(this, "handphone55", 171, 215, 12, 22);
+    kWidgetSkin.Picture(this, "handphone61", 0, 237, kWidth, 1);
+    kWidgetSkin.Picture(this, "handphone71", 0, 238, 60, 22);
+    m_optionsButton = kWidgetSkin.Button(this, this, ID_OPTIONS, "handphone72", 60, 238, 63, 22, kSmallButtonSounds);
+    m_optionsButton->setTipText(host.UiString(kTipOptions));
+    kWidgetSkin.Picture(this, "handphone73", 123, 238, 60, 22);
     auto* talkRow = new FXPacker(this, LAYOUT_EXPLICIT, 0, 260, kWidth, 49, 0, 0, 0, 0, 0, 0);
     talkRow->setBackColor(0);
-    PagesPicture(talkRow, "handphone81", 0, 0, kWidth, 49);
+    kWidgetSkin.Picture(talkRow, "handphone81", 0, 0, kWidth, 49);
     m_talk = new FXText(talkRow, this, ID_TALK, LAYOUT_EXPLICIT, 17, 12, 149, 27);
     m_talk->hide();
 

@@ -17,6 +17,7 @@
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
 #include "world/InterfaceIcons.h"
 
@@ -116,10 +117,8 @@ FXEnterBox::FXEnterBox(FXApp* app, const std::string& title, const FXDialogSkin&
 
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const ButtonSpec& b = kButtonSpecs[i];
-        auto* button = new FXButtonEx(inner, "", Gif(b.image), this, static_cast<FXuint>(b.id), LAYOUT_EXPLICIT, b.x,
-                                      b.y, b.w, b.h);
-        button->setPressedIcon(Gif(std::string(b.image) + "_"));
-        m_buttons[i] = button;
+        m_buttons[i] =
+            kInterfaceSkin.Button(inner, this, static_cast<FXuint>(b.id), b.image, b.x, b.y, b.w, b.h, kSilentButton);
     }
 
     // The table list draws column 1 as the lock picture of the rooms or the shop's

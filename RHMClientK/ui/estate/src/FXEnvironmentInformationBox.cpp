@@ -18,6 +18,7 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSlider.h"
+#include "widgets/DialogKit.h"
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
@@ -148,10 +149,8 @@ FXEnvironmentInformationBox::FXEnvironmentInformationBox(FXApp* app, const FXDia
                           {"envbox_btn3", ID_SPECIAL, 104, 72, 32, 32}};
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Spec& s = specs[i];
-        auto* b = new FXButtonEx(body, "", Gif(s.image), this, static_cast<FXuint>(s.id), LAYOUT_EXPLICIT, s.x, s.y,
-                                 s.w, s.h);
-        b->setPressedIcon(Gif((std::string(s.image) + "_").c_str()));
-        m_buttons[i] = b;
+        m_buttons[i] =
+            kInterfaceSkin.Button(body, this, static_cast<FXuint>(s.id), s.image, s.x, s.y, s.w, s.h, kSilentButton);
     }
     const EnvironmentValues& values = ProgramEnvironment();
     const int start[] = {values.red, values.green, values.blue};

@@ -16,6 +16,7 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXYItemList.h"
 #include "world/InterfaceIcons.h"
 
@@ -109,11 +110,9 @@ FXEstateBox::FXEstateBox(FXApp* app, const std::string& title, const FXDialogSki
 
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const EstateButtonSpec& b = kEstateButtonSpecs[i];
-        auto* button = new FXButtonEx(body.inner, "", EstateGif(b.image), this,
-                                      static_cast<FXuint>(ID_BUTTON_FIRST + static_cast<int>(i)), LAYOUT_EXPLICIT, b.x,
-                                      378, b.w, 23);
-        button->setPressedIcon(EstateGif(std::string(b.image) + "_"));
-        m_buttons[i] = button;
+        m_buttons[i] =
+            kInterfaceSkin.Button(body.inner, this, static_cast<FXuint>(ID_BUTTON_FIRST + static_cast<int>(i)), b.image,
+                                  b.x, 378, b.w, 23, kSilentButton);
     }
     SetMode(kChoose);
 }

@@ -13,10 +13,10 @@
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXTabBook.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXInteriorDialogBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXInteriorDialogBox::ID_PART, FXInteriorDialogBox::onCmdPart),
@@ -41,26 +41,17 @@ namespace {
 constexpr int kRefusedText = 644;
 constexpr FXColor kGreenDark = 0xff2a4a32, kGreen = 0xff6db690, kGreenLight = 0xff88d6b1, kBlack = 0xff010101;
 
-FXIcon* InteriorGif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    return new FXLabel(p, "", InteriorGif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-}
-
 } // namespace
 
 FXInteriorConfirmDialogBox::FXInteriorConfirmDialogBox(FXApp* app, FXInteriorDialogBox& owner)
     : FXDialogBox(app, "Confirm", DECOR_NONE, 0, 0, 254, 242), m_owner(&owner)
 {
-    Picture(this, "confirm1", 0, 0, 254, 12);
-    Picture(this, "confirm2", 0, 12, 10, 220);
-    Picture(this, "confirm3", 243, 12, 11, 220);
-    Picture(this, "confirm4", 0, 232, 254, 10);
-    auto* yes = new FXButtonEx(this, "", InteriorGif("confirm_yes"), this, ID_YES, LAYOUT_EXPLICIT, 72, 207, 40, 17);
-    yes->setPressedIcon(InteriorGif("confirm_yes_"));
-    auto* no = new FXButtonEx(this, "", InteriorGif("confirm_no"), this, ID_NO, LAYOUT_EXPLICIT, 131, 207, 61, 17);
-    no->setPressedIcon(InteriorGif("confirm_no_"));
+    kInterfaceSkin.Picture(this, "confirm1", 0, 0, 254, 12);
+    kInterfaceSkin.Picture(this, "confirm2", 0, 12, 10, 220);
+    kInterfaceSkin.Picture(this, "confirm3", 243, 12, 11, 220);
+    kInterfaceSkin.Picture(this, "confirm4", 0, 232, 254, 10);
+    kInterfaceSkin.Button(this, this, ID_YES, "confirm_yes", 72, 207, 40, 17, kSilentButton);
+    kInterfaceSkin.Button(this, this, ID_NO, "confirm_no", 131, 207, 61, 17, kSilentButton);
     m_name = new FXText(this, nullptr, 0, TEXT_READONLY | LAYOUT_EXPLICIT, 14, 78, 80, 69);
     m_name->setTextColor(kGreenDark);
     m_name->setBackColor(kGreen);
@@ -140,18 +131,20 @@ FXInteriorDialogBox::FXInteriorDialogBox(FXApp* app, Links links)
     static constexpr FXColor kInteriorColours[] = {0xff075ea7, 0xff075ea7, 0xff2792d2, 0xff000949,
                                                    0xff004093, 0xff0a8dff, 0xff2dedff};
     const FXScopedColorSettings scheme(app, kInteriorColours);
-    auto* packer = new FXMapPacker(this, InteriorGif("ds_change"), LAYOUT_EXPLICIT, 0, 0, 200, 86);
-    auto* close = new FXButtonEx(packer, "", InteriorGif("ds_x"), this, ID_CLOSE_BOX, LAYOUT_EXPLICIT, 177, 3, 12, 12);
-    close->setPressedIcon(InteriorGif("ds_x_on"));
+    auto* packer = new FXMapPacker(this, kInterfaceSkin.Gif("ds_change"), LAYOUT_EXPLICIT, 0, 0, 200, 86);
+    auto* close =
+        new FXButtonEx(packer, "", kInterfaceSkin.Gif("ds_x"), this, ID_CLOSE_BOX, LAYOUT_EXPLICIT, 177, 3, 12, 12);
+    close->setPressedIcon(kInterfaceSkin.Gif("ds_x_on"));
     m_parts = new FXComboBox(packer, 16, this, ID_PART, LAYOUT_EXPLICIT, 67, 13, 100, 18);
     m_parts->setNumVisible(5);
     auto* frame = new FXVerticalFrame(packer, LAYOUT_EXPLICIT, 3, 5, 185, 85, 0, 0, 0, 0, 0, 0);
     m_tabs = new FXTabBook(frame, this, ID_TABS, 528320 | LAYOUT_EXPLICIT, 0, 0, 185, 85);
     m_tabs->setBackColor(0xff075ea7);
-    auto* variantTab = new FXTabItem(m_tabs, "", InteriorGif("interior_type"), LAYOUT_EXPLICIT, 2, 0, 31, 26);
+    auto* variantTab = new FXTabItem(m_tabs, "", kInterfaceSkin.Gif("interior_type"), LAYOUT_EXPLICIT, 2, 0, 31, 26);
     auto* variantPage = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
     m_variants = new FXYItemList(variantPage, this, ID_VARIANTS, 17075200 | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
-    auto* textureTab = new FXTabItem(m_tabs, "", InteriorGif("interior_texture"), LAYOUT_EXPLICIT, 33, 0, 31, 26);
+    auto* textureTab =
+        new FXTabItem(m_tabs, "", kInterfaceSkin.Gif("interior_texture"), LAYOUT_EXPLICIT, 33, 0, 31, 26);
     auto* texturePage = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2);
     m_textures = new FXYItemList(texturePage, this, ID_TEXTURES, 17075200 | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
     for (FXYItemList* l : {m_variants, m_textures}) l->setCurrentItem(-1);

@@ -16,6 +16,7 @@
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
+#include "widgets/DialogKit.h"
 #include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXRoomInfoBoxMap[] = {
@@ -48,14 +49,6 @@ FXLabel* Caption(FXComposite* body, int text, FXint x, FXint y, FXint w, FXint h
     auto* l = new FXLabel(body, text ? GetUiString(text) : "", nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, x, y, w, h);
     l->setTextColor(kCaptionGreen);
     return l;
-}
-
-FXButtonEx* Button(FXComposite* body, FXObject* target, const char* image, int id, FXint x, FXint y)
-{
-    auto* b = new FXButtonEx(body, "", LoadInterfaceIcon(image, true), target, static_cast<FXuint>(id), LAYOUT_EXPLICIT,
-                             x, y, 44, 18);
-    b->setPressedIcon(LoadInterfaceIcon((std::string(image) + "_").c_str(), true));
-    return b;
 }
 
 } // namespace
@@ -138,10 +131,10 @@ FXRoomInfoBox::FXRoomInfoBox(FXApp* app, const FXDialogSkin& skin, Links links)
     m_visitorsValue = Caption(body, 0, 94, 196, 107, 24);
     m_kindViewCaption = Caption(body, 730, 212, 196, 82, 24);
     m_kindValue = Caption(body, 0, 293, 196, 107, 24);
-    m_confirm = Button(body, this, "new_room_confirm", ID_CONFIRM, 255, 243);
-    m_cancel = Button(body, this, "new_room_cancel", ID_CANCEL_EDIT, 305, 243);
-    m_apply = Button(body, this, "new_room_apply", ID_APPLY, 355, 243);
-    m_close = Button(body, this, "new_room_close", ID_CLOSE_VIEW, 356, 243);
+    m_confirm = kInterfaceSkin.Button(body, this, ID_CONFIRM, "new_room_confirm", 255, 243, 44, 18, kSilentButton);
+    m_cancel = kInterfaceSkin.Button(body, this, ID_CANCEL_EDIT, "new_room_cancel", 305, 243, 44, 18, kSilentButton);
+    m_apply = kInterfaceSkin.Button(body, this, ID_APPLY, "new_room_apply", 355, 243, 44, 18, kSilentButton);
+    m_close = kInterfaceSkin.Button(body, this, ID_CLOSE_VIEW, "new_room_close", 356, 243, 44, 18, kSilentButton);
 
     for (int i = 1; i <= 30; ++i) m_limit->appendItem(FormatUiText("%d", {i}));
     m_limit->setCurrentItem(0);

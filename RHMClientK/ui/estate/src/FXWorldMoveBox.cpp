@@ -24,6 +24,7 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXWorldMoveBoxMap[] = {
@@ -73,14 +74,6 @@ constexpr FXint kLowerLegendY[] = {159, 182, 205, 226, 248};
 constexpr FXColor kLegendWhite = 0xffffffff, kLegendRed = 0xffff0000;
 
 FXIcon* MoveGif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXButtonEx* PictureButton(FXComposite* parent, FXObject* target, FXuint id, const char* image, FXint x, FXint y,
-                          FXint w, FXint h)
-{
-    auto* b = new FXButtonEx(parent, "", MoveGif(image), target, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(MoveGif((std::string(image) + "_").c_str()));
-    return b;
-}
 
 const std::string& NameOf(const PortalInfo& p) { return p.displayName.empty() ? p.title : p.displayName; }
 
@@ -133,10 +126,10 @@ FXWorldMoveBox::FXWorldMoveBox(FXApp* app, const std::string& title, const FXDia
     m_textPanel->setMarginLeft(0);
     m_textPanel->setLineSpacing(4);
 
-    m_homeButton = PictureButton(inner, this, ID_HOME, "enterbox_btn11", 12, 378, 83, 23);
-    PictureButton(inner, this, ID_MOVE, "enterbox_btn13", 294, 378, 77, 23);
-    PictureButton(inner, this, ID_CLOSE_BOX, "estatebox_btn13", 378, 378, 57, 23);
-    m_upperButton = PictureButton(inner, this, ID_UPPER_MAP, "movebox_btn14", 12, 270, 73, 23);
+    m_homeButton = kInterfaceSkin.Button(inner, this, ID_HOME, "enterbox_btn11", 12, 378, 83, 23, kSilentButton);
+    kInterfaceSkin.Button(inner, this, ID_MOVE, "enterbox_btn13", 294, 378, 77, 23, kSilentButton);
+    kInterfaceSkin.Button(inner, this, ID_CLOSE_BOX, "estatebox_btn13", 378, 378, 57, 23, kSilentButton);
+    m_upperButton = kInterfaceSkin.Button(inner, this, ID_UPPER_MAP, "movebox_btn14", 12, 270, 73, 23, kSilentButton);
     for (int i = 0; i < kPortalButtons; ++i) {
         auto* b = new FXButtonEx(inner, "", nullptr, this, static_cast<FXuint>(ID_PORTAL_FIRST + i),
                                  kPortalButtonOptions, 0, 0, 1, 1);

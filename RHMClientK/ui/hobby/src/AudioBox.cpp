@@ -1,10 +1,13 @@
 #include "hobby/AudioBox.h"
 
-#include "HobbyKit.h"
 #include "app/Strings.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
 
 static const FXMapEntry FXAudioBoxMap[] = {
@@ -50,12 +53,12 @@ FXAudioBox::FXAudioBox(FXApp* app, IAudioBoxHost& host, const FXDialogSkin& skin
     m_tracks->setLineColour(0xffbaa7aa);
     for (int i = 0; i < kIntroRows; ++i)
         m_tracks->appendItem(new FXTableItem(std::string(GetUiString(kIntroText + i))));
-    hobby::ButtonBar(body, this, "audioboxunder", {82, 30, 7, 30, 82}, ID_PLAY, ID_STOP, kWidth, 2);
+    kWidgetSkin.ButtonBar(body, this, "audioboxunder", {82, 30, 7, 30, 82}, ID_PLAY, ID_STOP, kWidth, 2);
     FXVerticalFrame* foot = Frame(body, kWidth, 38);
     new FXWoodLike(foot, 0, 0, 4, 34, kWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(foot, 227, 0, 4, 34, kWood, FXWoodLike::RIGHT_EDGE);
     new FXWoodLike(foot, 0, 34, 231, 4, kWood, FXWoodLike::BOTTOM_EDGE);
-    m_bannerImage = hobby::Gif("menubox_ad1");
+    m_bannerImage = kWidgetSkin.Gif("menubox_ad1");
     m_banner = new FXButton(foot, "", m_bannerImage, this, ID_BANNER, LAYOUT_EXPLICIT, 5, 0, 223, 34, 2, 2, 2, 2);
     m_banner->setBackColor(0);
 }

@@ -1,12 +1,15 @@
 #include "hobby/CookBox.h"
 
-#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
 
@@ -43,13 +46,13 @@ FXCookBox::FXCookBox(FXApp* app, ICookBoxHost& host, const std::string& title, c
     well->setBackColor(0xffc0b1c3);
     m_dishes = new FXYItemList(well, this, ID_DISHES, kListOptions | LAYOUT_EXPLICIT, 1, 4, 194, 34);
     m_dishes->setRowMode(10);
-    hobby::ButtonBar(body, this, "cookboxunder", {90, 62, 5, 39, 9}, ID_COOK, ID_CLOSE, kWidth, 0);
+    kWidgetSkin.ButtonBar(body, this, "cookboxunder", {90, 62, 5, 39, 9}, ID_COOK, ID_CLOSE, kWidth, 0);
     auto* foot = new FXVerticalFrame(body, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, kWidth, 35, 0, 0, 0, 0, 0, 0);
     foot->setBackColor(0);
     new FXWoodLike(foot, 0, 0, 4, 31, kLeftWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(foot, 201, 0, 4, 31, kRightWood, FXWoodLike::RIGHT_EDGE);
     new FXWoodLike(foot, 0, 31, 205, 4, kLeftWood, FXWoodLike::BOTTOM_EDGE);
-    m_bannerImages = {hobby::Gif("itembox_ad1"), hobby::Gif("itembox_ad2")};
+    m_bannerImages = {kWidgetSkin.Gif("itembox_ad1"), kWidgetSkin.Gif("itembox_ad2")};
     m_banner = new FXButton(foot, "", m_bannerImages[0], this, ID_BANNER, LAYOUT_EXPLICIT, 4, 0, 197, 31);
     m_banner->setBackColor(0);
 }

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "hobby/FishBoxHost.h"
 #include "objects/FishingItems.h"
@@ -19,8 +18,8 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXScrollArea.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXYItemList.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXFishBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFishBox::onPaint),
@@ -46,22 +45,6 @@ constexpr LONG kBaitItemKind = static_cast<LONG>(CLASS_FISHBAIT) << 16;
 constexpr int kStarterBaits = 22;
 constexpr const char* kAdvertLink = "http://ad.example.net/e/m.pl?h=2319&g=52&m=19&t=img";
 
-using hobby::Gif;
-using hobby::Jpg;
-using hobby::Edge;
-
-FXButtonEx* SkinButton(FXComposite* p, FXObject* target, FXuint id, FXIcon* normal, FXIcon* pressed, FXIcon* disabled,
-                       const std::string& tip, FXint x, FXint y, FXint w, FXint h, FXushort enter, FXushort press)
-{
-    auto* b = new FXButtonEx(p, "", normal, target, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(pressed);
-    b->setDisabledIcon(disabled);
-    if (!tip.empty()) b->setTipText("\t" + tip);
-    b->setSounds(enter, press);
-    b->setBackColor(0);
-    return b;
-}
-
 bool IsStarterRod(const CYFishRodItemObject& rod)
 {
     return rod.baitCount == kStarterBaits && static_cast<DWORD>(rod.requiredLevel) == 1;
@@ -72,14 +55,14 @@ bool IsStarterRod(const CYFishRodItemObject& rod)
 FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
     : FXSkinDialog(app, "", skin, kFishDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight), m_host(&host)
 {
-    FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
-    Edge(frame, "fishbox_left", 0, 0, 8, 225);
-    Edge(frame, "fishbox_right", 161, 0, 9, 225);
-    Edge(frame, "fishbox_sepbar", 8, 187, 153, 5);
-    m_banner =
-        new FXButton(frame, "", Gif("fishbox_ad"), this, ID_BANNER, LAYOUT_EXPLICIT, 8, 193, 153, 26, 2, 2, 2, 2);
+    FXVerticalFrame* frame = fxBodyFrame(this, kWidth, kHeight, kTitleHeight);
+    kWidgetSkin.Picture(frame, "fishbox_left", 0, 0, 8, 225, 2);
+    kWidgetSkin.Picture(frame, "fishbox_right", 161, 0, 9, 225, 2);
+    kWidgetSkin.Picture(frame, "fishbox_sepbar", 8, 187, 153, 5, 2);
+    m_banner = new FXButton(frame, "", kWidgetSkin.Gif("fishbox_ad"), this, ID_BANNER, LAYOUT_EXPLICIT, 8, 193, 153, 26,
+                            2, 2, 2, 2);
     m_banner->setBackColor(0);
-    Edge(frame, "fishbox_bottom", 8, 219, 153, 6);
+    kWidgetSkin.Picture(frame, "fishbox_bottom", 8, 219, 153, 6, 2);
 
     m_baitList = new FXYItemList(frame, this, ID_BAIT_LIST, kFishListOptions | LAYOUT_EXPLICIT, 16, 6, 138, 68);
     m_baitList->setOwnerDialog(this);
@@ -93,28 +76,34 @@ FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
     for (int i = 0; i < 3; ++i) {
         const std::string name = actions[i];
         m_actions[static_cast<std::size_t>(i)] =
-            SkinButton(frame, this, static_cast<FXuint>(ID_THROW + i), Jpg((name + "_").c_str()), Jpg(name.c_str()),
-                       nullptr, "", 51, 112, 58, 63, 67, 18);
+            fxPictureButton(frame, this, static_cast<FXuint>(ID_THROW + i),
+                            {kWidgetSkin.Jpg(name + "_"), kWidgetSkin.Jpg(name)}, 51, 112, 58, 63, kLargeButtonSounds);
     }
     SelectPage(0);
 
-    m_modeOff = SkinButton(frame, this, ID_MODE_OFF, Jpg("fishingrandom"), Jpg("fishingrandom_"), Jpg("fishingrandom_"),
-                           GetUiString(1055), 17, 121, 27, 27, 68, 19);
+    // The round buttons beside the bait list: pressed and disabled they show the
+    // second picture.
+    const auto roundButton = [&](FXuint id, const char* normal, const char* pressed, int tip, FXint y) {
+        FXButtonEx* b = fxPictureButton(frame, this, id,
+                                        {kWidgetSkin.Jpg(normal), kWidgetSkin.Jpg(pressed), kWidgetSkin.Jpg(pressed)},
+                                        17, y, 27, 27, kSmallButtonSounds);
+        b->setTipText(std::string("\t") + GetUiString(tip));
+        return b;
+    };
+    m_modeOff = roundButton(ID_MODE_OFF, "fishingrandom", "fishingrandom_", 1055, 121);
     m_modeOff->disable();
     m_modeOff->hide();
-    m_modeOn = SkinButton(frame, this, ID_MODE_ON, Jpg("fishingrandom_"), Jpg("fishingrandom"), Jpg("fishingrandom"),
-                          GetUiString(1054), 17, 121, 27, 27, 68, 19);
-    SkinButton(frame, this, ID_LOG, Jpg("fishbox_log"), Jpg("fishbox_log_"), Jpg("fishbox_log_"), GetUiString(472), 17,
-               151, 27, 27, 68, 19);
+    m_modeOn = roundButton(ID_MODE_ON, "fishingrandom_", "fishingrandom", 1054, 121);
+    roundButton(ID_LOG, "fishbox_log", "fishbox_log_", 472, 151);
 
-    m_gauge[kBackground] = Gif("fishbox_bkground");
-    m_gauge[kRange] = Gif("fishbox_range");
-    m_gauge[kWarn] = Gif("fishbox_warn");
+    m_gauge[kBackground] = kWidgetSkin.Gif("fishbox_bkground");
+    m_gauge[kRange] = kWidgetSkin.Gif("fishbox_range");
+    m_gauge[kWarn] = kWidgetSkin.Gif("fishbox_warn");
     m_gaugeLength = m_gauge[kBackground] ? m_gauge[kBackground]->getWidth() : 0;
-    m_gauge[kTimer] = Jpg("fishbox_timer");
-    m_gauge[kStaminaFull] = Gif("fishbox_hp_b");
-    m_gauge[kStaminaEmpty] = Jpg("fishbox_hp");
-    m_gauge[kFish] = Gif("fishbox_fish");
+    m_gauge[kTimer] = kWidgetSkin.Jpg("fishbox_timer");
+    m_gauge[kStaminaFull] = kWidgetSkin.Gif("fishbox_hp_b");
+    m_gauge[kStaminaEmpty] = kWidgetSkin.Jpg("fishbox_hp");
+    m_gauge[kFish] = kWidgetSkin.Gif("fishbox_fish");
     Reset();
     m_gaugeOrigin = kGaugeOrigin;
     m_fishingMode = false;

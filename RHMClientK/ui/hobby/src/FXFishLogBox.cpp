@@ -4,18 +4,19 @@
 #include <cstdio>
 #include <string>
 
-#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "hobby/FishBoxHost.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXDialogKit.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
-#include "widgets/WidgetPictures.h"
+#include "widgets/DialogKit.h"
 
 static const FXMapEntry FXFishLogBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFishLogBox::onPaint),
@@ -35,9 +36,6 @@ constexpr const char* kFetchErrors[3][2] = {
 };
 constexpr FXint kCaptionX[3] = {25, 92, 159};
 
-using hobby::Gif;
-using hobby::Edge;
-
 FXLabel* RowLabel(FXComposite* p, const std::string& text, FXint x, FXint y)
 {
     auto* l = new FXLabel(p, text, nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, x, y, 146, 16, 2, 2, 2, 2);
@@ -52,15 +50,15 @@ FXFishLogBox::FXFishLogBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& s
     : FXSkinDialog(app, "", skin, kFishLogDialogOptions, 0, 0, kWidth, kHeight, 0, 0, kWidth, kTitleHeight),
       m_host(&host)
 {
-    FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
-    Edge(frame, "fishlogbox_left", 0, 0, 8, 196);
-    Edge(frame, "fishlogbox_right", 229, 0, 9, 196);
-    Edge(frame, "fishlogbox_sep", 8, 151, 221, 6);
-    m_banner =
-        new FXButton(frame, "", Gif("fishlogbox_ad"), this, ID_COMMUNITY, LAYOUT_EXPLICIT, 8, 157, 221, 33, 2, 2, 2, 2);
+    FXVerticalFrame* frame = fxBodyFrame(this, kWidth, kHeight, kTitleHeight);
+    kWidgetSkin.Picture(frame, "fishlogbox_left", 0, 0, 8, 196, 2);
+    kWidgetSkin.Picture(frame, "fishlogbox_right", 229, 0, 9, 196, 2);
+    kWidgetSkin.Picture(frame, "fishlogbox_sep", 8, 151, 221, 6, 2);
+    m_banner = new FXButton(frame, "", kWidgetSkin.Gif("fishlogbox_ad"), this, ID_COMMUNITY, LAYOUT_EXPLICIT, 8, 157,
+                            221, 33, 2, 2, 2, 2);
     m_banner->setBackColor(0);
-    Edge(frame, "fishlogbox_bottom", 8, 190, 221, 6);
-    m_marker = Gif("fishlogbox_sel");
+    kWidgetSkin.Picture(frame, "fishlogbox_bottom", 8, 190, 221, 6, 2);
+    m_marker = kWidgetSkin.Gif("fishlogbox_sel");
     for (int t = 0; t < 3; ++t) {
         auto* tab = new FXButton(frame, "", nullptr, this, static_cast<FXuint>(ID_LONGEST + t), LAYOUT_EXPLICIT,
                                  25 + 67 * t, 6, 47, 12);

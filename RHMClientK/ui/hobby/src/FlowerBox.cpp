@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "objects/FlowerItems.h"
@@ -12,10 +11,11 @@
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXFlowerBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFlowerBox::onPaint),
@@ -41,8 +41,6 @@ struct Place {
 constexpr Place kFlowerPlaces[FXFlowerBox::kSlots] = {
     {4, -3, 64, 73}, {69, -3, 65, 73}, {4, 71, 64, 72}, {69, 71, 65, 72}};
 
-using hobby::Gif;
-
 int AnswerGive(FXObject* target, int, FXTarvoMessageBox*)
 {
     if (auto* box = dynamic_cast<FXFlowerBox*>(target)) box->EnableGive();
@@ -61,31 +59,28 @@ FXFlowerBox::FXFlowerBox(FXApp* app, IFlowerBoxHost& host, const FXDialogSkin& s
 {
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setPadBottom(2);
-    FXVerticalFrame* frame = hobby::BodyFrame(this, kWidth, kHeight, kTitleHeight);
+    FXVerticalFrame* frame = fxBodyFrame(this, kWidth, kHeight, kTitleHeight);
     new FXWoodLike(frame, 0, 0, 4, 170, kFlowerLeftWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(frame, 134, 0, 4, 170, kFlowerRightWood, FXWoodLike::RIGHT_EDGE);
     new FXWoodLike(frame, 0, 170, 138, 4, kFlowerLeftWood, FXWoodLike::BOTTOM_EDGE);
-    m_give = new FXButtonEx(frame, "", Gif("new_flow_give"), this, ID_GIVE, LAYOUT_EXPLICIT, 9, 146, 51, 22);
-    m_give->setPressedIcon(Gif("new_flow_give_"));
-    m_give->setDisabledIcon(Gif("new_flow_give_"));
-    m_give->setSounds(0, 19);
-    m_give->setBackColor(0);
-    auto* close = new FXButtonEx(frame, "", Gif("new_flow_close"), this, ID_CLOSE, LAYOUT_EXPLICIT, 78, 146, 52, 22);
-    close->setPressedIcon(Gif("new_flow_close_"));
-    close->setSounds(0, 19);
-    close->setBackColor(0);
+    // Pressing them sounds, the pointer entering them does not.
+    constexpr FXButtonSounds kPressOnly{kNoButtonSound, kSmallButtonPressSound};
+    m_give = fxPictureButton(frame, this, ID_GIVE,
+                             kWidgetSkin.ButtonFaces("new_flow_give", "new_flow_give_", "new_flow_give_"), 9, 146, 51,
+                             22, kPressOnly);
+    kWidgetSkin.Button(frame, this, ID_CLOSE, "new_flow_close", 78, 146, 52, 22, kPressOnly);
     for (int k = 0; k < kSlots; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const std::string base = "new_flow_fl" + std::to_string(k + 1);
-        m_normal[i] = Gif(base);
-        m_disabled[i] = Gif(base + "_d");
-        m_selectedImages[i] = Gif(base + "_");
+        m_normal[i] = kWidgetSkin.Gif(base);
+        m_disabled[i] = kWidgetSkin.Gif(base + "_d");
+        m_selectedImages[i] = kWidgetSkin.Gif(base + "_");
         const Place& p = kFlowerPlaces[k];
         auto* b = new FXButtonExEnableDND(4 + k, frame, "", nullptr, nullptr, nullptr, this,
                                           static_cast<FXSelector>(ID_FLOWER0 + k), LAYOUT_EXPLICIT, p.x, p.y, p.w, p.h);
         b->setBackColor(0);
         b->disable();
-        b->setSounds(67, 18);
+        fxDressPictureButton(b, nullptr, nullptr, kLargeButtonSounds);
         std::string name;
         LONG field = 0;
         m_host->FlowerTemplate(k, name, field);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
-#include "HobbyKit.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 
 static const FXMapEntry FXFlowerRecBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXFlowerRecBox::onPaint),

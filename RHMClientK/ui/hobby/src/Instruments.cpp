@@ -2,9 +2,12 @@
 
 #include <string>
 
-#include "HobbyKit.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXMapPacker.h"
+#include "widgets/DialogKit.h"
 
 static const FXMapEntry FXInstrumentMap[] = {
     TFX_MAPFUNC(SEL_MOTION, FXInstrument::ID_TITLE_STRIP, FXTopWindow::onTitleMotion),
@@ -35,14 +38,15 @@ constexpr FXint kOctaveWidth = 130;
 // One skin piece: a picture packer showing a picture of the interface.
 FXMapPacker* Skin(FXComposite* p, const char* picture, FXint w, FXint h)
 {
-    auto* m = new FXMapPacker(p, hobby::Gif(picture), LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, w, h);
+    auto* m = new FXMapPacker(p, kWidgetSkin.Gif(picture), LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, w, h);
     return m;
 }
 
 FXButtonEx* Indicator(FXComposite* p, FXObject* target, FXuint id, const char* picture, FXint x)
 {
     const std::string name = picture;
-    auto* b = hobby::PictureButton(p, target, id, name, name + "_", name + "_", x, 16, 15, 15);
+    auto* b = fxPictureButton(p, target, id, kWidgetSkin.ButtonFaces(name, name + "_", name + "_"), x, 16, 15, 15,
+                              kSilentButton);
     b->setWindowStyleEx(1);
     return b;
 }
@@ -119,8 +123,12 @@ FXPianoForte::FXPianoForte(FXApp* app, IInstrumentHost& host, int primaryBase, i
     Skin(top, "PianoForte21", 27, 31);
     auto* strip = new FXPacker(top, LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT, 0, 0, 372, 31, 4, 4, 4, 4, 4, 4);
     strip->setBackColor(0);
-    hobby::PictureButton(strip, this, ID_TITLE_STRIP, "PianoForte22", "", "", 0, 0, 372, 31)->setWindowStyleEx(1);
-    hobby::PictureButton(strip, this, ID_CLOSE, "instrumentClose", "", "", 357, 0, 15, 15)->setWindowStyleEx(1);
+    fxPictureButton(strip, this, ID_TITLE_STRIP, kWidgetSkin.ButtonFaces("PianoForte22", "", ""), 0, 0, 372, 31,
+                    kSilentButton)
+        ->setWindowStyleEx(1);
+    fxPictureButton(strip, this, ID_CLOSE, kWidgetSkin.ButtonFaces("instrumentClose", "", ""), 357, 0, 15, 15,
+                    kSilentButton)
+        ->setWindowStyleEx(1);
     m_primary = Indicator(strip, this, ID_PRIMARY, "instrumentPrimary", 5);
     m_alternative = Indicator(strip, this, ID_ALTERNATIVE, "instrumentAlternative", 25);
     Skin(top, "PianoForte23", 27, 31);
@@ -140,8 +148,8 @@ FXPianoForte::FXPianoForte(FXApp* app, IInstrumentHost& host, int primaryBase, i
                 if ((name == "ebony") != black) continue;
                 const FXint w = black ? 10 : name == "ivory0" ? 18 : 19;
                 const FXint h = black ? 70 : 105;
-                auto* b = hobby::PictureButton(keyboard, this, kFirstKey + static_cast<FXuint>(12 * octave + k), name,
-                                               name + "_", "", kOctaveWidth * octave + key.offset, 0, w, h);
+                auto* b = kWidgetSkin.Button(keyboard, this, kFirstKey + static_cast<FXuint>(12 * octave + k), name,
+                                             kOctaveWidth * octave + key.offset, 0, w, h, kSilentButton);
                 if (black) b->setWindowStyleEx(1);
             }
         }

@@ -1,9 +1,13 @@
 #include <string>
 
-#include "HobbyKit.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "hobby/TarotBoxes.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
+#include "widgets/DialogKit.h"
 
 namespace tarot {
 
@@ -40,8 +44,8 @@ std::string ReadingText(int kind, int card, int orientation)
 
 FXIcon* CardPicture(int card, int orientation)
 {
-    if (!Known(card) || orientation < 0 || orientation > 1) return hobby::Jpg(kCardBack);
-    return hobby::Jpg(CardPictureName(card, orientation));
+    if (!Known(card) || orientation < 0 || orientation > 1) return kWidgetSkin.Jpg(kCardBack);
+    return kWidgetSkin.Jpg(CardPictureName(card, orientation));
 }
 
 } // namespace tarot

@@ -2,16 +2,18 @@
 #include <cstdio>
 #include <string>
 
-#include "HobbyKit.h"
 #include "TarotPanel.h"
 #include "app/GameRandom.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "hobby/TarotBoxes.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 static const FXMapEntry FXTaroCardDeckBoxMap[] = {
@@ -66,25 +68,26 @@ FXTaroCardDeckBox::FXTaroCardDeckBox(FXApp* app, ITarotHost& host, const FXDialo
     FXVerticalFrame* frame = tarot::BoxFrame(*this, kWidth, kHeight, kTitleHeight);
     for (int k = 0; k < 3; ++k) {
         const std::string name = "taro_intro_btn" + std::to_string(k + 1);
-        m_intro[k] = hobby::PictureButton(frame, this, static_cast<FXuint>(ID_INTRO1 + k), name, name + "_", "",
-                                          27 + (k == 0   ? 0
-                                                : k == 1 ? 106
-                                                         : 210),
-                                          4, 68, 68);
+        m_intro[k] = kWidgetSkin.Button(frame, this, static_cast<FXuint>(ID_INTRO1 + k), name,
+                                        27 + (k == 0   ? 0
+                                              : k == 1 ? 106
+                                                       : 210),
+                                        4, 68, 68, kSilentButton);
     }
-    m_introBack = hobby::PictureLabel(frame, hobby::Gif("taro_introback"), 9, 76, 310, 173, 2);
-    m_picture = hobby::PictureLabel(frame, tarot::CardPicture(-1, -1), 13, 6, 120, 240, 2);
-    m_animation =
-        new FXAnimationButton(frame, "", hobby::Gif("taro_main_ani0"), nullptr, 0, LAYOUT_EXPLICIT, 138, 17, 111, 44);
+    m_introBack = fxPictureLabel(frame, kWidgetSkin.Gif("taro_introback"), 9, 76, 310, 173, 2);
+    m_picture = fxPictureLabel(frame, tarot::CardPicture(-1, -1), 13, 6, 120, 240, 2);
+    m_animation = new FXAnimationButton(frame, "", kWidgetSkin.Gif("taro_main_ani0"), nullptr, 0, LAYOUT_EXPLICIT, 138,
+                                        17, 111, 44);
     m_animation->setBackColor(0);
     std::vector<FXIcon*> frames;
-    for (int i = 0; i < 5; ++i) frames.push_back(hobby::Gif("taro_main_ani" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) frames.push_back(kWidgetSkin.Gif("taro_main_ani" + std::to_string(i)));
     m_animation->setAnimation(frames, 500);
     m_animation->stopAnimation();
     for (int i = 0; i < 7; ++i) {
         const Action& a = kActions[i];
-        m_actions[i] = hobby::PictureButton(frame, this, static_cast<FXuint>(ID_MIX + i), a.picture,
-                                            std::string(a.picture) + "_", a.disabled, a.x, a.y, 55, 16);
+        m_actions[i] = fxPictureButton(frame, this, static_cast<FXuint>(ID_MIX + i),
+                                       kWidgetSkin.ButtonFaces(a.picture, std::string(a.picture) + "_", a.disabled),
+                                       a.x, a.y, 55, 16, kSilentButton);
     }
     m_actions[kSend]->hide();
     m_cardName = tarot::CardNameLabel(frame, kNameTop);
@@ -101,7 +104,7 @@ FXButtonEx* FXTaroCardDeckBox::ActionButton(FXuint id) const
 void FXTaroCardDeckBox::show()
 {
     SetPage(0);
-    hobby::CentreOnGameWindow(*this);
+    fxCentreOnRoot(this);
     FXSkinDialog::show();
     raise();
 }
@@ -191,7 +194,7 @@ long FXTaroCardDeckBox::onCmdMix(FXObject*, FXSelector, void*)
     m_actions[kRetry]->show();
     m_actions[kRetry]->enable();
     std::vector<FXIcon*> frames;
-    for (int i = 0; i < 5; ++i) frames.push_back(hobby::Gif("taro_main_ani" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) frames.push_back(kWidgetSkin.Gif("taro_main_ani" + std::to_string(i)));
     m_animation->setAnimation(frames, 500);
     m_picture->setIcon(tarot::CardPicture(-1, -1));
     return 1;

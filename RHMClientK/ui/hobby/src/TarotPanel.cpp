@@ -1,6 +1,9 @@
 #include "TarotPanel.h"
-
-#include "HobbyKit.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
+#include "widgets/DialogKit.h"
 
 namespace tarot {
 
@@ -16,10 +19,10 @@ constexpr FXint kTitleHeight = 25;
 
 FXVerticalFrame* BoxFrame(FXSkinDialog& box, FXint width, FXint height, FXint titleHeight)
 {
-    FXVerticalFrame* frame = hobby::BodyFrame(&box, width, height, titleHeight);
-    hobby::PictureLabel(frame, hobby::Gif("taro_left"), 0, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_right"), 319, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_bottom"), 0, 249, 328, 7);
+    FXVerticalFrame* frame = fxBodyFrame(&box, width, height, titleHeight);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_left"), 0, 0, 9, 249);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_right"), 319, 0, 9, 249);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_bottom"), 0, 249, 328, 7);
     return frame;
 }
 

@@ -1,15 +1,17 @@
 #include <algorithm>
 #include <string>
 
-#include "HobbyKit.h"
 #include "TarotPanel.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "hobby/TarotBoxes.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 static const FXMapEntry FXTaroCardRecvBoxMap[] = {
@@ -32,8 +34,9 @@ FXTaroCardRecvBox::FXTaroCardRecvBox(FXApp* app, ITarotHost& host, const FXDialo
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = tarot::BoxFrame(*this, kWidth, kHeight, kTitleHeight);
-    m_picture = hobby::PictureLabel(frame, tarot::CardPicture(-1, -1), 13, 6, 120, 240, 2);
-    hobby::PictureButton(frame, this, ID_END, "taro_recv_end", "taro_recv_end_", "taro_recv_end_d", 248, 227, 55, 16);
+    m_picture = fxPictureLabel(frame, tarot::CardPicture(-1, -1), 13, 6, 120, 240, 2);
+    fxPictureButton(frame, this, ID_END, kWidgetSkin.ButtonFaces("taro_recv_end", "taro_recv_end_", "taro_recv_end_d"),
+                    248, 227, 55, 16, kSilentButton);
     m_cardName = tarot::CardNameLabel(frame, kRecvNameTop);
     m_text = tarot::ReadingView(frame, nullptr, 0, kRecvNameTop);
     m_text->disable();
@@ -61,7 +64,7 @@ void FXTaroCardRecvBox::SetCard(int card, int orientation, const std::string& te
 
 void FXTaroCardRecvBox::show()
 {
-    hobby::CentreOnGameWindow(*this);
+    fxCentreOnRoot(this);
     FXSkinDialog::show();
     raise();
 }

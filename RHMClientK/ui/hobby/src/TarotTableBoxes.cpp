@@ -2,14 +2,17 @@
 
 #include <string>
 
-#include "HobbyKit.h"
 #include "app/GameRandom.h"
 #include "app/Strings.h"
 #include "hobby/TarotBoxes.h"
 #include "platform/Trace.h"
+#include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
+#include "tarvofox/FXLabel.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 
 static const FXMapEntry FXTaroTableInitBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXTaroTableInitBox::onPaint),
@@ -84,17 +87,16 @@ FXTaroTableInitBox::FXTaroTableInitBox(FXApp* app, FXTaroTableBox& table, const 
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = Body(this, kWidth, kHeight, kTitleHeight);
-    hobby::PictureLabel(frame, hobby::Gif("taro_table_intro_left"), 0, 0, 9, 97);
-    hobby::PictureLabel(frame, hobby::Gif("taro_table_intro_right"), 199, 0, 9, 97);
-    hobby::PictureLabel(frame, hobby::Gif("taro_table_intro_bottom"), 0, 97, 208, 7);
-    hobby::PictureButton(frame, this, ID_SIX, "taro_table_intro_btn1", "taro_table_intro_btn1_", "", 48, 6, 112, 40);
-    hobby::PictureButton(frame, this, ID_ELEVEN, "taro_table_intro_btn2", "taro_table_intro_btn2_", "", 48, 52, 112,
-                         40);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_table_intro_left"), 0, 0, 9, 97);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_table_intro_right"), 199, 0, 9, 97);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_table_intro_bottom"), 0, 97, 208, 7);
+    kWidgetSkin.Button(frame, this, ID_SIX, "taro_table_intro_btn1", 48, 6, 112, 40, kSilentButton);
+    kWidgetSkin.Button(frame, this, ID_ELEVEN, "taro_table_intro_btn2", 48, 52, 112, 40, kSilentButton);
 }
 
 void FXTaroTableInitBox::show()
 {
-    hobby::CentreOnGameWindow(*this);
+    fxCentreOnRoot(this);
     FXSkinDialog::show();
     raise();
 }
@@ -122,11 +124,11 @@ FXTaroTableBox::FXTaroTableBox(FXApp* app, DWORD (*milliseconds)(), const FXDial
 {
     m_titleLabel->setTextColor(0xffffffff);
     FXVerticalFrame* frame = Body(this, kWidth, kHeight, kTitleHeight);
-    hobby::PictureLabel(frame, hobby::Gif("taro_table_main_left"), 0, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_table_main_right"), 434, 0, 9, 249);
-    hobby::PictureLabel(frame, hobby::Gif("taro_table_main_bottom"), 0, 249, 443, 7);
-    m_animation =
-        new FXAnimationButton(frame, "", hobby::Gif("taro_main_plate"), nullptr, 0, LAYOUT_EXPLICIT, 14, 4, 98, 66);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_table_main_left"), 0, 0, 9, 249);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_table_main_right"), 434, 0, 9, 249);
+    fxPictureLabel(frame, kWidgetSkin.Gif("taro_table_main_bottom"), 0, 249, 443, 7);
+    m_animation = new FXAnimationButton(frame, "", kWidgetSkin.Gif("taro_main_plate"), nullptr, 0, LAYOUT_EXPLICIT, 14,
+                                        4, 98, 66);
     m_animation->setBackColor(0);
     struct Place {
         const char* picture;
@@ -141,16 +143,20 @@ FXTaroTableBox::FXTaroTableBox(FXApp* app, DWORD (*milliseconds)(), const FXDial
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         const Place& p = kPlaces[i];
         const std::string name = p.picture;
-        m_buttons[i] = hobby::PictureButton(frame, this, static_cast<FXuint>(ID_MIX + i), name, name + "_", name + "_d",
-                                            p.x, p.y, p.w, p.h);
+        m_buttons[i] =
+            fxPictureButton(frame, this, static_cast<FXuint>(ID_MIX + i),
+                            kWidgetSkin.ButtonFaces(name, name + "_", name + "_d"), p.x, p.y, p.w, p.h, kSilentButton);
     }
     for (std::size_t k = 0; k < m_six.size(); ++k)
-        m_six[k] = hobby::PictureButton(frame, this, static_cast<FXuint>(ID_SIX_FIRST + k), "taro_table_card",
-                                        "taro_table_card_", "taro_table_card_d", 12, 141, 0, 0);
+        m_six[k] = fxPictureButton(frame, this, static_cast<FXuint>(ID_SIX_FIRST + k),
+                                   kWidgetSkin.ButtonFaces("taro_table_card", "taro_table_card_", "taro_table_card_d"),
+                                   12, 141, 0, 0, kSilentButton);
     for (std::size_t k = 0; k < m_eleven.size(); ++k)
-        m_eleven[k] = hobby::PictureButton(frame, this, static_cast<FXuint>(ID_ELEVEN_FIRST + k), "taro_table_card",
-                                           "taro_table_card_", "taro_table_card_d", 12, 151, 0, 0);
-    m_picture = hobby::PictureLabel(frame, nullptr, 128, 6, 120, 240, 2);
+        m_eleven[k] =
+            fxPictureButton(frame, this, static_cast<FXuint>(ID_ELEVEN_FIRST + k),
+                            kWidgetSkin.ButtonFaces("taro_table_card", "taro_table_card_", "taro_table_card_d"), 12,
+                            151, 0, 0, kSilentButton);
+    m_picture = fxPictureLabel(frame, nullptr, 128, 6, 120, 240, 2);
     constexpr FXint kCaptionY[4] = {6, 43, 82, 165};
     for (std::size_t i = 0; i < m_captions.size(); ++i) {
         m_captions[i] = new FXLabel(frame, GetUiString(kCaptionTexts + static_cast<int>(i)), nullptr,
@@ -277,7 +283,7 @@ void FXTaroTableBox::SetPage(int page)
 void FXTaroTableBox::show()
 {
     SetPage(0);
-    hobby::CentreOnGameWindow(*this);
+    fxCentreOnRoot(this);
     FXSkinDialog::show();
     raise();
 }
@@ -288,7 +294,7 @@ long FXTaroTableBox::onCmdMix(FXObject*, FXSelector, void*)
     m_buttons[kTableMix]->enable();
     m_buttons[kArrange]->enable();
     std::vector<FXIcon*> frames;
-    for (int i = 0; i < 5; ++i) frames.push_back(hobby::Gif("taro_main_ani" + std::to_string(i)));
+    for (int i = 0; i < 5; ++i) frames.push_back(kWidgetSkin.Gif("taro_main_ani" + std::to_string(i)));
     m_animation->setAnimation(frames, 500);
     return 1;
 }

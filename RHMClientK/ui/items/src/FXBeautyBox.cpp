@@ -2,8 +2,6 @@
 // and the purchase.
 #include "items/FXBeautyBox.h"
 
-#include "DialogFoot.h"
-
 #include <cstdio>
 #include <tuple>
 #include <vector>
@@ -20,9 +18,9 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXBeautyBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXBeautyBox::ID_BUY, FXBeautyBox::onCmdBuy),
@@ -55,14 +53,14 @@ constexpr float kWomanTurn = 0.19635f;
 } // namespace
 
 FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{itemdialogs::Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth,
+    : FXSkinDialog(app, GetUiString(440), FXDialogSkin{kInterfaceSkin.Gif("hairbox_head")}, 0x2fe0000, 0, 0, kWidth,
                    kHeight, 16, 7, 150, 17),
       m_game(&game)
 {
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->SetDefaultString(GetUiString(440));
-    m_bannerIcon = itemdialogs::Gif("hairbox_ad");
+    m_bannerIcon = kInterfaceSkin.Gif("hairbox_ad");
 
     auto* outer =
         new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, kHeight - kTitleHeight, 0, 0, 0, 0, 0, 0);
@@ -85,19 +83,19 @@ FXBeautyBox::FXBeautyBox(FXApp* app, IItemBoxGame& game)
     m_list->GetHolder()->SetDragKind(18);
     m_list->getHeader()->appendItem("", 10);
     // The shop's own frame marks the chosen style; rows lie tight in the small well.
-    m_list->setSelectionIcon(itemdialogs::Gif("hairbox_sel1"));
+    m_list->setSelectionIcon(kInterfaceSkin.Gif("hairbox_sel1"));
     m_list->setRowMode(3);
     // The bar is drawn flat: its track in the pale well colour, the thumb in the shade.
     if (FXScrollBar* bar = m_list->verticalScrollBar()) bar->setColors(kPale, kBarShadow);
 
     m_banner =
-        itemdialogs::AddDialogFoot(outer, this, 76, kWidth, {"hairboxunder1", "hairboxunder3", 6, kBody, wood, true},
-                                   {{"hairboxunder21", 0, 101},
-                                    {"hairboxunder22", 101, 62, ID_BUY},
-                                    {"hairboxunder23", 163, 5},
-                                    {"hairboxunder24", 168, 39, ID_CLOSE},
-                                    {"hairboxunder25", 207, 9}},
-                                   m_bannerIcon, ID_BANNER);
+        kInterfaceSkin.DialogFoot(outer, this, 76, kWidth, {"hairboxunder1", "hairboxunder3", 6, kBody, wood, true},
+                                  {{"hairboxunder21", 0, 101},
+                                   {"hairboxunder22", 101, 62, ID_BUY},
+                                   {"hairboxunder23", 163, 5},
+                                   {"hairboxunder24", 168, 39, ID_CLOSE},
+                                   {"hairboxunder25", 207, 9}},
+                                  m_bannerIcon, ID_BANNER);
 }
 
 FXBeautyBox::~FXBeautyBox()

@@ -3,8 +3,6 @@
 #include "items/FXDealBox.h"
 #include "platform/Trace.h"
 
-#include "DialogFoot.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -25,9 +23,9 @@
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXDealBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXDealBox::ID_COMMIT, FXDealBox::onCmdCommit),
@@ -86,7 +84,7 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->SetDefaultString(GetUiString(332));
     m_titleLabel->setJustify(JUSTIFY_LEFT);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
-    m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
+    m_bannerImages = {kInterfaceSkin.Gif("itembox_ad2"), kInterfaceSkin.Gif("itembox_ad1")};
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kDealTitleHeight, kWidth, kHeight - kDealTitleHeight, 0,
                                       0, 0, 0, 0, 0);
@@ -115,15 +113,15 @@ FXDealBox::FXDealBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
         m_gold[s] = TextLabel(frame, 741, 76, 109, 114, 14);
     }
 
-    m_banner = itemdialogs::AddDialogFoot(outer, this, kContentHeight, kWidth,
-                                          {"dealboxunder1", "dealboxunder3", 7, kDealBody, wood, false},
-                                          {{"dealboxunder21", 0, 116},
-                                           {"new_deal_gold", 38, 74, ID_GOLD, -1},
-                                           {"dealboxunder22", 116, 26, ID_COMMIT},
-                                           {"dealboxunder23", 142, 5},
-                                           {"dealboxunder24", 147, 49, ID_CANCEL},
-                                           {"dealboxunder25", 196, 9}},
-                                          m_bannerImages[0], ID_BANNER);
+    m_banner = kInterfaceSkin.DialogFoot(outer, this, kContentHeight, kWidth,
+                                         {"dealboxunder1", "dealboxunder3", 7, kDealBody, wood, false},
+                                         {{"dealboxunder21", 0, 116},
+                                          {"new_deal_gold", 38, 74, ID_GOLD, -1},
+                                          {"dealboxunder22", 116, 26, ID_COMMIT},
+                                          {"dealboxunder23", 142, 5},
+                                          {"dealboxunder24", 147, 49, ID_CANCEL},
+                                          {"dealboxunder25", 196, 9}},
+                                         m_bannerImages[0], ID_BANNER);
 }
 
 FXDealBox::~FXDealBox()

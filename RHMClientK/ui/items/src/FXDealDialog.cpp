@@ -7,8 +7,8 @@
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXDealDialogMap[] = {
     TFX_MAPFUNCS(SEL_COMMAND, FXDealDialog::ID_TOGGLE_FIRST, FXDealDialog::ID_TOGGLE_SECOND,
@@ -19,27 +19,14 @@ static const FXMapEntry FXDealDialogMap[] = {
 };
 TFX_IMPLEMENT(FXDealDialog, FXSkinDialog, FXDealDialogMap, TFX_COUNT(FXDealDialogMap))
 
-namespace {
-
-FXIcon* Gif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* text)
-{
-    auto* b = new FXButtonEx(p, text, Gif("deal_btn"), tgt, id, 0);
-    b->setPressedIcon(Gif("deal_btn_on"));
-    return b;
-}
-
-} // namespace
-
 FXDealDialog::FXDealDialog(FXApp* app)
-    : FXSkinDialog(app, "Deal", FXDialogSkin{Gif("deal_head")}, 0xfa0000, 0, 0, kWidth, kHeight)
+    : FXSkinDialog(app, "Deal", FXDialogSkin{kInterfaceSkin.Gif("deal_head")}, 0xfa0000, 0, 0, kWidth, kHeight)
 {
     auto* body = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0);
-    new FXLabel(body, "", Gif("deal_barv"), LAYOUT_FILL_Y);
+    new FXLabel(body, "", kInterfaceSkin.Gif("deal_barv"), LAYOUT_FILL_Y);
     auto* content = new FXVerticalFrame(body, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2, 0, 4);
     content->setBackColor(0xff8592d0);
-    new FXLabel(body, "", Gif("deal_barvr"), LAYOUT_FILL_Y);
+    new FXLabel(body, "", kInterfaceSkin.Gif("deal_barvr"), LAYOUT_FILL_Y);
     for (size_t side = 0; side < 2; ++side) {
         m_captions[side] =
             new FXLabel(content, "ddongo", nullptr, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 16, 10, 10);
@@ -52,18 +39,20 @@ FXDealDialog::FXDealDialog(FXApp* app)
         m_lists[side]->getHeader()->appendItem("", 10);
         m_lists[side]->dropDisable();
         auto* bar = new FXHorizontalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0);
-        new FXButton(bar, "", Gif(side == 0 ? "deal_up" : "deal_down"), this,
+        new FXButton(bar, "", kInterfaceSkin.Gif(side == 0 ? "deal_up" : "deal_down"), this,
                      static_cast<FXSelector>(ID_TOGGLE_FIRST + side), 0);
         m_holders[side] =
             new FXVerticalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, kDetailHeight, 0, 0, 0, 0, 0, 0);
         m_details[side] = new FXDealCollectionItemDescription(m_holders[side], LAYOUT_FILL_X | LAYOUT_FILL_Y);
     }
     auto* bottom = new FXHorizontalFrame(content, LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    new FXLabel(bottom, "", Gif("deal_btm_0"));
-    Button(bottom, this, ID_YES, "Yes");
-    new FXLabel(bottom, "", Gif("deal_btm_1"));
-    Button(bottom, this, ID_NO, "No");
-    new FXLabel(bottom, "", Gif("deal_btm_2"));
+    new FXLabel(bottom, "", kInterfaceSkin.Gif("deal_btm_0"));
+    fxPackedPictureButton(bottom, this, ID_YES, "Yes",
+                          {kInterfaceSkin.Gif("deal_btn"), kInterfaceSkin.Gif("deal_btn_on")}, 0, kSilentButton);
+    new FXLabel(bottom, "", kInterfaceSkin.Gif("deal_btm_1"));
+    fxPackedPictureButton(bottom, this, ID_NO, "No",
+                          {kInterfaceSkin.Gif("deal_btn"), kInterfaceSkin.Gif("deal_btn_on")}, 0, kSilentButton);
+    new FXLabel(bottom, "", kInterfaceSkin.Gif("deal_btm_2"));
 }
 
 FXDealDialog::~FXDealDialog()

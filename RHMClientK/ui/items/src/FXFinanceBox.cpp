@@ -8,8 +8,8 @@
 #include "tarvofox/FXDC.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTableList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXFinanceBoxMap[] = {
     TFX_MAPFUNCS(SEL_COMMAND, FXFinanceBox::ID_MONEY_FIRST, FXFinanceBox::ID_MONEY_LAST, FXFinanceBox::onCmdMoney),
@@ -33,27 +33,11 @@ constexpr FXColor kPanelGreen = 0xff6db690;
 constexpr FXColor kConnector = 0xff395236;
 constexpr FXColor kDropBorder = 0xff2d4b32;
 
-FXIcon* FinanceGif(const std::string& name) { return LoadInterfaceIcon(name.c_str(), true); }
-
-FXLabel* Picture(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", FinanceGif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-    return l;
-}
-
 FXLabel* Text(FXComposite* p, const std::string& text, FXint x, FXint y, FXint w, FXint h)
 {
     auto* l = new FXLabel(p, text, nullptr, LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
     l->setBackColor(0);
     return l;
-}
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* b = new FXButtonEx(p, "", FinanceGif(name), tgt, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(FinanceGif(std::string(name) + "_"));
-    return b;
 }
 
 // The book's table lists: a slider in the book's colours over an empty range.
@@ -75,8 +59,8 @@ FXFinanceBox::FXFinanceBox(FXApp* app)
 {
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, 24, kWidth, kHeight - 24, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
-    Picture(frame, "financebox21", 0, 0, 12, 127);
-    Picture(frame, "financebox26", 143, 0, 10, 127);
+    kInterfaceSkin.Picture(frame, "financebox21", 0, 0, 12, 127);
+    kInterfaceSkin.Picture(frame, "financebox26", 143, 0, 10, 127);
     auto* panel = new FXPacker(frame, LAYOUT_EXPLICIT, 12, 0, 132, 103, 0, 0, 0, 0, 0, 0);
     panel->setBackColor(kPanelGreen);
     Text(panel, GetUiString(461), 3, 2, 124, 14);
@@ -87,8 +71,8 @@ FXFinanceBox::FXFinanceBox(FXApp* app)
     static const Money kMoney[4] = {
         {"financebox22", 0, 41}, {"financebox23", 68, 41}, {"financebox24", 0, 83}, {"financebox25", 68, 83}};
     for (size_t i = 0; i < m_money.size(); ++i)
-        m_money[i] = Button(panel, this, static_cast<FXuint>(ID_MONEY_FIRST) + static_cast<FXuint>(i),
-                            kMoney[i].picture, kMoney[i].x, kMoney[i].y, 61, 17);
+        m_money[i] = kInterfaceSkin.Button(panel, this, static_cast<FXuint>(ID_MONEY_FIRST) + static_cast<FXuint>(i),
+                                           kMoney[i].picture, kMoney[i].x, kMoney[i].y, 61, 17, kSilentButton);
     Text(panel, GetUiString(462), 37, 23, 54, 14);
     Text(panel, GetUiString(463), 38, 66, 54, 14);
     // The lines that join the captions to their buttons.
@@ -101,11 +85,11 @@ FXFinanceBox::FXFinanceBox(FXApp* app)
         auto* f = new FXFrame(panel, LAYOUT_EXPLICIT | FRAME_NONE, l.x, l.y, l.w, l.h, 0, 0, 0, 0);
         f->setBackColor(kConnector);
     }
-    Picture(frame, "financebox3", 12, 103, 131, 5);
-    Picture(frame, "financebox41", 12, 108, 51, 14);
-    Button(frame, this, ID_CLOSE_BOX, "financebox42", 63, 108, 28, 14);
-    Picture(frame, "financebox43", 91, 108, 52, 14);
-    Picture(frame, "financebox5", 12, 122, 131, 5);
+    kInterfaceSkin.Picture(frame, "financebox3", 12, 103, 131, 5);
+    kInterfaceSkin.Picture(frame, "financebox41", 12, 108, 51, 14);
+    kInterfaceSkin.Button(frame, this, ID_CLOSE_BOX, "financebox42", 63, 108, 28, 14, kSilentButton);
+    kInterfaceSkin.Picture(frame, "financebox43", 91, 108, 52, 14);
+    kInterfaceSkin.Picture(frame, "financebox5", 12, 122, 131, 5);
 }
 
 FXFinanceBox::~FXFinanceBox() = default;
@@ -121,16 +105,17 @@ FXBalanceBook::FXBalanceBook(FXApp* app)
 {
     auto* frame = new FXPacker(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 266, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
-    m_pages[0] = Button(frame, this, ID_PAGE_A, "balancebox11", 15, 3, 81, 13);
+    m_pages[0] = kInterfaceSkin.Button(frame, this, ID_PAGE_A, "balancebox11", 15, 3, 81, 13, kSilentButton);
     m_pages[0]->disable();
-    m_pages[1] = Button(frame, this, ID_PAGE_B, "balancebox12", 120, 3, 81, 13);
-    Picture(frame, "balancebox_left", 0, 0, 10, 266);
-    Picture(frame, "balancebox_right", 231, 0, 10, 266);
-    Picture(frame, "balancebox_bottom", 10, 254, 221, 12);
+    m_pages[1] = kInterfaceSkin.Button(frame, this, ID_PAGE_B, "balancebox12", 120, 3, 81, 13, kSilentButton);
+    kInterfaceSkin.Picture(frame, "balancebox_left", 0, 0, 10, 266);
+    kInterfaceSkin.Picture(frame, "balancebox_right", 231, 0, 10, 266);
+    kInterfaceSkin.Picture(frame, "balancebox_bottom", 10, 254, 221, 12);
     static const FXint kColumns[5] = {44, 44, 44, 44, 45};
     m_table = Table(frame, this, ID_TABLE, kColumns, 5, 10, 53, 221, 181);
     m_table->setHeaderHeight(18);
-    m_pictures = {FinanceGif("balancebox_plus"), FinanceGif("balancebox_minus"), FinanceGif("balancebox_combobtn")};
+    m_pictures = {kInterfaceSkin.Gif("balancebox_plus"), kInterfaceSkin.Gif("balancebox_minus"),
+                  kInterfaceSkin.Gif("balancebox_combobtn")};
     m_selectors[0] = Text(frame, "", 27, 20, 46, 14);
     new FXButtonEx(frame, "", m_pictures[2], this, ID_OPEN_FIRST, LAYOUT_EXPLICIT, 72, 20, 9, 14);
     m_selectors[1] = Text(frame, "", 103, 20, 34, 14);

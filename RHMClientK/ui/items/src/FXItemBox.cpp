@@ -23,6 +23,7 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
 #include "world/InterfaceIcons.h"
@@ -71,15 +72,6 @@ constexpr FXint kWearPlaceXY[FXItemBox::kWearPlaces][2] = {{12, 6},  {45, 6},   
                                                            {45, 78}, {12, 111}, {45, 111}, {12, 150}, {45, 150}};
 
 FXIcon* ItemBoxGif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXButtonEx* ActionButton(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint y, FXint w,
-                         bool disabledPicture)
-{
-    auto* b = new FXButtonEx(p, "", ItemBoxGif(name), tgt, id, LAYOUT_EXPLICIT, x, y, w, 22);
-    b->setPressedIcon(ItemBoxGif((std::string(name) + "_").c_str()));
-    if (disabledPicture) b->setDisabledIcon(ItemBoxGif((std::string(name) + "_d").c_str()));
-    return b;
-}
 
 FXLabel* Label(FXComposite* p, const std::string& text, FXint x, FXint y, FXint w, FXint h)
 {
@@ -150,13 +142,19 @@ FXItemBox::FXItemBox(FXApp* app, IItemBoxGame& game)
                                            nullptr, this, ID_GOLD, LAYOUT_EXPLICIT, 91, 238, 35, 22);
     m_goldLabel = Label(frame, "", 126, 240, 81, 20);
 
-    ActionButton(frame, this, ID_REPAIR, "new_inv_repair", 5, 267, 40, false);
-    ActionButton(frame, this, ID_TRADE, "new_inv_deal", 46, 267, 40, false);
-    giveButton = ActionButton(frame, this, ID_GIVE, "new_inv_give", 87, 267, 40, true);
-    ActionButton(frame, this, ID_UNION, "new_inv_union", 128, 267, 40, false);
-    ActionButton(frame, this, ID_SELL, "new_inv_disposal", 169, 267, 40, false);
-    m_itemShopButton = ActionButton(frame, this, ID_ITEM_SHOP, "itemshop", 5, 289, 102, true);
-    m_cashButton = ActionButton(frame, this, ID_CASH_SHOP, "cashadd", 108, 289, 102, true);
+    kInterfaceSkin.Button(frame, this, ID_REPAIR, "new_inv_repair", 5, 267, 40, 22, kSilentButton);
+    kInterfaceSkin.Button(frame, this, ID_TRADE, "new_inv_deal", 46, 267, 40, 22, kSilentButton);
+    giveButton = fxPictureButton(frame, this, ID_GIVE,
+                                 kInterfaceSkin.ButtonFaces("new_inv_give", "new_inv_give_", "new_inv_give_d"), 87, 267,
+                                 40, 22, kSilentButton);
+    kInterfaceSkin.Button(frame, this, ID_UNION, "new_inv_union", 128, 267, 40, 22, kSilentButton);
+    kInterfaceSkin.Button(frame, this, ID_SELL, "new_inv_disposal", 169, 267, 40, 22, kSilentButton);
+    m_itemShopButton =
+        fxPictureButton(frame, this, ID_ITEM_SHOP, kInterfaceSkin.ButtonFaces("itemshop", "itemshop_", "itemshop_d"), 5,
+                        289, 102, 22, kSilentButton);
+    m_cashButton =
+        fxPictureButton(frame, this, ID_CASH_SHOP, kInterfaceSkin.ButtonFaces("cashadd", "cashadd_", "cashadd_d"), 108,
+                        289, 102, 22, kSilentButton);
     m_itemShopButton->disable();
     m_cashButton->disable();
 

@@ -18,6 +18,7 @@
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYCanvas.h"
 #include "widgets/FXYItemList.h"
@@ -49,13 +50,6 @@ FXLabel* Text(FXComposite* p, int text, FXint x, FXint y, FXint w, FXint h)
     auto* l = new FXLabel(p, text ? GetUiString(text) : "", nullptr, LAYOUT_EXPLICIT | JUSTIFY_LEFT, x, y, w, h);
     l->setBackColor(0);
     return l;
-}
-
-FXButtonEx* Button(FXComposite* p, FXObject* tgt, FXuint id, const char* name, FXint x, FXint w)
-{
-    auto* b = new FXButtonEx(p, "", MenuGif(name), tgt, id, LAYOUT_EXPLICIT, x, 0, w, 26);
-    b->setPressedIcon(MenuGif((std::string(name) + "_").c_str()));
-    return b;
 }
 
 CYItemObject* RowItem(const FXYItemList* l, FXint row)
@@ -119,14 +113,14 @@ FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
     auto* bar = new FXHorizontalFrame(frame, LAYOUT_EXPLICIT, 0, 344, 546, 26, 0, 0, 0, 0, 0, 0);
     bar->setBackColor(0);
     new FXLabel(bar, "", MenuGif("nn_menu_bar1"), LAYOUT_EXPLICIT, 103, 0, 30, 26);
-    m_setBuy = Button(bar, this, ID_BUY_SET, "nnmenu_set_buy", 133, 87);
+    m_setBuy = kInterfaceSkin.Button(bar, this, ID_BUY_SET, "nnmenu_set_buy", 133, 0, 87, 26, kSilentButton);
     m_setBuy->setDisabledIcon(MenuGif("nnmenu_set_buy_d"));
     new FXLabel(bar, "", MenuGif("nn_menu_bar2"), LAYOUT_EXPLICIT, 220, 0, 10, 26);
-    Button(bar, this, ID_BUY, "nnmenu_buy", 230, 50);
+    kInterfaceSkin.Button(bar, this, ID_BUY, "nnmenu_buy", 230, 0, 50, 26, kSilentButton);
     new FXLabel(bar, "", MenuGif("nn_menu_bar2"), LAYOUT_EXPLICIT, 280, 0, 10, 26);
-    Button(bar, this, ID_CLOSE, "nnmenu_cancel", 290, 50);
+    kInterfaceSkin.Button(bar, this, ID_CLOSE, "nnmenu_cancel", 290, 0, 50, 26, kSilentButton);
     new FXLabel(bar, "", MenuGif("nn_menu_bar3"), LAYOUT_EXPLICIT, 340, 0, 15, 26);
-    Button(bar, this, ID_CASH_BOOK, "nnmenu_cashbook", 355, 60)->disable();
+    kInterfaceSkin.Button(bar, this, ID_CASH_BOOK, "nnmenu_cashbook", 355, 0, 60, 26, kSilentButton)->disable();
     new FXLabel(bar, "", MenuGif("nn_menu_bar4"), LAYOUT_EXPLICIT, 415, 0, 30, 26);
 }
 

@@ -21,8 +21,8 @@
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXTabBook.h"
 #include "tarvofox/FXText.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 TFX_IMPLEMENT(FXListShopItem, FXListItem, nullptr, 0)
 
@@ -32,15 +32,6 @@ constexpr FXint kCutFrom = 55;
 constexpr FXint kCutTo = 60;
 constexpr FXint kCountEnd = 85;
 constexpr FXint kRowPad = 4;
-
-FXIcon* ShopGif(const char* name) { return LoadInterfaceIcon(name, true); }
-
-FXButtonEx* ShopButton(FXComposite* p, FXObject* tgt, FXuint id, const char* name)
-{
-    auto* b = new FXButtonEx(p, "", ShopGif(name), tgt, id, 0);
-    b->setPressedIcon(ShopGif((std::string(name) + "_pr").c_str()));
-    return b;
-}
 
 // A colour halved towards black: the shadow of a back colour.
 FXColor Shadow(FXColor c) { return (c & 0xff000000u) | ((c >> 1) & 0x007f7f7fu); }
@@ -115,25 +106,25 @@ static const FXMapEntry FXNPCShopMenuDialogMap[] = {
 TFX_IMPLEMENT(FXNPCShopMenuDialog, FXSkinDialog, FXNPCShopMenuDialogMap, TFX_COUNT(FXNPCShopMenuDialogMap))
 
 FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
-    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{ShopGif("npc_head")}, 0x2fa0000, 0, 0, kWidth, kHeight, 31, 7,
-                   120, 17),
+    : FXSkinDialog(app, GetUiString(665), FXDialogSkin{kInterfaceSkin.Gif("npc_head")}, 0x2fa0000, 0, 0, kWidth,
+                   kHeight, 31, 7, 120, 17),
       m_game(&game)
 {
     m_titleLabel->setTextColor(0xff010101);
     m_titleLabel->setJustify(JUSTIFY_LEFT);
     auto* body = new FXHorizontalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0);
-    new FXLabel(body, "", ShopGif("barv"), LAYOUT_FILL_Y);
+    new FXLabel(body, "", kInterfaceSkin.Gif("barv"), LAYOUT_FILL_Y);
     auto* content = new FXVerticalFrame(body, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 2, 2, 2, 2, 0, 0);
     content->setBackColor(0xff63c2e3);
-    new FXLabel(body, "", ShopGif("barv"), LAYOUT_FILL_Y);
+    new FXLabel(body, "", kInterfaceSkin.Gif("barv"), LAYOUT_FILL_Y);
     auto* titleButtons = new FXHorizontalFrame(content, LAYOUT_RIGHT, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    new FXButton(titleButtons, "", ShopGif("detail"), this, ID_DETAIL_VIEW, 0);
-    new FXButton(titleButtons, "", ShopGif("big"), this, ID_BIG_VIEW, 0);
-    new FXButton(titleButtons, "", ShopGif("mini"), this, ID_MINI_VIEW, 0);
+    new FXButton(titleButtons, "", kInterfaceSkin.Gif("detail"), this, ID_DETAIL_VIEW, 0);
+    new FXButton(titleButtons, "", kInterfaceSkin.Gif("big"), this, ID_BIG_VIEW, 0);
+    new FXButton(titleButtons, "", kInterfaceSkin.Gif("mini"), this, ID_MINI_VIEW, 0);
     m_tabs = new FXTabBook(content, nullptr, 0, LAYOUT_FILL_X | LAYOUT_FILL_Y);
     const char* tabIcons[] = {"bag_common1", "ds_upper"};
     for (size_t t = 0; t < m_lists.size(); ++t) {
-        new FXTabItem(m_tabs, "", ShopGif(tabIcons[t]), 0);
+        new FXTabItem(m_tabs, "", kInterfaceSkin.Gif(tabIcons[t]), 0);
         auto* page = new FXVerticalFrame(m_tabs, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 5, 5, 5, 5, 0, 0);
         m_lists[t] = new FXYItemList(page, this, ID_LIST, 0x3118c00 | LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0);
         m_lists[t]->setOwnerDialog(this);
@@ -158,12 +149,17 @@ FXNPCShopMenuDialog::FXNPCShopMenuDialog(FXApp* app, IItemBoxGame& game)
     m_message->setEditable(false);
     auto* bar = new FXHorizontalFrame(content, LAYOUT_FILL_X | LAYOUT_FIX_HEIGHT, 0, 0, 0, 27, 0, 0, 0, 0, 0, 0);
     bar->setBackColor(0xff87b7e1);
-    ShopButton(bar, this, ID_BASKET_IN, "basket_in");
-    ShopButton(bar, this, ID_BASKET_OUT, "basket_out");
-    m_total = new FXLabel(bar, "", ShopGif("basket_total"), LAYOUT_FILL_X | JUSTIFY_LEFT);
-    ShopButton(bar, this, ID_OK, "basket_ok");
-    ShopButton(bar, this, ID_CANCEL, "basket_cancel");
-    m_bannerIcons = {ShopGif("ad1"), ShopGif("ad2"), ShopGif("ad3")};
+    fxPackedPictureButton(bar, this, ID_BASKET_IN, "",
+                          {kInterfaceSkin.Gif("basket_in"), kInterfaceSkin.Gif("basket_in_pr")}, 0, kSilentButton);
+    fxPackedPictureButton(bar, this, ID_BASKET_OUT, "",
+                          {kInterfaceSkin.Gif("basket_out"), kInterfaceSkin.Gif("basket_out_pr")}, 0, kSilentButton);
+    m_total = new FXLabel(bar, "", kInterfaceSkin.Gif("basket_total"), LAYOUT_FILL_X | JUSTIFY_LEFT);
+    fxPackedPictureButton(bar, this, ID_OK, "", {kInterfaceSkin.Gif("basket_ok"), kInterfaceSkin.Gif("basket_ok_pr")},
+                          0, kSilentButton);
+    fxPackedPictureButton(bar, this, ID_CANCEL, "",
+                          {kInterfaceSkin.Gif("basket_cancel"), kInterfaceSkin.Gif("basket_cancel_pr")}, 0,
+                          kSilentButton);
+    m_bannerIcons = {kInterfaceSkin.Gif("ad1"), kInterfaceSkin.Gif("ad2"), kInterfaceSkin.Gif("ad3")};
     m_banner = new FXLabel(content, "", m_bannerIcons[0], LAYOUT_FILL_X);
 }
 

@@ -3,8 +3,6 @@
 #include "items/FXStorageBox.h"
 #include "platform/Trace.h"
 
-#include "DialogFoot.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -29,9 +27,9 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXStorageBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXStorageBox::ID_SELL, FXStorageBox::onCmdSell),
@@ -90,7 +88,7 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
     m_titleLabel->SetMaxScroll(2);
     m_titleLabel->SetDefaultString(GetUiString(331));
     m_titleLabel->setJustify(JUSTIFY_LEFT);
-    m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
+    m_bannerImages = {kInterfaceSkin.Gif("itembox_ad2"), kInterfaceSkin.Gif("itembox_ad1")};
 
     auto* outer = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kStorageTitleHeight, kWidth,
                                       kHeight - kStorageTitleHeight, 0, 0, 0, 0, 0, 0);
@@ -112,15 +110,15 @@ FXStorageBox::FXStorageBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& game)
 
     m_below = new FXVerticalFrame(outer, LAYOUT_EXPLICIT, 0, kStorageContentHeight, kWidth, 66, 0, 0, 0, 0, 0, 0);
     m_below->setBackColor(0);
-    m_banner = itemdialogs::AddDialogFoot(m_below, this, 0, kWidth,
-                                          {"storageboxunder1", "storageboxunder3", 7, kStorageBody, wood, true},
-                                          {{"storageboxunder21", 0, 116},
-                                           {"interior_btn", 8, 68, ID_INTERIOR},
-                                           {"storageboxunder22", 116, 39, ID_SELL},
-                                           {"storageboxunder23", 155, 3},
-                                           {"storageboxunder24", 158, 39, ID_CLOSE},
-                                           {"storageboxunder25", 197, 8}},
-                                          m_bannerImages[0], ID_BANNER);
+    m_banner = kInterfaceSkin.DialogFoot(m_below, this, 0, kWidth,
+                                         {"storageboxunder1", "storageboxunder3", 7, kStorageBody, wood, true},
+                                         {{"storageboxunder21", 0, 116},
+                                          {"interior_btn", 8, 68, ID_INTERIOR},
+                                          {"storageboxunder22", 116, 39, ID_SELL},
+                                          {"storageboxunder23", 155, 3},
+                                          {"storageboxunder24", 158, 39, ID_CLOSE},
+                                          {"storageboxunder25", 197, 8}},
+                                         m_bannerImages[0], ID_BANNER);
 }
 
 FXStorageBox::~FXStorageBox()

@@ -2,8 +2,6 @@
 // quote, the confirmation and the server's answer.
 #include "items/FXUnionBox.h"
 
-#include "DialogFoot.h"
-
 #include <algorithm>
 #include <array>
 
@@ -20,9 +18,9 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXScrollArea.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/FXYItemList.h"
-#include "world/InterfaceIcons.h"
 
 static const FXMapEntry FXItemWorkBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXItemWorkBox::ID_GO, FXItemWorkBox::onCmdGo),
@@ -102,25 +100,25 @@ FXItemWorkBox::FXItemWorkBox(FXApp* app, FXItemBox& inventory, IItemBoxGame& gam
     const auto& d = look.details;
     m_details = new FXCollectionItemDescription(panel, 4, 73, 185, 34, d[0], d[1], d[2], d[3], d[4]);
 
-    m_bannerImages = {itemdialogs::Gif("itembox_ad2"), itemdialogs::Gif("itembox_ad1")};
+    m_bannerImages = {kInterfaceSkin.Gif("itembox_ad2"), kInterfaceSkin.Gif("itembox_ad1")};
     // The repair box's bar has no web button.
-    const itemdialogs::FootLook foot{"unionboxunder1", "dealboxunder3", 7, look.body, {}, false};
-    const itemdialogs::FootPiece go{"dealboxunder22", 116, 26, ID_GO}, gap{"dealboxunder23", 142, 5},
+    const SkinFootLook foot{"unionboxunder1", "dealboxunder3", 7, look.body, {}, false};
+    const SkinBarPiece go{"dealboxunder22", 116, 26, ID_GO}, gap{"dealboxunder23", 142, 5},
         close{"dealboxunder24", 147, 49, ID_CLOSE}, end{"dealboxunder25", 196, 9};
     if (repair) {
         m_banner =
-            itemdialogs::AddDialogFoot(outer, this, 116, kWidth, foot,
-                                       {{"dealboxunder21", 0, 116}, go, gap, close, end}, m_bannerImages[0], ID_BANNER);
+            kInterfaceSkin.DialogFoot(outer, this, 116, kWidth, foot, {{"dealboxunder21", 0, 116}, go, gap, close, end},
+                                      m_bannerImages[0], ID_BANNER);
     } else {
-        m_banner = itemdialogs::AddDialogFoot(outer, this, 116, kWidth, foot,
-                                              {{"unionboxunder21", 0, 62},
-                                               {"complexbutn", 62, 49, ID_WEB, 0, &m_webButton},
-                                               {"dealboxunder23", 111, 5},
-                                               go,
-                                               gap,
-                                               close,
-                                               end},
-                                              m_bannerImages[0], ID_BANNER);
+        m_banner = kInterfaceSkin.DialogFoot(outer, this, 116, kWidth, foot,
+                                             {{"unionboxunder21", 0, 62},
+                                              {"complexbutn", 62, 49, ID_WEB, 0, &m_webButton},
+                                              {"dealboxunder23", 111, 5},
+                                              go,
+                                              gap,
+                                              close,
+                                              end},
+                                             m_bannerImages[0], ID_BANNER);
         m_webButton->disable();
     }
 }

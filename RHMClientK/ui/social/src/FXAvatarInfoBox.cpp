@@ -19,8 +19,8 @@
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXAvatarInfoBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXAvatarInfoBox::onPaint),
@@ -46,25 +46,12 @@ constexpr FXColor kLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6}
 constexpr FXColor kRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 constexpr FXColor kBand = 0xffd9e8ef, kFrame = 0xff7f8aa6, kLine = 0xffb0c4d0, kDark = 0xff2b3a55;
 
-FXIcon* Gif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
-
 FXLabel* Label(FXComposite* p, const std::string& text, FXint x, FXint y, FXint w, FXint h)
 {
     auto* l = new FXLabel(p, text, nullptr, JUSTIFY_LEFT | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
     l->setBackColor(0);
     l->setTextColor(kDark);
     return l;
-}
-
-FXButtonEx* MakeButton(FXComposite* p, FXObject* target, FXuint id, const std::string& base, FXint x, FXint y, FXint w,
-                       FXint h, const char* disabled = nullptr, const std::string& text = {})
-{
-    auto* b = new FXButtonEx(p, text, Gif(base), target, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(Gif(base + "_"));
-    if (disabled) b->setDisabledIcon(Gif(disabled));
-    b->setSounds(67, 18);
-    b->setBackColor(0);
-    return b;
 }
 
 FXint IconWidth(const FXIcon* icon) { return icon ? icon->getWidth() : 0; }
@@ -85,16 +72,16 @@ FXAvatarInfoBox::FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSk
     Label(body, GetUiString(701), 11, 34, 44, 14);
     m_levelNumber = Label(body, "", 55, 33, 42, 15);
     m_ratioLabel = Label(body, "", 161, 46, 42, 15);
-    new FXLabel(body, "", Gif("new_ava_levelup"), LAYOUT_EXPLICIT, 9, 47, 46, 18, 0, 0, 0, 0);
+    new FXLabel(body, "", kWidgetSkin.Gif("new_ava_levelup"), LAYOUT_EXPLICIT, 9, 47, 46, 18, 0, 0, 0, 0);
     Label(body, GetUiString(703), 11, 65, 44, 14);
     m_role = new FXTextField(body, 24, this, ID_ROLE, LAYOUT_EXPLICIT, 55, 64, 118, 15, 1, 1, 0, 0);
-    m_save = MakeButton(body, this, ID_SAVE, "new_ava_save", 175, 63, 34, 17);
+    m_save = kWidgetSkin.Button(body, this, ID_SAVE, "new_ava_save", 175, 63, 34, 17, kLargeButtonSounds);
     Label(body, GetUiString(704), 67, 86, 83, 16);
     for (int k = 0; k < 4; ++k) {
         const FXint y = 108 + 21 * k;
         char name[32];
         std::snprintf(name, sizeof name, "new_ava_flo%d", k + 1);
-        new FXLabel(body, "", Gif(name), LAYOUT_EXPLICIT, 17, y, 19, 15, 0, 0, 0, 0);
+        new FXLabel(body, "", kWidgetSkin.Gif(name), LAYOUT_EXPLICIT, 17, y, 19, 15, 0, 0, 0, 0);
         // The name keeps the row's left part; the bar is drawn beside it, never over it.
         m_flowerNames[static_cast<size_t>(k)] = Label(body, m_host->FlowerName(k), 43, y, kFlowerNameWidth, 15);
         m_counts[static_cast<size_t>(k)] = Label(body, "", 174, y, 37, 15);
@@ -113,27 +100,36 @@ FXAvatarInfoBox::FXAvatarInfoBox(FXApp* app, ISocialHost& host, const FXDialogSk
     m_lover = Label(body, "", 69, 238, 38, 14);
     Label(body, GetUiString(706), 114, 238, 58, 14);
     m_friends = Label(body, "", 173, 238, 36, 14);
-    m_friend = MakeButton(body, this, ID_FRIEND, "register_friend", 10, 263, 58, 18, "register_friend_d");
-    m_invite = MakeButton(body, this, ID_PARTY_INVITE, "partyregist", 73, 263, 58, 18, "partyregist_d");
-    m_info = MakeButton(body, this, ID_PARTY_INFO, "partyInfo", 73, 263, 58, 18, "partyInfo_d");
-    m_acceptOn = MakeButton(body, this, ID_PARTY_ACCEPT, "partyregiston", 73, 263, 58, 18);
-    m_acceptOff = MakeButton(body, this, ID_PARTY_ACCEPT, "partyregistoff", 73, 263, 58, 18);
+    m_friend = fxPictureButton(body, this, ID_FRIEND,
+                               kWidgetSkin.ButtonFaces("register_friend", "register_friend_", "register_friend_d"), 10,
+                               263, 58, 18, kLargeButtonSounds);
+    m_invite = fxPictureButton(body, this, ID_PARTY_INVITE,
+                               kWidgetSkin.ButtonFaces("partyregist", "partyregist_", "partyregist_d"), 73, 263, 58, 18,
+                               kLargeButtonSounds);
+    m_info =
+        fxPictureButton(body, this, ID_PARTY_INFO, kWidgetSkin.ButtonFaces("partyInfo", "partyInfo_", "partyInfo_d"),
+                        73, 263, 58, 18, kLargeButtonSounds);
+    m_acceptOn = kWidgetSkin.Button(body, this, ID_PARTY_ACCEPT, "partyregiston", 73, 263, 58, 18, kLargeButtonSounds);
+    m_acceptOff =
+        kWidgetSkin.Button(body, this, ID_PARTY_ACCEPT, "partyregistoff", 73, 263, 58, 18, kLargeButtonSounds);
     // The word stands on its plate: beside it, it would run out of the button's 34 pixels.
-    m_jailButton = new FXButtonEx(body, GetUiString(1056), Gif("black_normal"), this, ID_JAIL,
+    m_jailButton = new FXButtonEx(body, GetUiString(1056), kWidgetSkin.Gif("black_normal"), this, ID_JAIL,
                                   TEXT_OVER_ICON | LAYOUT_EXPLICIT, 175, 63, 34, 17);
-    m_jailButton->setPressedIcon(Gif("black_press"));
-    m_jailButton->setDisabledIcon(Gif("black_normal_d"));
+    m_jailButton->setPressedIcon(kWidgetSkin.Gif("black_press"));
+    m_jailButton->setDisabledIcon(kWidgetSkin.Gif("black_normal_d"));
     m_jailButton->setBackColor(0);
-    m_detail = MakeButton(body, this, ID_DETAIL, "detailuserinfoi", 136, 263, 72, 18, "detailuserinfoi_d");
+    m_detail = fxPictureButton(body, this, ID_DETAIL,
+                               kWidgetSkin.ButtonFaces("detailuserinfoi", "detailuserinfoi_", "detailuserinfoi_d"), 136,
+                               263, 72, 18, kLargeButtonSounds);
     m_detail->setText(GetUiString(1058));
-    m_star = Gif("new_ava_star");
-    m_emptyStar = Gif("new_ava_star_");
+    m_star = kWidgetSkin.Gif("new_ava_star");
+    m_emptyStar = kWidgetSkin.Gif("new_ava_star_");
     for (int k = 0; k < 4; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "new_ava_bar%d", k + 1);
-        m_barIcons[static_cast<size_t>(k)] = Gif(name);
+        m_barIcons[static_cast<size_t>(k)] = kWidgetSkin.Gif(name);
     }
-    m_levelBar = Gif("new_ava_levelbar");
+    m_levelBar = kWidgetSkin.Gif("new_ava_levelbar");
     for (FXButtonEx* b : {m_friend, m_invite, m_info, m_acceptOn, m_acceptOff, m_jailButton}) setShown(b, false, false);
 }
 

@@ -11,8 +11,8 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/FXTextField.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXCharacterEditDialogMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXCharacterEditDialog::onPaint),
@@ -42,23 +42,6 @@ constexpr FXuint kBoxStyle = 0x10200000;
 constexpr float kStepSeconds = 0.1f, kStepAngle = 0.05f, kRadius = 100.0f;
 constexpr float kPi = 3.14159265f;
 
-FXIcon* EditGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
-
-void Skin(FXComposite* p, const char* name, FXint x, FXint y, FXint w, FXint h)
-{
-    auto* l = new FXLabel(p, "", EditGif(name), LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
-    l->setBackColor(0);
-}
-
-FXButtonEx* Toggle(FXComposite* p, FXObject* target, FXuint id, const std::string& base, FXint x, FXint y, FXint w,
-                   FXint h)
-{
-    auto* b = new FXButtonEx(p, "", EditGif(base), target, id, LAYOUT_EXPLICIT, x, y, w, h);
-    b->setPressedIcon(EditGif(base + "_on"));
-    b->setBackColor(0);
-    return b;
-}
-
 } // namespace
 
 FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICharacterStage& stage)
@@ -74,38 +57,47 @@ FXCharacterEditDialog::FXCharacterEditDialog(FXApp* app, ISocialHost& host, ICha
     m_savedBox =
         new FXTarvoMessageBox(app, title, GetUiString(kSavedText), this, ID_SAVE, kBoxStyle, 0, 0, 1, 1, 0, nullptr);
     // The stage fills the middle; the skins frame it.
-    Skin(this, "ci_l_bar", 0, 0, 40, 520);
-    Skin(this, "ci_tarvo", 40, 0, 200, 60);
-    Skin(this, "ci_r_bar", 760, 0, 40, 520);
-    Skin(this, "ci_title", 40, 430, 420, 24);
-    Skin(this, "ci_btn_1", 40, 454, 40, 40);
-    m_manButton = Toggle(this, this, ID_MAN, "ci_man", 80, 454, 40, 40);
-    m_womanButton = Toggle(this, this, ID_WOMAN, "ci_woman", 120, 454, 40, 40);
-    Skin(this, "ci_btn_2", 160, 454, 20, 40);
-    m_skins[0] = Toggle(this, this, ID_WHITE, "ci_w", 180, 454, 30, 40);
-    m_skins[1] = Toggle(this, this, ID_YELLOW, "ci_y", 210, 454, 30, 40);
-    m_skins[2] = Toggle(this, this, ID_BLACK, "ci_b", 240, 454, 30, 40);
-    auto* sliderBack = new FXLabel(this, "", EditGif("ci_btn_sli"), LAYOUT_EXPLICIT, 270, 454, 190, 40, 0, 0, 0, 0);
+    kWidgetSkin.Picture(this, "ci_l_bar", 0, 0, 40, 520);
+    kWidgetSkin.Picture(this, "ci_tarvo", 40, 0, 200, 60);
+    kWidgetSkin.Picture(this, "ci_r_bar", 760, 0, 40, 520);
+    kWidgetSkin.Picture(this, "ci_title", 40, 430, 420, 24);
+    kWidgetSkin.Picture(this, "ci_btn_1", 40, 454, 40, 40);
+    m_manButton = fxPictureButton(this, this, ID_MAN, kWidgetSkin.ButtonFaces("ci_man", "ci_man_on", ""), 80, 454, 40,
+                                  40, kSilentButton);
+    m_womanButton = fxPictureButton(this, this, ID_WOMAN, kWidgetSkin.ButtonFaces("ci_woman", "ci_woman_on", ""), 120,
+                                    454, 40, 40, kSilentButton);
+    kWidgetSkin.Picture(this, "ci_btn_2", 160, 454, 20, 40);
+    m_skins[0] = fxPictureButton(this, this, ID_WHITE, kWidgetSkin.ButtonFaces("ci_w", "ci_w_on", ""), 180, 454, 30, 40,
+                                 kSilentButton);
+    m_skins[1] = fxPictureButton(this, this, ID_YELLOW, kWidgetSkin.ButtonFaces("ci_y", "ci_y_on", ""), 210, 454, 30,
+                                 40, kSilentButton);
+    m_skins[2] = fxPictureButton(this, this, ID_BLACK, kWidgetSkin.ButtonFaces("ci_b", "ci_b_on", ""), 240, 454, 30, 40,
+                                 kSilentButton);
+    auto* sliderBack =
+        new FXLabel(this, "", kWidgetSkin.Gif("ci_btn_sli"), LAYOUT_EXPLICIT, 270, 454, 190, 40, 0, 0, 0, 0);
     sliderBack->setBackColor(0);
     m_slider = new FXSlider(this, this, ID_BODY_SIZE, SLIDER_HORIZONTAL | LAYOUT_EXPLICIT, 270 + 47, 454 + 7, 67, 10);
     m_slider->setRange(1, 5);
     m_slider->setValue(3);
-    Skin(this, "ci_bottom", 40, 494, 420, 26);
-    Skin(this, "ci_title_r", 460, 430, 300, 24);
-    m_save = Toggle(this, this, ID_SAVE, "ci_save", 460, 454, 100, 40);
-    Skin(this, "ci_btn_m", 560, 454, 40, 40);
-    m_exit = Toggle(this, this, ID_EXIT, "ci_exit", 600, 454, 100, 40);
-    Skin(this, "ci_btn_r", 700, 454, 60, 40);
-    Skin(this, "ci_bottom_r", 460, 494, 300, 26);
-    Skin(this, "ci_border_l", 0, 520, 40, 80);
-    Skin(this, "ci_nick", 40, 520, 120, 80);
-    auto* field = new FXLabel(this, "", EditGif("ci_nick_field"), LAYOUT_EXPLICIT, 160, 520, 200, 80, 0, 0, 0, 0);
+    kWidgetSkin.Picture(this, "ci_bottom", 40, 494, 420, 26);
+    kWidgetSkin.Picture(this, "ci_title_r", 460, 430, 300, 24);
+    m_save = fxPictureButton(this, this, ID_SAVE, kWidgetSkin.ButtonFaces("ci_save", "ci_save_on", ""), 460, 454, 100,
+                             40, kSilentButton);
+    kWidgetSkin.Picture(this, "ci_btn_m", 560, 454, 40, 40);
+    m_exit = fxPictureButton(this, this, ID_EXIT, kWidgetSkin.ButtonFaces("ci_exit", "ci_exit_on", ""), 600, 454, 100,
+                             40, kSilentButton);
+    kWidgetSkin.Picture(this, "ci_btn_r", 700, 454, 60, 40);
+    kWidgetSkin.Picture(this, "ci_bottom_r", 460, 494, 300, 26);
+    kWidgetSkin.Picture(this, "ci_border_l", 0, 520, 40, 80);
+    kWidgetSkin.Picture(this, "ci_nick", 40, 520, 120, 80);
+    auto* field =
+        new FXLabel(this, "", kWidgetSkin.Gif("ci_nick_field"), LAYOUT_EXPLICIT, 160, 520, 200, 80, 0, 0, 0, 0);
     field->setBackColor(0);
     m_name = new FXTextField(this, 12, this, 0, TEXTFIELD_READONLY | LAYOUT_EXPLICIT, 170, 550, 180, 18);
     m_name->setTextColor(0xff1a392b);
-    Skin(this, "ci_nick_r", 360, 520, 40, 80);
-    Skin(this, "ci_nick_bar", 400, 520, 360, 80);
-    Skin(this, "ci_border_r", 760, 520, 40, 80);
+    kWidgetSkin.Picture(this, "ci_nick_r", 360, 520, 40, 80);
+    kWidgetSkin.Picture(this, "ci_nick_bar", 400, 520, 360, 80);
+    kWidgetSkin.Picture(this, "ci_border_r", 760, 520, 40, 80);
     addAccelerator(MKHOTKEY(0, KEY::Return), ID_RETURN);
     addAccelerator(MKHOTKEY(0, KEY::Escape), ID_EXIT);
     pressSex(true);

@@ -11,8 +11,8 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXList.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXPartyDialogBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXPartyDialogBox::ID_RELEASE, FXPartyDialogBox::onCmdRelease),
@@ -29,18 +29,6 @@ constexpr SSMACHINEID kPartyNone = SSMACHINEID::None;
 constexpr int kPartyNoticeTitle = 35, kInvited = 627, kRefused = 725, kDissolved = 628, kLeft = 629, kJoined = 633;
 constexpr int kResultTexts[] = {634, 726, 727, 724}; // codes 5 to 8
 constexpr FXuint kNoticeMs = 5000;
-
-FXIcon* PartyGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
-
-FXButtonEx* Button(FXComposite* p, FXObject* target, FXuint id, const std::string& base, FXint x)
-{
-    auto* b = new FXButtonEx(p, "", PartyGif(base), target, id, LAYOUT_EXPLICIT, x, 10, 58, 18);
-    b->setPressedIcon(PartyGif(base + "_"));
-    b->setDisabledIcon(PartyGif(base + "_d"));
-    b->setSounds(67, 18);
-    b->setBackColor(0);
-    return b;
-}
 
 void Notice(FXObject* owner, const std::string& text)
 {
@@ -60,8 +48,8 @@ FXPartyDialogBox::FXPartyDialogBox(FXApp* app, ISocialHost& host, const FXDialog
     : FXSkinDialog(app, "", skin, kPartyDialogOptions, 0, 0, kWidth, kHeight, 2, 2, kWidth - 4, 20), m_host(&host)
 {
     setBackColor(0xff141414);
-    auto* centre =
-        new FXLabel(this, "", PartyGif("party_center"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0);
+    auto* centre = new FXLabel(this, "", kWidgetSkin.Gif("party_center"), LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96,
+                               0, 0, 0, 0);
     (void)centre;
     auto* frame = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight, kWidth, 96, 0, 0, 0, 0, 0, 0);
     frame->setBackColor(0);
@@ -72,12 +60,18 @@ FXPartyDialogBox::FXPartyDialogBox(FXApp* app, ISocialHost& host, const FXDialog
     m_list->setTextColor(0xff000000);
     auto* bottom = new FXVerticalFrame(this, LAYOUT_EXPLICIT, 0, kTitleHeight + 96, kWidth, 38, 0, 0, 0, 0, 0, 0);
     bottom->setBackColor(0);
-    new FXLabel(bottom, "", PartyGif("party_bottom"), LAYOUT_EXPLICIT, 0, 0, kWidth, 38, 0, 0, 0, 0);
-    m_release = Button(bottom, this, ID_RELEASE, "partyrelease", 10);
-    m_refresh = Button(bottom, this, ID_REFRESH, "partyinforefresh", 81);
-    m_detail = Button(bottom, this, ID_DETAIL, "DetailUserInfo", 152);
-    m_leaderIcon = PartyGif("party_arrow");
-    m_memberIcon = PartyGif("party_arrowd");
+    new FXLabel(bottom, "", kWidgetSkin.Gif("party_bottom"), LAYOUT_EXPLICIT, 0, 0, kWidth, 38, 0, 0, 0, 0);
+    m_release = fxPictureButton(bottom, this, ID_RELEASE,
+                                kWidgetSkin.ButtonFaces("partyrelease", "partyrelease_", "partyrelease_d"), 10, 10, 58,
+                                18, kLargeButtonSounds);
+    m_refresh = fxPictureButton(bottom, this, ID_REFRESH,
+                                kWidgetSkin.ButtonFaces("partyinforefresh", "partyinforefresh_", "partyinforefresh_d"),
+                                81, 10, 58, 18, kLargeButtonSounds);
+    m_detail = fxPictureButton(bottom, this, ID_DETAIL,
+                               kWidgetSkin.ButtonFaces("DetailUserInfo", "DetailUserInfo_", "DetailUserInfo_d"), 152,
+                               10, 58, 18, kLargeButtonSounds);
+    m_leaderIcon = kWidgetSkin.Gif("party_arrow");
+    m_memberIcon = kWidgetSkin.Gif("party_arrowd");
 }
 
 FXPartyDialogBox::~FXPartyDialogBox() = default;

@@ -15,9 +15,9 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXSkillBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXSkillBox::onPaint),
@@ -39,8 +39,6 @@ constexpr FXint kCountBoxHeight = 11;
 constexpr FXColor kSkillLeftWood[] = {0xffd8d6d6, 0xff050d27, 0xff0a1a53, 0xff7f8aa6};
 constexpr FXColor kSkillRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0xff7f8aa6};
 
-FXIcon* SkillGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
-
 } // namespace
 
 FXSkillBox::FXSkillBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
@@ -51,17 +49,16 @@ FXSkillBox::FXSkillBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
     new FXWoodLike(body, 0, 0, 7, 264, kSkillLeftWood, FXWoodLike::LEFT_EDGE);
     new FXWoodLike(body, 94, 0, 7, 264, kSkillRightWood, FXWoodLike::RIGHT_EDGE);
     new FXWoodLike(body, 0, 264, 100, 7, kSkillLeftWood, FXWoodLike::BOTTOM_EDGE);
-    m_give = new FXButtonEx(body, "", SkillGif("skillbox_give"), this, ID_GIVE, LAYOUT_EXPLICIT, 12, 241, 76, 21);
-    m_give->setPressedIcon(SkillGif("skillbox_give_"));
-    m_give->setDisabledIcon(SkillGif("skillbox_give_"));
-    m_give->setBackColor(0);
+    m_give = fxPictureButton(body, this, ID_GIVE,
+                             kWidgetSkin.ButtonFaces("skillbox_give", "skillbox_give_", "skillbox_give_"), 12, 241, 76,
+                             21, kSilentButton);
     for (int k = 0; k < kSkills; ++k) {
         const auto i = static_cast<size_t>(k);
         char name[32];
         std::snprintf(name, sizeof name, "skillbox_icon%d", k + 1);
-        m_normal[i] = SkillGif(name);
-        m_disabled[i] = SkillGif(std::string(name) + "_d");
-        m_pressed[i] = SkillGif(std::string(name) + "_");
+        m_normal[i] = kWidgetSkin.Gif(name);
+        m_disabled[i] = kWidgetSkin.Gif(std::string(name) + "_d");
+        m_pressed[i] = kWidgetSkin.Gif(std::string(name) + "_");
         auto* b = new FXButtonExEnableDND(k == 0 ? 0 : 24 + k, body, "", nullptr, nullptr, nullptr, this,
                                           static_cast<FXSelector>(ID_SKILL0 + k), LAYOUT_EXPLICIT, k % 2 == 0 ? 10 : 52,
                                           4 + 39 * (k / 2), 38, 38);
@@ -70,8 +67,8 @@ FXSkillBox::FXSkillBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
         b->setTipText(std::string("\t") + GetUiString(kFirstTip + k));
         m_buttons[i] = b;
     }
-    m_background = SkillGif("skillbox_bg");
-    m_countBox = SkillGif("skillbox_numberbox");
+    m_background = kWidgetSkin.Gif("skillbox_bg");
+    m_countBox = kWidgetSkin.Gif("skillbox_numberbox");
 }
 
 FXSkillBox::~FXSkillBox() = default;

@@ -16,8 +16,8 @@
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXWoodLike.h"
+#include "widgets/DialogKit.h"
 #include "widgets/FXTarvoMessageBox.h"
-#include "widgets/WidgetPictures.h"
 
 static const FXMapEntry FXLoginInfoBoxMap[] = {
     TFX_MAPFUNC(SEL_PAINT, 0, FXLoginInfoBox::onPaint),
@@ -46,8 +46,6 @@ constexpr FXColor kLocationRightWood[] = {0xffa0a1a1, 0xff040510, 0xff040715, 0x
 // The jail rooms one is sent to, and the tail of their codes.
 constexpr const char* kJailRooms[] = {"0010117", "0010310", "0010518"};
 
-FXIcon* LocationGif(const std::string& name) { return LoadWidgetPicture(name.c_str(), true); }
-
 FXLabel* CardLabel(FXComposite* p, FXint x, FXint y, FXint w, FXint h)
 {
     auto* l = new FXLabel(p, "", nullptr, 0x83C0 | LAYOUT_EXPLICIT, x, y, w, h, 0, 0, 0, 0);
@@ -75,14 +73,14 @@ int AnswerQuestionBox(FXObject* target, int answer, FXTarvoMessageBox*)
 FXLoginInfoBox::FXLoginInfoBox(FXApp* app, ISocialHost& host)
     : FXSkinDialog(app, "", FXDialogSkin{}, 0xfe0000, 0, 0, kWidth, kHeight, 0, 0, 0, 0), m_host(&host)
 {
-    new FXLabel(this, "", LocationGif("logininfo_head"), LAYOUT_EXPLICIT, 0, 0, 226, 10, 0, 0, 0, 0);
-    new FXLabel(this, "", LocationGif("logininfo_left"), LAYOUT_EXPLICIT, 0, 10, 5, 134, 0, 0, 0, 0);
-    new FXLabel(this, "", LocationGif("logininfo_right"), LAYOUT_EXPLICIT, 220, 10, 6, 134, 0, 0, 0, 0);
-    new FXLabel(this, "", LocationGif("logininfo_bottom"), LAYOUT_EXPLICIT, 0, 144, 226, 5, 0, 0, 0, 0);
+    new FXLabel(this, "", kWidgetSkin.Gif("logininfo_head"), LAYOUT_EXPLICIT, 0, 0, 226, 10, 0, 0, 0, 0);
+    new FXLabel(this, "", kWidgetSkin.Gif("logininfo_left"), LAYOUT_EXPLICIT, 0, 10, 5, 134, 0, 0, 0, 0);
+    new FXLabel(this, "", kWidgetSkin.Gif("logininfo_right"), LAYOUT_EXPLICIT, 220, 10, 6, 134, 0, 0, 0, 0);
+    new FXLabel(this, "", kWidgetSkin.Gif("logininfo_bottom"), LAYOUT_EXPLICIT, 0, 144, 226, 5, 0, 0, 0, 0);
     auto* title = new FXButtonEx(this, "", nullptr, nullptr, ID_TITLE_BUTTON, LAYOUT_EXPLICIT, 0, 0, 205, 28);
     title->setBackColor(0);
     auto* close =
-        new FXButtonEx(this, "", LocationGif("officialbb_close"), this, ID_CLOSE, LAYOUT_EXPLICIT, 205, 11, 9, 9);
+        new FXButtonEx(this, "", kWidgetSkin.Gif("officialbb_close"), this, ID_CLOSE, LAYOUT_EXPLICIT, 205, 11, 9, 9);
     close->setTipText(std::string("\t") + GetUiString(4));
     close->setBackColor(0);
     m_count = CardLabel(this, 11, 37, 197, 16);
@@ -181,13 +179,13 @@ FXGoToJailBox::FXGoToJailBox(FXApp* app, ISocialHost& host, const FXDialogSkin& 
         auto* l = new FXLabel(body, GetUiString(text), nullptr, LAYOUT_EXPLICIT, x, 20, 77, 75, 0, 0, 0, 0);
         l->setBackColor(0);
     }
-    auto* confirm =
-        new FXButtonEx(body, "", LocationGif("new_room_confirm"), this, ID_CONFIRM, LAYOUT_EXPLICIT, 190, 20, 77, 75);
-    confirm->setPressedIcon(LocationGif("new_room_confirm_"));
+    auto* confirm = new FXButtonEx(body, "", kWidgetSkin.Gif("new_room_confirm"), this, ID_CONFIRM, LAYOUT_EXPLICIT,
+                                   190, 20, 77, 75);
+    confirm->setPressedIcon(kWidgetSkin.Gif("new_room_confirm_"));
     confirm->setBackColor(0);
-    auto* cancel = new FXButtonEx(body, "", LocationGif("new_room_cancel"), this, ID_CANCEL_JAIL, LAYOUT_EXPLICIT, 235,
-                                  20, 77, 75);
-    cancel->setPressedIcon(LocationGif("new_room_cancel_"));
+    auto* cancel = new FXButtonEx(body, "", kWidgetSkin.Gif("new_room_cancel"), this, ID_CANCEL_JAIL, LAYOUT_EXPLICIT,
+                                  235, 20, 77, 75);
+    cancel->setPressedIcon(kWidgetSkin.Gif("new_room_cancel_"));
     cancel->setBackColor(0);
     m_days = new FXComboBox(body, 4, this, ID_DAYS, COMBOBOX_STATIC | LAYOUT_EXPLICIT, 56, 48, 40, 18);
     m_hours = new FXComboBox(body, 4, this, ID_HOURS, COMBOBOX_STATIC | LAYOUT_EXPLICIT, 147, 48, 50, 18);

@@ -68,9 +68,6 @@ public:
     // The screen the icon picker is placed on.
     static constexpr FXint kScreenWidth = 800;
     static constexpr FXint kScreenHeight = 600;
-    // The buttons' sounds (pointer entering, pressed).
-    static constexpr FXushort kEnterSound = 67;
-    static constexpr FXushort kPressSound = 18;
 
     FXChattingTextFieldDialog(FXApp* app, const FXChatBarPictures& pictures, chat::IChatLineHost& host,
                               chat::IChatCalls& calls, FXFont* lineFont);
