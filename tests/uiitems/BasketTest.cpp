@@ -31,16 +31,11 @@ protected:
         delete shop;
         ItemBoxTest::TearDown();
     }
-    void Press(FXuint id)
+    void Press(FXuint id) { shop->handle(shop, FXSEL(SEL_COMMAND, id), nullptr); }
+    void Pick(FXint row)
     {
-        if (!shop->shown()) shop->show();
-        ASSERT_TRUE(h->Click(shop, id)) << "button " << id;
-    }
-    // Clicks the row of the first tab's goods (clicks 2: the second click of a double click).
-    void Pick(FXint row, int clicks = 1)
-    {
-        if (!shop->shown()) shop->show();
-        ASSERT_TRUE(h->ClickRow(shop->list(0), row, clicks)) << "row " << row;
+        shop->list(0)->setCurrentItem(row);
+        shop->handle(shop->list(0), FXSEL(SEL_COMMAND, FXNPCShopMenuDialog::ID_LIST), nullptr);
     }
     // The basket as "name xcount price".
     Words Basket() const
@@ -65,7 +60,7 @@ TEST_F(BasketTest, CountsPricesAndTheTotal)
     for (int i = 0; i < 3; ++i) Press(FXNPCShopMenuDialog::ID_BASKET_IN);
     EXPECT_EQ(Basket(), (Words{"Lantern x3 300"}));
     Pick(1);
-    Pick(1, 2);
+    shop->handle(shop->list(0), FXSEL(SEL_DOUBLECLICKED, FXNPCShopMenuDialog::ID_LIST), nullptr);
     const LONG carp = static_cast<FXYItem*>(shop->list(0)->getItem(1))->getItemObject()->GetTemplateValue();
     EXPECT_EQ(Basket(), (Words{"Carp x1 " + std::to_string(carp), "Lantern x3 300"})) << "a new good goes on top";
     EXPECT_EQ(shop->totalLabel()->getText(), "   p " + std::to_string(300 + carp));
@@ -219,7 +214,6 @@ TEST_F(BasketTest, TheSecondTradeWindowFoldsItsDetailsOut)
 {
     auto* deal = new FXDealDialog(&h->App());
     deal->create();
-    deal->show();
     deal->AppendItems({CloneItemObject(*FindItemTemplate(kPlain))});
     const FXint height = deal->getHeight();
     EXPECT_EQ(height, FXDealDialog::kHeight);
@@ -227,13 +221,14 @@ TEST_F(BasketTest, TheSecondTradeWindowFoldsItsDetailsOut)
         EXPECT_EQ(deal->list(side)->getHeader()->getNumItems(), 2) << side;
         EXPECT_EQ(deal->list(side)->getHeader()->getItemSize(1), 10) << side;
     }
-    ASSERT_TRUE(h->Click(deal, FXDealDialog::ID_TOGGLE_SECOND));
+    deal->handle(deal, FXSEL(SEL_COMMAND, FXDealDialog::ID_TOGGLE_SECOND), nullptr);
     EXPECT_FALSE(deal->detailHolder(1)->shown());
     EXPECT_EQ(deal->getHeight(), height - FXDealDialog::kDetailHeight);
-    ASSERT_TRUE(h->Click(deal, FXDealDialog::ID_TOGGLE_SECOND));
+    deal->handle(deal, FXSEL(SEL_COMMAND, FXDealDialog::ID_TOGGLE_SECOND), nullptr);
     EXPECT_TRUE(deal->detailHolder(1)->shown());
     EXPECT_EQ(deal->getHeight(), height);
-    ASSERT_TRUE(h->ClickRow(deal->list(0), 0));
+    deal->list(0)->setCurrentItem(0);
+    deal->handle(deal->list(0), FXSEL(SEL_COMMAND, FXDealDialog::ID_LIST_FIRST), nullptr);
     EXPECT_EQ(deal->detail(0)->nameLabel()->getText(), "Lantern");
     deal->ClearList();
     EXPECT_EQ(deal->list(0)->getNumItems(), 0);

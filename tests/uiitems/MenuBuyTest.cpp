@@ -100,9 +100,10 @@ protected:
             lines.push_back(good(Dress(part), " price=100 set=" + std::to_string(kSet)));
         return lines;
     }
-    // Makes the good's row current in its tab.
+    // Clicks the good's row in its tab (its tab first), the notices before it closed.
     void Pick(LONG id)
     {
+        DeleteAllMessageBoxes();
         for (int tab = 0; tab < FXMenuBox::kTabs; ++tab)
             for (FXint row = 0; row < menu->list(tab)->getNumItems(); ++row)
                 if (static_cast<FXYItem*>(menu->list(tab)->getItem(row))->getItemObject()->id == id) {
@@ -123,6 +124,7 @@ protected:
     }
     void PressBuySet()
     {
+        DeleteAllMessageBoxes(); // the last notice closed
         ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_BUY_SET));
         h->Clock().Advance(FXMenuBox::kPressGapMs);
     }

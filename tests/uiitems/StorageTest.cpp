@@ -266,6 +266,7 @@ TEST_F(StorageTest, SellingAndTakingOut)
     ClickStored(0, 2);
     EXPECT_EQ(LastBox(), GetUiString(210));
     EXPECT_EQ(StoredRows().size(), 1u);
+    DeleteAllMessageBoxes();
     box->ClearAll();
     ClickStored(0);
     ClickStored(0, 2);
