@@ -13,9 +13,12 @@
 //
 // The pointer's own messages (clicks, presses and releases) are judged for every
 // widget, and so are a button's command and a list's messages: they answer that input
-// whatever state they are in. Other messages come only in a state the check does not
-// set up (a slider with room to move, a combo box's chosen row, an editable field, an
-// animation at its end) and are not judged.
+// whatever state they are in. Sliders, combo boxes and text fields are judged for their
+// command and change messages in the state a player meets them in use: a slider with
+// room to move (its head dragged and its slot clicked), a combo box with a row to
+// choose (its pane opened and the row clicked, then Enter in its field), a field that
+// takes typing. Each is put back as it was. Other messages come only in a state the
+// check does not set up (an animation at its end) and are not judged.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -27,7 +30,11 @@
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXItemListBase.h"
 #include "tarvofox/FXLabel.h"
+#include "tarvofox/FXList.h"
 #include "tarvofox/FXObject.h"
+#include "tarvofox/FXPopup.h"
+#include "tarvofox/FXSlider.h"
+#include "tarvofox/FXTextField.h"
 #include "tarvofox/FXWindow.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "widgets/FXTarvoMessageBox.h"
@@ -89,6 +96,89 @@ void Send(FXWindow* w, FXuint type, FXEvent ev)
     w->handle(w, FXSEL(type, 0), &ev);
 }
 
+// A left press and release at the window's point, with a drag between them when `drag`.
+void Click(FXWindow* w, FXint x, FXint y, bool drag = false)
+{
+    FXEvent press = At(w, SEL_LEFTBUTTONPRESS, x - w->getWidth() / 2, y - w->getHeight() / 2);
+    press.code = 1;
+    press.click_count = 1;
+    press.click_button = 1;
+    press.state = LEFTBUTTONMASK;
+    Send(w, SEL_LEFTBUTTONPRESS, press);
+    if (drag) {
+        FXEvent move = At(w, SEL_MOTION, x - w->getWidth() / 2 + 5, y - w->getHeight() / 2 + 5);
+        move.state = LEFTBUTTONMASK;
+        move.moved = true;
+        Send(w, SEL_MOTION, move);
+    }
+    FXEvent release = press;
+    release.type = SEL_LEFTBUTTONRELEASE;
+    release.state = 0;
+    Send(w, SEL_LEFTBUTTONRELEASE, release);
+}
+
+void Key(FXWindow* w, FXuint code, const char* text)
+{
+    FXEvent ev = At(w, SEL_KEYPRESS);
+    ev.code = code;
+    ev.text = text;
+    ev.textLength = static_cast<FXint>(std::string(text).size());
+    Send(w, SEL_KEYPRESS, ev);
+    Send(w, SEL_KEYRELEASE, ev);
+}
+
+// A slider with room to move: its head dragged, its slot clicked on both sides.
+void DriveSlider(FXSlider* slider)
+{
+    const FXint lo = slider->getMinimum(), hi = slider->getMaximum(), value = slider->getValue();
+    slider->setRange(0, 100);
+    slider->setValue(50);
+    const FXint head = slider->headPosition() + slider->headSize() / 2;
+    const bool vertical = slider->isVertical();
+    const FXint across = vertical ? slider->getWidth() / 2 : slider->getHeight() / 2;
+    auto at = [&](FXint along, bool drag) {
+        if (vertical) Click(slider, across, along, drag);
+        else Click(slider, along, across, drag);
+    };
+    at(head, true);
+    at(0, false);
+    at((vertical ? slider->getHeight() : slider->getWidth()) - 1, false);
+    slider->setRange(lo, hi);
+    slider->setValue(value);
+}
+
+// A combo box with a row to choose: its pane opened by its button, the row clicked,
+// then Enter in its field when it takes typing.
+void DriveComboBox(FXComboBox* combo)
+{
+    const FXint current = combo->getCurrentItem();
+    const std::string text = combo->getText();
+    const bool empty = combo->getNumItems() == 0;
+    if (empty) combo->appendItem("row");
+    for (FXWindow* c = combo->getFirst(); c; c = c->getNext())
+        if (dynamic_cast<FXButton*>(c)) Click(c, c->getWidth() / 2, c->getHeight() / 2);
+    FXList* list = combo->getList();
+    list->layout();
+    if (list->getNumItems() > 0) Click(list, list->getWidth() / 2, list->getItemHeight() / 2);
+    if (combo->isPaneShown()) combo->handle(combo, FXSEL(SEL_COMMAND, FXComboBox::ID_BUTTON), nullptr);
+    if (FXTextField* field = combo->getField(); field && field->isEditable()) Key(field, KEY::Return, "");
+    if (empty) combo->clearItems();
+    if (!empty && current >= 0) combo->setCurrentItem(current);
+    combo->setText(text);
+}
+
+// A field that takes typing: a letter typed, then Enter.
+void DriveTextField(FXTextField* field)
+{
+    const bool editable = field->isEditable();
+    const std::string text = field->getText();
+    field->setEditable(true);
+    Key(field, 0, "a"); // typed text comes with no key code
+    Key(field, KEY::Return, "");
+    field->setText(text);
+    field->setEditable(editable);
+}
+
 // What the widget sends its target for a player's input.
 std::set<FXuint> SentOnInput(FXWindow* w)
 {
@@ -141,6 +231,10 @@ std::set<FXuint> SentOnInput(FXWindow* w)
     Send(w, SEL_FOCUSOUT, At(w, SEL_FOCUSOUT));
     Send(w, SEL_LEAVE, At(w, SEL_LEAVE));
     if (w->grabbed()) w->ungrab();
+    if (auto* slider = dynamic_cast<FXSlider*>(w)) DriveSlider(slider);
+    if (auto* combo = dynamic_cast<FXComboBox*>(w)) DriveComboBox(combo);
+    if (auto* field = dynamic_cast<FXTextField*>(w)) DriveTextField(field);
+    if (w->grabbed()) w->ungrab();
     w->setTarget(target);
     if (!enabled) w->disable();
     // A list tells its target of clicks on its rows; an empty one has no row to click.
@@ -190,8 +284,10 @@ bool FromThePointer(FXuint type)
 // Whether the check judges the message the widget is mapped for (see above).
 bool Judged(const FXWindow* w, FXuint type)
 {
+    const bool inUse =
+        dynamic_cast<const FXSlider*>(w) || dynamic_cast<const FXComboBox*>(w) || dynamic_cast<const FXTextField*>(w);
     return FromThePointer(type) || (type == SEL_COMMAND && dynamic_cast<const FXButton*>(w)) ||
-           dynamic_cast<const FXItemListBase*>(w);
+           dynamic_cast<const FXItemListBase*>(w) || (inUse && (type == SEL_COMMAND || type == SEL_CHANGED));
 }
 
 // "Class: message id N (widget class)" for each entry whose widget never sends it.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "ProgramWiring.h"
 #include "Recorder.h"
 #include "SampleInstall.h"
+#include "SampleMainWindow.h"
 #include "SampleTravel.h"
 #include "ToolkitOnRenderer.h"
 #include "TravelServices.h"
@@ -32,6 +34,7 @@
 #include "scene/ItemFiles.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXFont.h"
+#include "tarvofox/FXIcon.h"
 #include "tarvofox/FXIconList.h"
 #include "tarvofox/FXLabel.h"
 #include "tarvofox/FXTopWindow.h"
@@ -40,6 +43,7 @@
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
 #include "widgets/FXTarvoMessageBox.h"
+#include "widgets/WidgetPictures.h"
 #include "world/Frame.h"
 #include "world/InterfaceIcons.h"
 #include "world/RenderView.h"
@@ -52,6 +56,32 @@ namespace dialogtest {
 namespace {
 
 DialogHarness* g_current = nullptr;
+
+// On the recording table nothing loads a picture's pixels, so an interface picture
+// would be 0 x 0 and a button made of one could never be clicked. The widgets' pictures
+// get the sample installation's sizes there instead, each on a texture of its own.
+std::map<std::string, std::unique_ptr<FXIcon>>& SizedPictures()
+{
+    static std::map<std::string, std::unique_ptr<FXIcon>> pictures;
+    return pictures;
+}
+
+FXIcon* SampleSizedPicture(const char* nameIn, bool gif)
+{
+    const std::string name = nameIn ? nameIn : "";
+    const std::string key = name + (gif ? ".gif" : ".jpg");
+    if (auto it = SizedPictures().find(key); it != SizedPictures().end()) return it->second.get();
+    for (const sampledata::MainWindowPicture& p : sampledata::MainWindowPictures()) {
+        if (p.name != name) continue;
+        const int texture = 40000 + static_cast<int>(SizedPictures().size());
+        rec::SetTextureSize(texture, p.width, p.height);
+        auto& slot = SizedPictures()[key];
+        slot = std::make_unique<FXIcon>(FXApp::instance(), texture, p.width, p.height);
+        return slot.get();
+    }
+    // Not one of the sample's pictures: as the client loads it.
+    return LoadInterfaceIcon(nameIn, gif);
+}
 
 // ---- decoding the server's received calls by the call table ----
 
@@ -167,6 +197,11 @@ DialogHarness::~DialogHarness()
     // The interface pictures belong to this application and renderer.
     ResetInterfaceIcons();
     if (m_renderer) DestroyRenderView();
+    if (!m_renderer) {
+        SetWidgetPictureLoader(nullptr);
+        ResetMessageBoxPictures();
+        SizedPictures().clear();
+    }
     if (m_app) {
         m_app.reset();
         m_window = nullptr;
@@ -265,6 +300,7 @@ void DialogHarness::StartToolkit(bool renderer)
         rec::InstallRecordingTable();
     }
     m_app = std::make_unique<FXApp>("", "Default");
+    if (!renderer) SetWidgetPictureLoader(SampleSizedPicture);
     m_window = new FXMainWindow(m_app.get(), "", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
 
     SetGameWindowHooks(&m_windowHooks);

@@ -42,10 +42,10 @@ TEST_F(ItemBoxTest, TheBidBoxHidesOnOkAndCancelsOnCancel)
     auto* bid = new FXAuctionBox(&h->App());
     h->App().create();
     bid->show();
-    bid->handle(bid, FXSEL(SEL_COMMAND, FXAuctionBox::ID_OK_BID), nullptr);
+    ASSERT_TRUE(h->Click(bid, FXAuctionBox::ID_OK_BID));
     EXPECT_FALSE(bid->shown());
     bid->show();
-    bid->handle(bid, FXSEL(SEL_COMMAND, FXAuctionBox::ID_CANCEL_BID), nullptr);
+    ASSERT_TRUE(h->Click(bid, FXAuctionBox::ID_CANCEL_BID));
     EXPECT_FALSE(bid->shown());
     delete bid;
 }

@@ -40,7 +40,7 @@ protected:
     }
     std::int64_t Money() { return gameserver::MoneyOf(h->Server().State(), "player"); }
     size_t Held() { return gameserver::CarriedItemsOf(h->Server().State(), "player").size(); }
-    void Press(FXuint id) { box->handle(box, FXSEL(SEL_COMMAND, id), nullptr); }
+    void Press(FXuint id) { ASSERT_TRUE(h->Click(box, id)) << "button " << id; }
     // The server's item of that template handed in again (as the rebuild would), and
     // its row selected.
     void HoldAgain(LONG templ)
@@ -99,10 +99,12 @@ TEST_F(ActionsTest, RefusalsBeforeAnythingIsSent)
     }
     // Bound items are refused in their own non-modal box.
     game->SetWaiting(false);
+    DeleteAllMessageBoxes();
     Select(0, 2);
     EXPECT_EQ(Rows(0).at(2), "Medal");
     Press(FXItemBox::ID_SELL);
     EXPECT_EQ(LastBox(), GetUiString(54));
+    DeleteAllMessageBoxes();
     game->selected = {9, "friend", "Friend"};
     Press(FXItemBox::ID_GIVE);
     EXPECT_EQ(LastBox(), GetUiString(46));
@@ -141,6 +143,7 @@ TEST_F(ActionsTest, TheServersRefusalsOfASale)
     // The worn dress (held in a list here to be asked for) and an item without a price.
     const Case cases[] = {{Dress(3), 0, 64}, {kTonic, 2, 63}};
     for (const Case& c : cases) {
+        DeleteAllMessageBoxes(); // the player closed the last answer
         FXYItemList* l = box->list(c.list);
         for (FXint r = 0; r < l->getNumItems(); ++r)
             if (static_cast<FXYItem*>(l->getItem(r))->getItemObject()->id == c.id) Select(c.list, r);
@@ -191,21 +194,20 @@ TEST_F(ActionsTest, GivingComesBackUnlessGiven)
 
 TEST_F(ActionsTest, TonicAndFoodReachTheServer)
 {
-    Select(2, 0);
-    box->handle(box->list(2), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_LIST), nullptr);
+    DoubleClick(2, 0);
     EXPECT_EQ(LastBox(), FormatUiTextOrValues(GetUiString(1370), {"Tonic"}));
     Answer(1);
     ASSERT_EQ(h->Received(10293).size(), 1u);
     EXPECT_EQ(Log("ui sound 49").size(), 1u);
     EXPECT_EQ(gameserver::LevelOf(h->Server().State(), "player"), 2);
 
-    Select(2, 1);
-    box->handle(box->list(2), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_LIST), nullptr);
+    DoubleClick(2, 1);
     Answer(1);
     ASSERT_EQ(h->Received(10305).size(), 1u);
     EXPECT_EQ(LastBox(), GetUiString(1380)) << "the server's 9";
+    Answer(1);
     g_inventoryApplied = true;
-    box->handle(box->list(2), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_LIST), nullptr);
+    DoubleClick(2, 1);
     Answer(2);
     EXPECT_FALSE(g_inventoryApplied);
     EXPECT_EQ(h->Received(10305).size(), 1u);

@@ -351,12 +351,12 @@ protected:
     virtual bool Renderer() const { return false; }
     // Configuration lines of the stand-in server (items, prices, accounts).
     virtual std::vector<std::string> ServerLines() const { return {}; }
-    // Answers the newest open message box (1 yes or OK, 2 no).
-    static void Answer(int answer)
+    // Answers the newest open message box (1 yes or OK, 2 no) with a click on its button.
+    void Answer(int answer)
     {
         const auto boxes = OpenMessageBoxes();
         ASSERT_FALSE(boxes.empty());
-        boxes.front()->handle(boxes.front(), FXSEL(SEL_COMMAND, static_cast<FXuint>(52 + answer)), nullptr);
+        ASSERT_TRUE(h->Click(boxes.front(), static_cast<FXuint>(52 + answer))) << "answer " << answer;
     }
     // Items of the rebuild, object ids from 1000 on.
     void Hold(LONG id, float units = 144.0f * 2, float extra = 0)
@@ -372,17 +372,18 @@ protected:
             out.push_back(static_cast<FXYItem*>(l->getItem(i))->getItemObject()->name.c_str());
         return out;
     }
-    // Makes a row current (the list shown first) and double-clicks it.
+    // Clicks the list's tab (the box shown first), then the row.
     void Select(int list, int row)
     {
-        box->SelectList(list, true);
-        box->list(list)->setCurrentItem(row);
-        box->handle(box->list(list), FXSEL(SEL_COMMAND, FXItemBox::ID_LIST), nullptr);
+        if (!box->shown()) box->show();
+        ASSERT_TRUE(h->Click(box, static_cast<FXuint>(FXItemBox::ID_PAGE0 + list))) << "tab " << list;
+        ASSERT_TRUE(h->ClickRow(box->list(list), row)) << "row " << row << " of list " << list;
     }
+    // Clicks the list's tab, then the row twice.
     void DoubleClick(int list, int row)
     {
         Select(list, row);
-        box->handle(box->list(list), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_LIST), nullptr);
+        ASSERT_TRUE(h->ClickRow(box->list(list), row, 2)) << "row " << row << " of list " << list;
     }
     // Whether the user's replicated private data lists the object among the inventory.
     bool InReplicatedInventory(DWORD objectId) const

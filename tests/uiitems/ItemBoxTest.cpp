@@ -181,7 +181,7 @@ TEST_F(ItemBoxTest, AWearPlaceShowsItsItemAndTheIdPastTheLastPlaceIsIgnored)
     CYItemObject* hat = CloneItemById(kHat);
     game->slots[5] = hat;
     box->SetWornItem(0, hat);
-    box->handle(box->wearButton(0), FXSEL(SEL_COMMAND, FXItemBox::ID_WEAR_FIRST), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_WEAR_FIRST));
     EXPECT_EQ(box->nameLabel()->getText(), "Hat");
     EXPECT_EQ(CheckedPlaces(), (std::vector<int>{0}));
     game->log.clear();
@@ -197,7 +197,7 @@ TEST_F(ItemBoxTest, PageButtonsOfAHiddenBoxOnlyStoreThePage)
     EXPECT_EQ(box->currentListIndex(), 2);
     EXPECT_FALSE(box->shown());
     box->show();
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_PAGE1), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_PAGE1));
     EXPECT_TRUE(box->list(1)->shown());
     EXPECT_FALSE(box->list(0)->shown());
 }

@@ -52,6 +52,7 @@ TEST_F(WearTest, RefusalsLeaveTheItemInItsList)
     }
     EXPECT_EQ(Rows(0), (Words{"Skirt", "Crown", "Couple"}));
     EXPECT_TRUE(Log("attach").empty());
+    DeleteAllMessageBoxes();
     // With a partner's name of two characters the couple dress goes on.
     game->partner = "Jo";
     DoubleClick(0, 2);
@@ -127,7 +128,7 @@ TEST_F(WearTest, TakingOffShowsTheDefaultDressAndWhatTheHatHid)
 {
     Wear(kHat);
     game->log.clear();
-    box->handle(box->wearButton(0), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_WEAR_FIRST), nullptr);
+    ASSERT_TRUE(h->DoubleClick(box, FXItemBox::ID_WEAR_FIRST));
     EXPECT_EQ(WornName(0), "");
     EXPECT_EQ(Rows(0), (Words{"Hat"}));
     EXPECT_EQ(Log("default dress"), (Words{"default dress 5", "default dress 1"}));
@@ -170,7 +171,7 @@ TEST_F(WearTest, TheRodGoesToPlaceFiveUnlessARuleRefusesIt)
     EXPECT_TRUE(Rows(1).empty());
     EXPECT_EQ(Log("fish with"), (Words{"fish with Rod"}));
     // Double-clicking place 5 only hides the fishing box.
-    box->handle(box->wearButton(5), FXSEL(SEL_DOUBLECLICKED, FXItemBox::ID_WEAR_FIRST + 5), nullptr);
+    ASSERT_TRUE(h->DoubleClick(box, FXItemBox::ID_WEAR_FIRST + 5));
     EXPECT_EQ(WornName(5), "Rod");
     EXPECT_TRUE(std::count(game->log.begin(), game->log.end(), "hide fishing box") == 1);
     // A rod worn to nothing is refused with 1070.

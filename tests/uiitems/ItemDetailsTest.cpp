@@ -67,11 +67,12 @@ TEST_F(ItemBoxTest, TheUnionAndRepairBoxesShowTheSelectedRowInTheirDetailPanel)
         CYItemObject* item = CloneItemById(kPlain);
         item->durability = 4.0f;
         work->AddItem(item, -1);
-        work->list()->setCurrentItem(0);
-        work->handle(work->list(), FXSEL(SEL_COMMAND, FXItemWorkBox::ID_LIST), nullptr);
+        work->show();
+        ASSERT_TRUE(h->ClickRow(work->list(), 0)) << repair;
         EXPECT_EQ(work->details()->nameLabel()->getText(), "Lantern") << repair;
         EXPECT_EQ(work->details()->durabilityLabel()->getText(), std::string("4.0") + GetUiString(187)) << repair;
-        // Showing the box starts with an empty panel.
+        // Showing the box again starts with an empty panel.
+        work->hide();
         work->show();
         EXPECT_EQ(work->details()->nameLabel()->getText(), "") << repair;
         work->hide();
@@ -113,7 +114,7 @@ TEST_F(ItemBoxTest, TheFinanceBoxClosesOnlyOnItsCloseButton)
     EXPECT_EQ(finance->getWidth(), FXFinanceBox::kWidth);
     EXPECT_EQ(finance->getHeight(), FXFinanceBox::kHeight);
     for (FXuint id = FXFinanceBox::ID_MONEY_FIRST; id <= FXFinanceBox::ID_MONEY_LAST; ++id) {
-        EXPECT_EQ(finance->handle(finance, FXSEL(SEL_COMMAND, id), nullptr), 1) << id;
+        EXPECT_TRUE(h->Click(finance, id)) << id;
         EXPECT_TRUE(finance->shown()) << id;
     }
     EXPECT_TRUE(h->Click(finance, FXFinanceBox::ID_CLOSE_BOX));

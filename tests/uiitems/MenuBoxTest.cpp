@@ -99,7 +99,7 @@ TEST_F(MenuBoxTest, TabsMarksPlacingAndSorting)
     EXPECT_FALSE(menu->setBuyButton()->isEnabled());
 
     // Tab 3, sorted by price: the shop's price replaces the template's.
-    menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_TAB0 + 3), nullptr);
+    ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_TAB0 + 3));
     EXPECT_EQ(menu->currentTab(), 3);
     EXPECT_TRUE(menu->list(3)->shown());
     EXPECT_EQ(Tab(3), (Words{"Tarot S", "Dress4 L", "Dress3 N"}));
@@ -107,15 +107,14 @@ TEST_F(MenuBoxTest, TabsMarksPlacingAndSorting)
     menu->handle(menu->sortBox(), FXSEL(SEL_COMMAND, FXMenuBox::ID_SORT), nullptr);
     EXPECT_EQ(Tab(3), (Words{"Dress4 L", "Dress3 N", "Tarot S"}));
     // The set tab shows the set's widgets.
-    menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_TAB0 + 2), nullptr);
+    ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_TAB0 + 2));
     EXPECT_TRUE(menu->setBuyButton()->isEnabled());
     EXPECT_TRUE(menu->setPieces()->shown());
 
     // Selecting shows the description.
-    menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_TAB0), nullptr);
+    ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_TAB0));
     FindItemTemplate(kPlain)->SetUserText("A lamp for the night.");
-    menu->list(0)->setCurrentItem(0);
-    menu->handle(menu->list(0), FXSEL(SEL_COMMAND, FXMenuBox::ID_LIST), nullptr);
+    ASSERT_TRUE(h->ClickRow(menu->list(0), 0));
     EXPECT_EQ(menu->description()->getText(), "A lamp for the night.");
 
     // A later opening centres the box and asks the server again.
@@ -166,7 +165,7 @@ TEST_F(MenuBoxTest, ItsOwnDrawingLeavesTheCurrentTabOpen)
     } tabs[] = {
         {0, "line(143,46,203,46)"}, {1, "line(205,46,260,46)"}, {2, "line(262,46,333,46)"}, {3, "line(335,46,394,46)"}};
     for (int shown : {0, 2}) {
-        menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_TAB0 + shown), nullptr);
+        ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_TAB0 + shown));
         const Words now = h->Drawn(menu);
         for (const auto& t : tabs)
             EXPECT_EQ(std::find(now.begin(), now.end(), t.closing) == now.end(), t.tab == shown)

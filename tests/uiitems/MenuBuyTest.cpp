@@ -100,31 +100,32 @@ protected:
             lines.push_back(good(Dress(part), " price=100 set=" + std::to_string(kSet)));
         return lines;
     }
-    // Makes the good's row current in its tab.
+    // Clicks the good's row in its tab (its tab first), the notices before it closed.
     void Pick(LONG id)
     {
+        DeleteAllMessageBoxes();
         for (int tab = 0; tab < FXMenuBox::kTabs; ++tab)
             for (FXint row = 0; row < menu->list(tab)->getNumItems(); ++row)
                 if (static_cast<FXYItem*>(menu->list(tab)->getItem(row))->getItemObject()->id == id) {
                     // A tab shown anew is sorted anew: look again.
                     if (menu->currentTab() != tab) {
-                        menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_TAB0 + tab), nullptr);
+                        ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_TAB0 + tab)) << "tab " << tab;
                         return Pick(id);
                     }
-                    menu->list(tab)->setCurrentItem(row);
-                    menu->handle(menu->list(tab), FXSEL(SEL_COMMAND, FXMenuBox::ID_LIST), nullptr);
+                    ASSERT_TRUE(h->ClickRow(menu->list(tab), row)) << "row " << row << " of tab " << tab;
                     return;
                 }
         ADD_FAILURE() << "no good " << id;
     }
     void PressBuy()
     {
-        menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_BUY), nullptr);
+        ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_BUY));
         h->Clock().Advance(FXMenuBox::kPressGapMs);
     }
     void PressBuySet()
     {
-        menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_BUY_SET), nullptr);
+        DeleteAllMessageBoxes(); // the last notice closed
+        ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_BUY_SET));
         h->Clock().Advance(FXMenuBox::kPressGapMs);
     }
     // Buys the good through the question, answered yes.
@@ -159,9 +160,11 @@ TEST_F(MenuBuyTest, TheQuestionItsThrottleAndTheServersAnswers)
 
     // Two presses within a second ask once.
     DeleteAllMessageBoxes();
-    menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_BUY), nullptr);
+    ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_BUY));
     h->Clock().Advance(FXMenuBox::kPressGapMs - 1);
-    menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_BUY), nullptr);
+    // The second click lands where the button is, whatever stands over it by then.
+    const FXWindow* buy = dialogtest::DialogHarness::Find(menu, FXMenuBox::ID_BUY);
+    h->ClickAt(buy->getRootX() + buy->getWidth() / 2, buy->getRootY() + buy->getHeight() / 2);
     EXPECT_EQ(OpenMessageBoxes().size(), 1u);
     EXPECT_EQ(LastBox(), FormatUiStringOrValues(1049, {std::string("Lantern"), int64_t{300}}));
     EXPECT_FALSE(game->Waiting()) << "the question runs on without the waiting flag";
@@ -419,13 +422,12 @@ protected:
     {
         for (FXint i = 0; i < beauty->list()->getNumItems(); ++i)
             if (std::string(static_cast<FXYItem*>(beauty->list()->getItem(i))->getItemObject()->name.c_str()) == name) {
-                beauty->list()->setCurrentItem(i);
-                beauty->handle(beauty->list(), FXSEL(SEL_COMMAND, FXBeautyBox::ID_LIST), nullptr);
+                ASSERT_TRUE(h->ClickRow(beauty->list(), i)) << name;
                 return;
             }
         ADD_FAILURE() << "no good " << name;
     }
-    void Press(FXuint id) { beauty->handle(beauty, FXSEL(SEL_COMMAND, id), nullptr); }
+    void Press(FXuint id) { ASSERT_TRUE(h->Click(beauty, id)) << "button " << id; }
     // The message label's text as an animated, left-set message shows it.
     std::string Animated(int text) const { return "  " + std::string(GetUiString(text)); }
     bool Lists(const std::string& name) const

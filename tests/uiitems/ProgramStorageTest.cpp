@@ -202,8 +202,7 @@ TEST_F(ProgramStorageTest, TheWardrobeOpensTakesOutAndTakesInUpToItsCapacity)
     // the user's replicated inventory.
     const DWORD shirt = gameserver::kItemObjectIdBase + static_cast<DWORD>(before[0]);
     EXPECT_FALSE(InReplicatedInventory(shirt));
-    storage->list()->setCurrentItem(0);
-    storage->handle(storage->list(), FXSEL(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST), nullptr);
+    ASSERT_TRUE(h->DoubleClickRow(storage->list(), 0));
     ASSERT_TRUE(h->PumpUntil([&] { return Contained().size() == 2 && InReplicatedInventory(shirt); }));
     EXPECT_EQ(h->Received(10207).size(), 1u);
     EXPECT_EQ(Stored(), (std::vector<std::int64_t>{before[1], before[2]}));

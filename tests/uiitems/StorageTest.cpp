@@ -78,6 +78,13 @@ protected:
         FindReplicatedFurniture(wardrobeId)->m_contained.value = set;
     }
     std::string Message() const { return storage->Message(); }
+    // A click on a button of the box.
+    void Press(FXuint id) { ASSERT_TRUE(h->Click(storage, id)) << "button " << id; }
+    // A click on a stored row (clicks 2: the second click of a double click).
+    void ClickStored(FXint row, int clicks = 1)
+    {
+        ASSERT_TRUE(h->ClickRow(storage->list(), row, clicks)) << "row " << row;
+    }
     Words StoredRows() const
     {
         Words out;
@@ -181,8 +188,7 @@ TEST_F(StorageTest, TheRefreshFollowsCountAndOrderAndShowsDressOnly)
     FXStorageBox::RefreshOpenBoxes();
     EXPECT_EQ(StoredRows(), (Words{"Dress4", "Dress3"}));
     // A chosen row shows its facts in the detail panel; a rebuild empties it.
-    storage->list()->setCurrentItem(1);
-    storage->handle(storage->list(), FXSEL(SEL_COMMAND, FXStorageBox::ID_LIST), nullptr);
+    ClickStored(1);
     EXPECT_EQ(storage->details()->nameLabel()->getText(), "Dress3");
     EXPECT_EQ(storage->details()->levelLabel()->getText(), "0");
     // An object that is no dress is not shown, so the count differs at every pass.
@@ -207,11 +213,11 @@ TEST_F(StorageTest, SellingAndTakingOut)
 {
     OpenWith({0, 1});
     game->SetWaiting(true);
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    Press(FXStorageBox::ID_SELL);
     EXPECT_EQ(Message(), "  " + std::string(GetUiString(39)));
     game->SetWaiting(false);
     storage->list()->setCurrentItem(-1);
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    Press(FXStorageBox::ID_SELL);
     EXPECT_EQ(Message(), "  " + std::string(GetUiString(53)));
 
     // Refusals by the server (scripted), then a sale (the server's own).
@@ -226,8 +232,8 @@ TEST_F(StorageTest, SellingAndTakingOut)
     for (const auto& s : sales) {
         h->Notices().notices.clear();
         Script(10171, gameserver::Answer::Bytes, nettest::Results(s.result));
-        storage->list()->setCurrentItem(0);
-        storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+        ClickStored(0);
+        Press(FXStorageBox::ID_SELL);
         const CYItemObject* first = static_cast<FXYItem*>(storage->list()->getItem(0))->getItemObject();
         EXPECT_EQ(LastBox(), FormatUiTextOrValues(GetUiString(55), {first->GetTemplateValue()}));
         Answer(1);
@@ -240,29 +246,30 @@ TEST_F(StorageTest, SellingAndTakingOut)
         EXPECT_EQ(StoredRows().size(), 2u);
         EXPECT_FALSE(game->Waiting());
     }
-    storage->list()->setCurrentItem(0);
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    ClickStored(0);
+    Press(FXStorageBox::ID_SELL);
     Answer(1);
     EXPECT_EQ(StoredRows(), (Words{"Dress4"}));
     EXPECT_EQ(Log("ui sound 64").size(), 1u);
     EXPECT_EQ(gameserver::CarriedItemsOf(h->Server().State(), "player").size(), 2u);
     // An item without durability is not sold.
     static_cast<FXYItem*>(storage->list()->getItem(0))->getItemObject()->durability = -1.0f;
-    storage->list()->setCurrentItem(0);
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    ClickStored(0);
+    Press(FXStorageBox::ID_SELL);
     EXPECT_EQ(LastBox(), GetUiString(54));
     DeleteAllMessageBoxes();
 
     // Taking out into a full inventory is refused (210); otherwise the dress goes to
     // the inventory through the server.
     for (int i = box->GetItemCount(); i < FXItemBox::kCapacity; ++i) Hold(kPlain);
-    storage->list()->setCurrentItem(0);
-    storage->handle(storage->list(), FXSEL(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST), nullptr);
+    ClickStored(0);
+    ClickStored(0, 2);
     EXPECT_EQ(LastBox(), GetUiString(210));
     EXPECT_EQ(StoredRows().size(), 1u);
+    DeleteAllMessageBoxes();
     box->ClearAll();
-    storage->list()->setCurrentItem(0);
-    storage->handle(storage->list(), FXSEL(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST), nullptr);
+    ClickStored(0);
+    ClickStored(0, 2);
     EXPECT_TRUE(StoredRows().empty());
     EXPECT_FALSE(owner->flags & FXStorageBox::kFilledFlag);
     EXPECT_TRUE(h->PumpUntil([&] { return h->Received(10207).size() == 1; }));
@@ -288,16 +295,16 @@ TEST_F(StorageTest, TheServerKeepsTheContents)
     EXPECT_TRUE(owner->flags & FXStorageBox::kFilledFlag);
 
     // Taken out by double-click: back in the inventory on the server.
-    storage->list()->setCurrentItem(0);
-    storage->handle(storage->list(), FXSEL(SEL_DOUBLECLICKED, FXStorageBox::ID_LIST), nullptr);
+    ClickStored(0);
+    ClickStored(0, 2);
     ASSERT_TRUE(h->PumpUntil([&] { return contained() == 1; }));
     EXPECT_EQ(stored().size(), 1u);
     FXStorageBox::RefreshOpenBoxes();
     EXPECT_EQ(StoredRows(), (Words{"Dress3"}));
 
     // Sold from the box: the wardrobe is empty.
-    storage->list()->setCurrentItem(0);
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_SELL), nullptr);
+    ClickStored(0);
+    Press(FXStorageBox::ID_SELL);
     Answer(1);
     ASSERT_TRUE(h->PumpUntil([&] { return contained() == 0; }));
     EXPECT_TRUE(stored().empty());
@@ -309,15 +316,15 @@ TEST_F(StorageTest, TheServerKeepsTheContents)
 TEST_F(StorageTest, InteriorForTheOwnerAndAFailedClose)
 {
     OpenWith({0});
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_INTERIOR), nullptr);
+    Press(FXStorageBox::ID_INTERIOR);
     EXPECT_EQ(Log("interior").size(), 1u);
     owner->SetDisplayName("someone");
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_INTERIOR), nullptr);
+    Press(FXStorageBox::ID_INTERIOR);
     EXPECT_EQ(Log("interior").size(), 1u);
 
     // A close whose connection goes keeps the box shown and open.
     Script(10199, gameserver::Answer::Close);
-    storage->handle(storage, FXSEL(SEL_COMMAND, FXStorageBox::ID_CLOSE), nullptr);
+    Press(FXStorageBox::ID_CLOSE);
     EXPECT_TRUE(Reported("CloseContainerItem rpc error"));
     EXPECT_TRUE(storage->shown());
     EXPECT_TRUE(Open());

@@ -205,8 +205,7 @@ protected:
         Answer(answer);
     }
     // The newest message box closed by the user's Enter on its first button (OK), as
-    // the user closes a notice before going on. (Its buttons are pictures, which the
-    // recording table has none of: they have no size to click.)
+    // the user closes a notice before going on.
     void CloseNotice()
     {
         const auto boxes = OpenMessageBoxes();

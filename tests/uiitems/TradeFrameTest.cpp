@@ -23,8 +23,7 @@ protected:
             PartnerPass();
             return PartnerRows().size() == 2;
         }));
-        deal->list(FXDealBox::kMine)->setCurrentItem(0);
-        deal->handle(deal->list(FXDealBox::kMine), FXSEL(SEL_COMMAND, FXDealBox::ID_MINE), nullptr);
+        ASSERT_TRUE(h->ClickRow(deal->list(FXDealBox::kMine), 0));
         h->Pump();
     }
 };

@@ -502,6 +502,12 @@ TEST_F(TradeScriptedCodesTest, RulesBringTheRareCodesAfterTheUsersCalls)
         PartnerPass();
         return PartnerRows().size() == 1;
     }));
+    // The notice stands over the trade window until its time runs out.
+    FXTarvoMessageBox* notice = OpenMessageBoxes().front();
+    ASSERT_TRUE(h->PumpUntil([&] {
+        h->Clock().Advance(100);
+        return !notice->shown();
+    }));
     PressDeal(FXDealBox::ID_COMMIT);
     EXPECT_EQ(peer.Hears(20083), 0);
     ASSERT_TRUE(h->PumpUntil([&] { return box->tradeDoneTimer != nullptr; }));

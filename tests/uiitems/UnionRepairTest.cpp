@@ -66,6 +66,11 @@ protected:
     }
     // Double-clicks the inventory's row of list 0 that shows the object.
     void Move(int row) { DoubleClick(0, row); }
+    // Double-clicks the work box's row, giving its item back.
+    void GiveBack(FXItemWorkBox* work, FXint row)
+    {
+        ASSERT_TRUE(h->DoubleClickRow(work->list(), row)) << "row " << row;
+    }
     Words BoxRows(FXItemWorkBox* b) const
     {
         Words out;
@@ -81,7 +86,7 @@ protected:
 
 TEST_F(UnionRepairTest, TheUnionBoxTakesSixAndTheServerCombines)
 {
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_UNION), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_UNION));
     ASSERT_TRUE(unionBox->shown());
     EXPECT_EQ(unionBox->getX(), 368);
     EXPECT_EQ(Message(unionBox), std::string("  ") + GetUiString(1019));
@@ -95,14 +100,13 @@ TEST_F(UnionRepairTest, TheUnionBoxTakesSixAndTheServerCombines)
     EXPECT_EQ(LastBox(), GetUiString(1029));
     EXPECT_EQ(unionBox->ItemCount(), 6);
     // Double-clicking a row of the box gives it back.
-    unionBox->list()->setCurrentItem(5);
-    unionBox->handle(unionBox->list(), FXSEL(SEL_DOUBLECLICKED, FXItemWorkBox::ID_LIST), nullptr);
+    GiveBack(unionBox, 5);
     EXPECT_EQ(unionBox->ItemCount(), 5);
 
     // Closing gives every row back, the last first, and asks for the rebuild.
     const Words inBox = BoxRows(unionBox);
     const size_t before = Rows(0).size();
-    unionBox->handle(unionBox, FXSEL(SEL_COMMAND, FXItemWorkBox::ID_CLOSE), nullptr);
+    ASSERT_TRUE(h->Click(unionBox, FXItemWorkBox::ID_CLOSE));
     EXPECT_FALSE(unionBox->shown());
     EXPECT_FALSE(box->unionOpen);
     EXPECT_FALSE(g_inventoryApplied);
@@ -113,25 +117,23 @@ TEST_F(UnionRepairTest, TheUnionBoxTakesSixAndTheServerCombines)
 
 TEST_F(UnionRepairTest, AUnionByRecipeAndTheServersRefusal)
 {
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_UNION), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_UNION));
     // Rows: Lantern x3, Dress3, Secret. Bound on the server: 18.
     Move(4);
-    unionBox->handle(unionBox, FXSEL(SEL_COMMAND, FXItemWorkBox::ID_GO), nullptr);
+    ASSERT_TRUE(h->Click(unionBox, FXItemWorkBox::ID_GO));
     EXPECT_EQ(LastBox(), GetUiString(1038));
     Answer(1);
     EXPECT_EQ(Message(unionBox), std::string("  ") + GetUiString(1042));
     EXPECT_TRUE(unionBox->shown());
-    unionBox->list()->setCurrentItem(0);
-    unionBox->handle(unionBox->list(), FXSEL(SEL_DOUBLECLICKED, FXItemWorkBox::ID_LIST), nullptr);
+    GiveBack(unionBox, 0);
     // Two lanterns make nothing: 20.
     Move(0);
     Move(0);
-    unionBox->handle(unionBox, FXSEL(SEL_COMMAND, FXItemWorkBox::ID_GO), nullptr);
+    ASSERT_TRUE(h->Click(unionBox, FXItemWorkBox::ID_GO));
     Answer(1);
     EXPECT_EQ(Message(unionBox), std::string("  ") + GetUiString(1029));
     while (unionBox->ItemCount() > 0) {
-        unionBox->list()->setCurrentItem(0);
-        unionBox->handle(unionBox->list(), FXSEL(SEL_DOUBLECLICKED, FXItemWorkBox::ID_LIST), nullptr);
+        GiveBack(unionBox, 0);
     }
     EXPECT_EQ(Rows(0), (Words{"Lantern", "Dress3", "Secret", "Lantern", "Lantern"}));
 
@@ -145,7 +147,7 @@ TEST_F(UnionRepairTest, AUnionByRecipeAndTheServersRefusal)
     const std::vector<DWORD> ids = unionBox->ObjectIds();
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(ids[0], static_cast<FXYItem*>(unionBox->list()->getItem(1))->getItemObject()->eoInstanceId);
-    unionBox->handle(unionBox, FXSEL(SEL_COMMAND, FXItemWorkBox::ID_GO), nullptr);
+    ASSERT_TRUE(h->Click(unionBox, FXItemWorkBox::ID_GO));
     Answer(1);
     EXPECT_EQ(Log("sound 247").size(), 1u);
     EXPECT_EQ(LastBox(), FormatUiTextOrValues(GetUiString(1031), {"Tarot"}));
@@ -157,14 +159,14 @@ TEST_F(UnionRepairTest, AUnionByRecipeAndTheServersRefusal)
 
 TEST_F(UnionRepairTest, TheRepairQuoteWalksFromTheLastRow)
 {
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_REPAIR), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_REPAIR));
     ASSERT_TRUE(repairBox->shown());
     // P 100, L 10: d 5 costs 50 and d 2.5 costs 75.
     Move(0);
     Move(0);
     int refusal = 0;
     EXPECT_EQ(repairBox->Quote(refusal), 125);
-    repairBox->handle(repairBox, FXSEL(SEL_COMMAND, FXItemWorkBox::ID_GO), nullptr);
+    ASSERT_TRUE(h->Click(repairBox, FXItemWorkBox::ID_GO));
     EXPECT_EQ(LastBox(), FormatUiTextOrValues(GetUiString(1027), {125}));
     // Too little gold: the server's 19 on the message line.
     Answer(1);
@@ -182,14 +184,13 @@ TEST_F(UnionRepairTest, TheRepairQuoteWalksFromTheLastRow)
     EXPECT_EQ(repairBox->Quote(refusal), -1);
     EXPECT_EQ(refusal, 1033);
     for (int row : {3, 2}) {
-        repairBox->list()->setCurrentItem(row);
-        repairBox->handle(repairBox->list(), FXSEL(SEL_DOUBLECLICKED, FXItemWorkBox::ID_LIST), nullptr);
+        GiveBack(repairBox, row);
     }
 
     // With the gold, the repair goes through.
     h->Server().State().Transaction(
         [&] { h->Server().State().Prepare("UPDATE money SET amount = 1000 WHERE account = 'player'").Run(); });
-    repairBox->handle(repairBox, FXSEL(SEL_COMMAND, FXItemWorkBox::ID_GO), nullptr);
+    ASSERT_TRUE(h->Click(repairBox, FXItemWorkBox::ID_GO));
     Answer(1);
     EXPECT_EQ(h->Received(10279).size(), 2u);
     EXPECT_EQ(LastBox(), GetUiString(1037));
@@ -200,7 +201,7 @@ TEST_F(UnionRepairTest, TheRepairQuoteWalksFromTheLastRow)
 
 TEST_F(UnionRepairTest, HidingTheInventoryClosesBothBoxes)
 {
-    box->handle(box, FXSEL(SEL_COMMAND, FXItemBox::ID_UNION), nullptr);
+    ASSERT_TRUE(h->Click(box, FXItemBox::ID_UNION));
     Move(0);
     box->hide();
     EXPECT_FALSE(unionBox->shown());

@@ -25,7 +25,8 @@ static const FXMapEntry FXRoomInfoBoxMap[] = {
     TFX_MAPFUNC(SEL_COMMAND, FXRoomInfoBox::ID_CANCEL_EDIT, FXRoomInfoBox::onCmdCancel),
     TFX_MAPFUNC(SEL_COMMAND, FXRoomInfoBox::ID_APPLY, FXRoomInfoBox::onCmdApply),
     TFX_MAPFUNC(SEL_COMMAND, FXRoomInfoBox::ID_CLOSE_VIEW, FXRoomInfoBox::onCmdClose),
-    TFX_MAPFUNC(SEL_CHANGED, FXRoomInfoBox::ID_OWNER, FXRoomInfoBox::onIgnored),
+    // The owner combo holds one row; choosing it changes nothing.
+    TFX_MAPFUNC(SEL_COMMAND, FXRoomInfoBox::ID_OWNER, FXRoomInfoBox::onIgnored),
     TFX_MAPFUNC(SEL_CHANGED, FXRoomInfoBox::ID_NAME, FXRoomInfoBox::onRoomNameEdited),
     TFX_MAPFUNC(SEL_CHANGED, FXRoomInfoBox::ID_PASSWORD, FXRoomInfoBox::onPasswordEdited),
     TFX_MAPFUNC(SEL_CHANGED, FXRoomInfoBox::ID_INTRODUCTION, FXRoomInfoBox::onIntroductionEdited),
