@@ -271,6 +271,14 @@ TEST_F(FriendListTest, RowsLieOneEvenHeightApartAndAreHitWithinTheirIndent)
     }
 }
 
+// A tree no friend list has handed its calls stops at the drop, naming them, instead of
+// leaving the friend where it was without a word.
+TEST_F(FriendListTest, ADropOnATreeWithoutItsCallsStopsTheProgram)
+{
+    tree->setMoveCalls(nullptr);
+    EXPECT_DEATH(tree->DropFriend(Row("Cy"), 50, 3 * 14), "the friend tree's move calls \\(setMoveCalls\\)");
+}
+
 TEST_F(FriendListTest, ADroppedFriendMovesOnlyWhenTheServerAgrees)
 {
     // On a group row; on a friend's row (that friend's group); on empty space.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The seam part of scripts/check-host-interfaces finds the faults it is for, on a small
 # tree of its own: a library whose getter hands a missing seam back as null, and a
-# program that never installs it (taking it out at shut-down is no install). Once the
+# program that never installs it (taking it out at shut-down is no install); a seam in
+# a global other files see, tested for null in each way a reader may write it; a
+# widget that skips the calls its owner forgot to hand it. Once the
 # getter goes through platform::InstalledSeam and the program installs the seam, the
 # tree passes. Then the same on the real tree: with the program's install of a seam
 # commented out, only its removal at shut-down is left, and the check must fail.
@@ -71,11 +73,69 @@ void Dot(int x, int y)
     if (g_pens) g_pens->dot(x, y);
 }
 CPP
+# The dimmer is installed and read right in its own file, but its global is declared
+# extern, and a room of another library tests it for null in four ways.
+mkdir -p "$tree/RHMClientK/rooms/src" "$tree/RHMClientK/ui/chat/include/chat" "$tree/RHMClientK/ui/chat/src"
+cat > "$tree/RHMClientK/lamps/include/lamps/Dimmer.h" << 'CPP'
+#pragma once
+class IDimmer {
+public:
+    virtual ~IDimmer() = default;
+    virtual int Level() = 0;
+};
+extern IDimmer* g_dimmer;
+void SetDimmer(IDimmer* dimmer);
+IDimmer& Dimmer();
+CPP
+cat > "$tree/RHMClientK/lamps/src/Dimmer.cpp" << 'CPP'
+#include "lamps/Dimmer.h"
+IDimmer* g_dimmer = nullptr;
+void SetDimmer(IDimmer* dimmer) { g_dimmer = dimmer; }
+IDimmer& Dimmer() { return platform::InstalledSeam(g_dimmer, "the dimmer"); }
+CPP
+cat > "$tree/RHMClientK/rooms/src/Room.cpp" << 'CPP'
+#include "lamps/Dimmer.h"
+int Dark()
+{
+    if (!g_dimmer) return 0;
+    return 1;
+}
+int Dim() { return g_dimmer && Dimmer().Level() > 0; }
+int Bright() { return g_dimmer ? Dimmer().Level() : 0; }
+bool Wired() { return g_dimmer != nullptr; }
+CPP
+cat > "$tree/RHMClientK/ui/chat/include/chat/FXFriendTreeList.h" << 'CPP'
+#pragma once
+class IMoves {
+public:
+    virtual ~IMoves() = default;
+    virtual bool Move(int to) = 0;
+};
+class FXFriendTreeList {
+public:
+    void setMoveCalls(IMoves* calls) { m_calls = calls; }
+    bool Drop(int to);
+
+private:
+    IMoves* m_calls = nullptr;
+};
+CPP
+cat > "$tree/RHMClientK/ui/chat/src/FXFriendTreeList.cpp" << 'CPP'
+#include "chat/FXFriendTreeList.h"
+bool FXFriendTreeList::Drop(int to)
+{
+    if (!m_calls || !m_calls->Move(to)) return true;
+    return false;
+}
+CPP
 cat > "$tree/RHMClientK/main/main.cpp" << 'CPP'
 #include "lamps/LampHost.h"
+#include "lamps/Dimmer.h"
 unsigned Now() { return 0; }
 int main()
 {
+    static struct : IDimmer { int Level() override { return 1; } } dimmer;
+    SetDimmer(&dimmer);
     SetLampClock(&Now);
     SetLampHost(nullptr);
 }
@@ -101,6 +161,14 @@ grep -q "GivePensToInterface is never called with a seam from RHMClientK/main/" 
   fail "the table of functions nobody hands over was not found"
 grep -q "Beep.cpp:16: g_pens (GivePensToInterface) is read without platform::InstalledSeam" <<< "$out" ||
   fail "the table of functions skipped in silence was not found"
+for at in 4 7 8 9; do
+  grep -q "Room.cpp:$at: g_dimmer (SetDimmer) is read without platform::InstalledSeam" <<< "$out" ||
+    fail "the shared global tested for null in another file (Room.cpp:$at) was not found"
+done
+grep -q "Dimmer.cpp:.*g_dimmer" <<< "$out" && fail "the dimmer's own setter and getter were taken for faults"
+grep -q "FXFriendTreeList.cpp:4: m_calls (setMoveCalls) is read without platform::InstalledSeam" <<< "$out" ||
+  fail "the widget that skips its owner's missing calls was not found"
+grep -q "setMoveCalls is never called" <<< "$out" && fail "the calls an owner hands its widget were asked of the program"
 
 # Mended: the getters stop on a missing seam, and the program installs both.
 sed -i 's|ILampHost\* LampHost() { return g_host; }|ILampHost\& LampHost() { return platform::InstalledSeam(g_host, "the lamps"); }|;
@@ -109,9 +177,15 @@ sed -i 's|ILampHost\* LampHost() { return g_host; }|ILampHost\& LampHost() { ret
   "$tree/RHMClientK/lamps/src/LampHost.cpp"
 sed -i 's|    if (g_beep) g_beep(id);|    platform::InstalledSeam(g_beep, "the beeps")(id);|;
         s|    if (g_pens) g_pens->dot(x, y);|    platform::InstalledSeam(g_pens, "the pens").dot(x, y);|' "$tree/toolkit/src/Beep.cpp"
+cat > "$tree/RHMClientK/rooms/src/Room.cpp" << 'CPP'
+#include "lamps/Dimmer.h"
+int Bright() { return Dimmer().Level(); }
+CPP
+sed -i 's|    if (!m_calls \|\| !m_calls->Move(to)) return true;|    if (!platform::InstalledSeam(m_calls, "the moves").Move(to)) return true;|' \
+  "$tree/RHMClientK/ui/chat/src/FXFriendTreeList.cpp"
 sed -i 's|    SetLampHost(nullptr);|    static struct : ILampHost { void Switch(bool) override {} } lamps;\n    SetLampHost(\&lamps);\n    SetLampHost(nullptr);\n    SetBeepPlayer([](int) {});\n    static const pens_s pens{[](int, int) {}, [](int, int) {}};\n    GivePensToInterface(\&pens);|' \
   "$tree/RHMClientK/main/main.cpp"
-out=$(python3 "$check" "$tree" | grep -i "lamp\|beep\|pens" || true)
+out=$(python3 "$check" "$tree" | grep -i "lamp\|beep\|pens\|dimmer\|room\|m_calls" || true)
 [ -z "$out" ] || fail "the mended tree still has faults: $out"
 echo "the check finds both faults and passes the mended tree"
 
@@ -136,3 +210,16 @@ for seams in SetGameWindowHooks SetSoundOptions SetMessengerTargets SetToolkitUi
   done
 done
 echo "the real tree fails with any of its installs taken out"
+
+# The real tree with the options dialog's calls and the friend tree's calls tested for
+# null before use: each is found.
+rm -rf "$tree"/*
+cp -r "$root/RHMClientK" "$root/toolkit" "$tree/"
+echo 'bool PlantedOptionsTest() { return g_optionCalls != nullptr; }' >> "$tree/RHMClientK/ui/src/GameServices.cpp"
+echo 'bool FXFriendTreeList::PlantedCallsTest() const { return !m_calls; }' >> "$tree/RHMClientK/ui/chat/src/FXFriendTreeList.cpp"
+status=0
+out=$(python3 "$check" "$tree") || status=$?
+[ "$status" -eq 1 ] || fail "the real tree with planted null tests passed"
+grep -q "GameServices.cpp:.*g_optionCalls (SetOptionCalls) is read without" <<< "$out" || fail "the option calls' null test: $out"
+grep -q "FXFriendTreeList.cpp:.*m_calls (setMoveCalls) is read without" <<< "$out" || fail "the friend tree's null test: $out"
+echo "the real tree fails with a null test of an installed seam planted"

@@ -260,6 +260,7 @@ void DialogHarness::StartClient(const HarnessOptions& options)
     platform::SetInstallationRoot(m_install);
 
     m_client = std::make_unique<CRHMClient>();
+    SetOptionCalls(&ClientOptionCalls());
     m_client->SetClock(&m_clock);
     m_client->SetNeighbours(&m_neighbours);
     m_client->Stage().SetNotices(&m_stageNotices);

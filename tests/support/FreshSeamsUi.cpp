@@ -1,10 +1,12 @@
 // Fresh recording fakes of the main window library's seams for every test that links
-// it (FreshSeams.h): the game services, the view scene and the chat's avatars.
+// it (FreshSeams.h): the game services, the view scene, the chat's avatars and the
+// options dialog's calls.
 #include <memory>
 
 #include "FreshSeams.h"
 #include "RecordingChatAvatars.h"
 #include "RecordingGameServices.h"
+#include "RecordingOptionCalls.h"
 #include "RecordingViewScene.h"
 
 namespace {
@@ -12,6 +14,7 @@ namespace {
 std::unique_ptr<RecordingGameServices> g_services;
 std::unique_ptr<RecordingViewScene> g_viewScene;
 std::unique_ptr<RecordingChatAvatars> g_avatars;
+std::unique_ptr<RecordingOptionCalls> g_optionCalls;
 
 void Install()
 {
@@ -19,10 +22,17 @@ void Install()
     g_viewScene = std::make_unique<RecordingViewScene>();   // installs itself
     g_avatars = std::make_unique<RecordingChatAvatars>();
     SetChatAvatars(g_avatars.get());
+    // A main window built alone has no connection: its options dialog keeps its own
+    // values and asks nothing.
+    g_optionCalls = std::make_unique<RecordingOptionCalls>();
+    g_optionCalls->connected = false;
+    SetOptionCalls(g_optionCalls.get());
 }
 
 void Remove()
 {
+    SetOptionCalls(nullptr);
+    g_optionCalls.reset();
     SetChatAvatars(nullptr);
     g_avatars.reset();
     g_viewScene.reset(); // takes itself out

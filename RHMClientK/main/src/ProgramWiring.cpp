@@ -119,6 +119,7 @@ void InstallProcessSeams(const ProcessSeams& s)
     g_servicesUi.SetWindowServices(&g_noWindowServices);
     SetPlayerServicesUi(&g_servicesUi);
     SetGameServices(&g_gameServices);
+    SetOptionCalls(&ClientOptionCalls());
     SetSoundOptions(&g_noMainWindowSound);
     s.shell.SetBridgeServices(&s.bridge);
     s.client.Stage().SetNotices(&s.stageNotices);
@@ -135,6 +136,7 @@ void RemoveProcessSeams(const ProcessSeams& s)
     s.client.Stage().SetNotices(nullptr);
     s.shell.SetBridgeServices(nullptr);
     SetSoundOptions(nullptr);
+    SetOptionCalls(nullptr);
     SetGameServices(nullptr);
     SetPlayerServicesUi(nullptr);
     g_servicesUi.SetWindowServices(nullptr);

@@ -218,7 +218,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
         m_dialogTable[kPlaceCamera] = m_cameraBox;
         m_optionBox = new FXOptionBox(
             m_app, "", FXDialogSkin{LoadWidgetPicture("optionbox_head"), LoadWidgetPicture("optionbox_minititle")},
-            &ClientOptionCalls(), this);
+            &OptionCalls(), this);
         m_dialogTable[kPlaceOptions] = m_optionBox;
         buildBoard();
         buildTips();

@@ -8,6 +8,7 @@
 namespace {
 
 IGameServices* g_services = nullptr;
+IOptionCalls* g_optionCalls = nullptr;
 
 constexpr SSMACHINEID kNoMachine = SSMACHINEID::None;
 
@@ -47,6 +48,9 @@ public:
 
 IGameServices& GameServices() { return platform::InstalledSeam(g_services, "the game services (SetGameServices)"); }
 void SetGameServices(IGameServices* services) { g_services = services; }
+
+IOptionCalls& OptionCalls() { return platform::InstalledSeam(g_optionCalls, "the option calls (SetOptionCalls)"); }
+void SetOptionCalls(IOptionCalls* calls) { g_optionCalls = calls; }
 
 IOptionCalls& ClientOptionCalls()
 {

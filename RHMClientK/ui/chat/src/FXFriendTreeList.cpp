@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Seam.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXFont.h"
 
@@ -64,7 +65,8 @@ bool FXFriendTreeList::DropFriend(FXTreeItem* dragged, FXint x, FXint y)
     m_dragged = dragged;
     setCurrentItem(dragged);
     DWORD result = 1;
-    if (!m_calls || !m_calls->MoveFriendToGroup(GroupIdOf(target), *account, result) || result != 0) return true;
+    chat::IFriendMoveCalls& calls = platform::InstalledSeam(m_calls, "the friend tree's move calls (setMoveCalls)");
+    if (!calls.MoveFriendToGroup(GroupIdOf(target), *account, result) || result != 0) return true;
     FXTreeItem* moved = appendItem(target, dragged->getText());
     moved->setData(dragged->getData());
     removeItem(dragged);

@@ -93,3 +93,7 @@ IGameServices& GameServices();
 void SetGameServices(IGameServices* services);
 // The option calls over the client's connection.
 IOptionCalls& ClientOptionCalls();
+// The option calls the main window's options dialog makes: the program installs
+// ClientOptionCalls(); asked for before it is installed, it stops the program.
+IOptionCalls& OptionCalls();
+void SetOptionCalls(IOptionCalls* calls);

@@ -40,6 +40,8 @@ public:
         m_minRowHeight = h;
         recalc();
     }
+    // The hand phone's friend list hands the tree its server calls when it takes the
+    // tree over; a drop before that is a fault of the phone's making.
     void setMoveCalls(chat::IFriendMoveCalls* calls) { m_calls = calls; }
     void setSelectionColours(FXColor back, FXColor text)
     {
