@@ -29,6 +29,9 @@ gameserver::Options Config()
              "account a pw",
              "fishing 1010100001 result=0 size=1 fish=3 length=42.5 strength=2 cast=6 bite=3 kind=18 extra=7",
              "fishing 1010100002 result=10",
+             "fishing 1010100003 result=0 fish=4",
+             "water 1010100003 7 2-4 9-9",
+             "water 1010100003 8 3-3",
          })
         EXPECT_TRUE(gameserver::ReadConfigLine(line, o, error)) << error;
     return o;
@@ -38,10 +41,12 @@ TEST(FishingConfig, BadLinesAreRefused)
 {
     gameserver::Options o;
     std::string error;
-    for (const char* line :
-         {"fishing", "fishing 1 size=x", "fishing 1 fish=70000", "fishing 1 colour=2", "fishing 1 length=inf"})
+    for (const char* line : {"fishing", "fishing 1 size=x", "fishing 1 fish=70000", "fishing 1 colour=2",
+                             "fishing 1 length=inf", "water 1 7", "water 1 256 1-2", "water 1 7 3", "water 1 7 4-3",
+                             "water 1 7 1-256", "water 1 7 1-2 x-3", "water 1 -1 1-2"})
         EXPECT_FALSE(gameserver::ReadConfigLine(line, o, error)) << line;
     EXPECT_TRUE(o.fishing.empty());
+    EXPECT_TRUE(o.water.empty());
 }
 
 class Fishing : public ::testing::Test {
@@ -81,6 +86,22 @@ TEST_F(Fishing, EachPlaceAnswersItsCastAndOthersAreLand)
     EXPECT_EQ(a.extra, 7);
     EXPECT_EQ(gameserver::FishingAnswerIn(state, "1010100002").result, 10u);
     EXPECT_EQ(gameserver::FishingAnswerIn(state, "0000000009").result, 8u);
+}
+
+TEST_F(Fishing, APlaceWithWaterCellsBitesOnlyOnThem)
+{
+    const struct {
+        LONG column, row;
+        bool water;
+    } casts[] = {
+        {2, 7, true},   {4, 7, true},    {9, 7, true},  {3, 8, true}, // inside a run, at both of its ends
+        {1, 7, false},  {5, 7, false},   {8, 7, false}, {4, 8, false}, {3, 9, false}, // beside the runs: land
+        {-1, 7, false}, {256, 7, false},                                              // off the terrain
+    };
+    for (const auto& c : casts)
+        EXPECT_EQ(gameserver::IsWaterIn(state, "1010100003", c.column, c.row), c.water) << c.column << "," << c.row;
+    // A place without water cells is water wherever its fishing line holds.
+    EXPECT_TRUE(gameserver::IsWaterIn(state, "1010100001", 128, 128));
 }
 
 TEST_F(Fishing, AKeptFishJoinsTheInventoryByReplication)

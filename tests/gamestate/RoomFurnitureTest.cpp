@@ -158,6 +158,18 @@ TEST_F(RoomFurniture, TheResidentStepsOutWhileItsUserIsOnStage)
     // Back in after a journey: still only the player there.
     stage.Join(kA, "player", kRoom);
     EXPECT_EQ(stage.PeopleIn(kRoom), (std::vector<SSMACHINEID>{kA}));
+    // A journey of the user's (out of one place, not yet in the next) keeps it out.
+    stage.Leave(kOwnClient);
+    EXPECT_EQ(annas(), 0);
+    stage.Join(kOwnClient, "anna", "1010100001");
+    // Its user logs off: the resident comes back into the room, seen by who is there.
+    stage.LogOff(kOwnClient, "anna");
+    EXPECT_EQ(annas(), 1);
+    EXPECT_EQ(stage.PeopleIn(kRoom).size(), 2u);
+    EXPECT_TRUE(stage.PeopleIn("1010100001").empty());
+    // Another user's log-off brings no second one.
+    stage.LogOff(static_cast<SSMACHINEID>(0x1003), "somebody");
+    EXPECT_EQ(stage.PeopleIn(kRoom).size(), 2u);
 }
 
 // A room first entered while its resident's user is on stage elsewhere has no resident.

@@ -174,6 +174,31 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     GetGameContext()->localCharacter = nullptr;
 }
 
+// The inventory read on a pass gives the rod in the hand its life as every other view
+// of the rod reads it: days, from the server's units of a tenth of an hour.
+TEST(ItemChangeHooks, TheHeldRodsLifeFromTheInventoryIsInDays)
+{
+    chartest::ActionTableScope actions;
+    auto base = chartest::MakeCharacter();
+    CYLocalCharacter me(*base, true);
+    ItemBox box;
+    Replicated r;
+    SetObjectReplicas(&r.stage);
+    auto* rod = r.Make<InStage_Client::FishingRod>(1009);
+    ASSERT_NE(rod, nullptr);
+    rod->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    rod->m_durability.value = 30 * 144;
+    auto* held = new CYFishRodItemObject("rod", -1, -1, nullptr);
+    held->eoInstanceId = kObject;
+    me.heldItem = held;
+    InStage_Client::PlayerPrivData priv;
+    priv.m_inventory.value.Add(MakeObjectId(kObject));
+    g_inventoryApplied = false;
+    ApplyInventory(priv, me);
+    SetObjectReplicas(nullptr);
+    EXPECT_FLOAT_EQ(held->durability, (30 * 144 + 0.5f) / 144.0f);
+}
+
 TEST(ItemChangeHooks, OnlyTheUsersOwnMoneyIsShownAsGold)
 {
     const struct {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "SampleBuildings.h"
@@ -137,4 +139,32 @@ TEST(SampleTownSquareTest, TreesOfEveryKindStandApartOnDryGround)
         for (size_t j = 0; j < i; ++j) EXPECT_GT(std::hypot(trees[j].x - t.x, trees[j].y - t.y), 200);
     }
     EXPECT_EQ(kinds.size(), std::size(kSampleTreeKinds));
+}
+
+// The stand-in server bites only on the water cells the sample gives it: the lake's,
+// and none of the plaza's paving.
+TEST(SampleTownSquareTest, WaterCellsAreTheLakesAndNotThePlazas)
+{
+    std::set<std::pair<int, int>> water;
+    std::istringstream lines(SampleWaterLines("1010100001"));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string verb, place, run;
+        int row = -1;
+        ASSERT_TRUE(words >> verb >> place >> row) << line;
+        EXPECT_EQ(verb, "water");
+        EXPECT_EQ(place, "1010100001");
+        while (words >> run) {
+            int first = -1, last = -1;
+            ASSERT_EQ(std::sscanf(run.c_str(), "%d-%d", &first, &last), 2) << run;
+            ASSERT_LE(first, last);
+            for (int c = first; c <= last; ++c) water.insert({c, row});
+        }
+    }
+    for (const auto& [c, r] : water) EXPECT_TRUE(IsSampleWater(c, r)) << c << "," << r;
+    // The lake's middle (cell 60, 190) and the plaza's cells.
+    EXPECT_TRUE(water.count({60, 190}));
+    const int plazaC = static_cast<int>(kTownPlazaX / 32), plazaR = static_cast<int>(-kTownPlazaY / 32);
+    for (int dc = -8; dc <= 8; ++dc)
+        for (int dr = -8; dr <= 8; ++dr) EXPECT_FALSE(water.count({plazaC + dc, plazaR + dr})) << dc << "," << dr;
 }

@@ -28,6 +28,8 @@
 //   merchant <place> <type> [at=X,Y,Z] [az=F] [text=T]
 //   fishing <place> [result=N] [size=N] [fish=N] [length=F] [strength=N] [cast=S] [bite=S] [kind=N] [extra=N]
 //      [skill=N]   (the result flags told to a player there waiting for a bite, 20137)
+//   water <place> <row> <first>-<last>...   (the terrain cells of a row where a cast
+//      bites; a place with water lines answers a cast anywhere else as land)
 //   place <code> [state=N] [warp=N]
 //   room <building> <id> <code> [number=T] [lock=1|2|3] [visitors=N] [capacity=N] [name=T]
 //      [second=T] [third=T] [about=T] [password=T]       ('_' in a text stands for a blank)
@@ -120,6 +122,26 @@ bool ToFloat(const std::string& text, float& out)
         return false;
     }
     return used == text.size() && std::isfinite(out);
+}
+
+// "water <place> <row> <first>-<last>...": runs of water cells (0..255) in one row.
+bool ParseWaterLine(const std::vector<std::string>& words, std::vector<WaterSeed>& out)
+{
+    constexpr unsigned long long kLastCell = 255;
+    unsigned long long row = 0;
+    if (!ToValue(words[2], row, kLastCell)) return false;
+    std::vector<WaterSeed> runs;
+    for (size_t i = 3; i < words.size(); ++i) {
+        const size_t dash = words[i].find('-');
+        if (dash == std::string::npos) return false;
+        unsigned long long first = 0, last = 0;
+        if (!ToValue(words[i].substr(0, dash), first, kLastCell) ||
+            !ToValue(words[i].substr(dash + 1), last, kLastCell) || first > last)
+            return false;
+        runs.push_back({words[1], static_cast<LONG>(row), static_cast<LONG>(first), static_cast<LONG>(last)});
+    }
+    out.insert(out.end(), runs.begin(), runs.end());
+    return true;
 }
 
 // "fishing <place> key=value...": what casting there answers.
@@ -367,6 +389,11 @@ bool VerbFishing(const Words& words, Options& options, std::string& error)
     return ParseFishingLine(words, options.fishing) || Refuse(error, "bad fishing option");
 }
 
+bool VerbWater(const Words& words, Options& options, std::string& error)
+{
+    return ParseWaterLine(words, options.water) || Refuse(error, "bad water cells");
+}
+
 // Against hostile clients (see Options).
 bool VerbMaxConnections(const Words& words, Options& options, std::string& error)
 {
@@ -524,6 +551,7 @@ constexpr ConfigVerb kConfigVerbs[] = {
     {"furniture", 3, kAnyWords, VerbFurniture},
     {"resident", 3, 3, VerbResident},
     {"fishing", 2, kAnyWords, VerbFishing},
+    {"water", 4, kAnyWords, VerbWater},
     {"max-connections", 2, 3, VerbMaxConnections},
     {"logon-timeout", 2, 2, VerbLogonTimeout},
     {"wrong-password-delay", 2, 3, VerbWrongPasswordDelay},

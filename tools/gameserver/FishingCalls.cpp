@@ -1,5 +1,7 @@
 #include "gameserver/FishingCalls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -22,6 +24,8 @@ double Now() { return static_cast<double>(COleDateTime::GetCurrentTime()); }
 
 bool RealFish(int fish, float length) { return fish >= 0 && fish <= 0xFFFF && length > 0 && length <= 100000.0f; }
 
+LONG CellIndex(float v) { return static_cast<LONG>(std::lround(std::clamp(v, -1.0f, 256.0f))); }
+
 } // namespace
 
 void AnswerCastFishingRod(const InventoryCaller& c, const std::string& place, const C3DVector& cell, short bait,
@@ -30,7 +34,11 @@ void AnswerCastFishingRod(const InventoryCaller& c, const std::string& place, co
 {
     FishingAnswer a;
     try {
-        if (!c.user.empty()) a = FishingAnswerIn(c.server.State(), place);
+        // The client sends the cell's column and row as whole numbers; anything off the
+        // terrain's 256 x 256 cells is no cell at all.
+        if (!c.user.empty() && std::isfinite(cell.x) && std::isfinite(cell.y) &&
+            IsWaterIn(c.server.State(), place, CellIndex(cell.x), CellIndex(cell.y)))
+            a = FishingAnswerIn(c.server.State(), place);
     } catch (const StateError&) {
     }
     result = a.result;

@@ -579,7 +579,7 @@ public:
     // Leaves the place when the connection ends.
     void Ended()
     {
-        m_server.m_stage->Leave(m_id);
+        m_server.m_stage->LogOff(m_id, m_loggedOn ? m_user : std::string());
         if (m_loggedOn.exchange(false)) {
             Phone().LoggedOff(m_user);
             DealerLeft(m_server, m_user);

@@ -120,15 +120,20 @@ Stage::Place& Stage::PlaceNamed(const std::string& code)
         for (const std::string& account : ResidentsOf(m_state, code)) {
             // An account stands in one place: one on stage under its own connection
             // has no resident besides.
-            if (OnStageLocked(account)) continue;
-            const auto resident = static_cast<SSMACHINEID>(kFirstResident + m_residents++);
-            std::unique_ptr<Player> made = MakePlayer(resident, account);
-            made->place = code;
-            m_players[resident] = std::move(made);
-            slot->people.push_back(resident);
+            if (!OnStageLocked(account)) SeatResidentLocked(*slot, code, account);
         }
     }
     return *slot;
+}
+
+void Stage::SeatResidentLocked(Place& place, const std::string& code, const std::string& account)
+{
+    const auto resident = static_cast<SSMACHINEID>(kFirstResident + m_residents++);
+    std::unique_ptr<Player> made = MakePlayer(resident, account);
+    made->place = code;
+    SendToPlace(place, CreateMessage(*made->cast, resident, CEOClient::collPlayers, made->castId), true, resident);
+    m_players[resident] = std::move(made);
+    place.people.push_back(resident);
 }
 
 namespace {
@@ -289,6 +294,17 @@ void Stage::Leave(SSMACHINEID connection)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     LeaveLocked(connection);
+}
+
+void Stage::LogOff(SSMACHINEID connection, const std::string& account)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (static_cast<DWORD>(connection) >= kFirstResident) return;
+    LeaveLocked(connection);
+    if (account.empty() || OnStageLocked(account)) return;
+    for (auto& [code, place] : m_places)
+        for (const std::string& resident : ResidentsOf(m_state, code))
+            if (resident == account) SeatResidentLocked(*place, code, account);
 }
 
 void Stage::LeaveLocked(SSMACHINEID connection)

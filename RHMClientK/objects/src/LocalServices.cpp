@@ -76,7 +76,7 @@ void ApplyClothing(Clothing& item, DWORD id, const UUID_VECTOR2& wornCodes, CYLo
         local.RemoveDress(slot, type);
         if (CYDressItemObject* on = local.DressAt(slot)) {
             on->eoInstanceId = id;
-            on->durability = item.GetDurability();
+            on->SetDurability(item.GetDurability());
         }
         const int icon = PlayerServicesUi().WearSlotOf(type);
         if (icon != -1) PlayerServicesUi().ShowWornIcon(icon, type, id, Whole(item.GetDurability()));
@@ -127,7 +127,7 @@ void ApplyInventory(PlayerPrivData& priv, CYLocalCharacter& local)
         } else if (auto* rod = dynamic_cast<FishingRod*>(o)) {
             const LONG type = static_cast<LONG>(rod->m_type.value);
             if (local.IsHoldingFishRod() && local.heldItem->eoInstanceId == id) {
-                local.heldItem->durability = rod->m_durability.value;
+                local.heldItem->SetDurability(rod->m_durability.value);
                 const int icon = PlayerServicesUi().WearSlotOf(type);
                 if (icon != -1) PlayerServicesUi().ShowWornIcon(icon, type, id, Whole(rod->m_durability.value));
             } else {

@@ -22,6 +22,11 @@ const SchemaStep kFishingSteps[] = {
      nullptr},
     // The result flags the place tells a player waiting for a bite (its fishing skill).
     {"fishing skill flags", "ALTER TABLE fishing ADD COLUMN skill_flags INTEGER NOT NULL DEFAULT 0;", nullptr},
+    // The terrain cells of a place where a cast bites, as runs of columns in a row.
+    {"water cells",
+     "CREATE TABLE water_runs(place TEXT NOT NULL, row INTEGER NOT NULL, first INTEGER NOT NULL, last INTEGER NOT NULL,"
+     "  PRIMARY KEY(place, row, first));",
+     nullptr},
 };
 
 void FillFishing(GameState& state, const Options& config)
@@ -34,9 +39,24 @@ void FillFishing(GameState& state, const Options& config)
             .With(f.place, std::int64_t{f.result}, f.sizeClass, f.fish, double{f.length}, f.strength, f.castTime,
                   f.biteTime, f.kind, f.extra, std::int64_t{f.skillFlags})
             .Run();
+    for (const WaterSeed& w : config.water)
+        state.Prepare("INSERT OR IGNORE INTO water_runs(place, row, first, last) VALUES(?, ?, ?, ?)")
+            .With(w.place, std::int64_t{w.row}, std::int64_t{w.first}, std::int64_t{w.last})
+            .Run();
 }
 
 } // namespace
+
+bool IsWaterIn(GameState& state, const std::string& place, LONG column, LONG row)
+{
+    return state.Read([&] {
+        Statement any = state.Prepare("SELECT 1 FROM water_runs WHERE place = ? LIMIT 1");
+        if (!any.With(place).Step()) return true;
+        Statement on =
+            state.Prepare("SELECT 1 FROM water_runs WHERE place = ? AND row = ? AND first <= ? AND last >= ?");
+        return on.With(place, std::int64_t{row}, std::int64_t{column}, std::int64_t{column}).Step();
+    });
+}
 
 const StatePart& FishingStatePart()
 {

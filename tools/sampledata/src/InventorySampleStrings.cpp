@@ -39,7 +39,7 @@ std::span<const SampleString> InventorySampleStrings()
         {69, "%s cannot carry any more."},
         {185, "Income"},
         {186, "Spending"},
-        {187, " d"},
+        {187, " days"},
         {334, "Items"},
         {461, "Finances"},
         {462, "Savings"},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SampleFiles.h"
+#include "SampleWorlds.h"
 
 namespace sampledata {
 
@@ -64,12 +65,12 @@ Bytes Map(uint32_t paletteEntries, unsigned char (*cell)(int column, int row))
 }
 
 // Presents may lie on a band of cells near the sample ground's middle; the water
-// map marks the low corner of the sample ground as water (0).
+// map marks the sample ground's water cells (0).
 unsigned char PresentCell(int c, int r)
 {
     return (c >= 96 && c < 160 && r >= 96 && r < 160 && (c + r) % 7 == 0) ? 1 : 0;
 }
-unsigned char WaterCell(int c, int r) { return (c < 16 && r < 16) ? 0 : 255; }
+unsigned char WaterCell(int c, int r) { return IsSampleWater(c, r) ? 0 : 255; }
 
 } // namespace
 
@@ -79,7 +80,7 @@ bool WriteDataTablesSample(const std::filesystem::path& folder, std::string* err
     const std::string prices =
         "// key, value1, value2, value4, value3\n10001 1000 2000 4000 3000\n10002 1500 2500 4500 3500\n";
     const Bytes present = Map(256, &PresentCell);
-    const Bytes water = Map(16, &WaterCell);
+    const Bytes water = Map(256, &WaterCell);
     return WriteBytes(folder / "Item" / "item_pd.des", items.data(), items.size(), error) &&
            WriteBytes(folder / "Item" / "room_price.txt", prices.data(), prices.size(), error) &&
            WriteBytes(folder / "world0" / "present.smp", present.data(), present.size(), error) &&

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "SampleWorlds.h"
 #include "ShopSample.h"
 
 namespace sampledata {
@@ -9,10 +10,15 @@ namespace sampledata {
 std::string SampleFishingServerConfig()
 {
     const std::string rod = std::to_string(kSampleRodTemplate), carp = std::to_string(kSampleCarpTemplate);
-    // A cast bites after 3 s and 2 s more; a carp of 20 cm and strength 1 tires after
-    // one good pull. The rod lasts 30 days; a carp sells for 40 gold.
-    return "# fishing at Town Square: an angler of level 25 (every bite holds) owns the sample rod (it asks for level 2)\n"
-           "fishing 1010100001 result=0 size=0 fish=0 length=20 strength=1 cast=3 bite=2 kind=0\n"
+    // A cast into the lake bites after 3 s and 2 s more; a carp of 20 cm and strength 1
+    // tires after one good pull. Town Square and the Pier lie on one ground, so both
+    // fish the same lake; a cast onto land or the plaza catches nothing. The rod lasts
+    // 30 days; a carp sells for 40 gold.
+    const std::string carpBite = " result=0 size=0 fish=0 length=20 strength=1 cast=3 bite=2 kind=0\n";
+    return "# fishing in the lake: an angler of level 25 (every bite holds) owns the sample rod (it asks for level 2)\n"
+           "fishing 1010100001" +
+           carpBite + "fishing 1010100002" + carpBite + SampleWaterLines("1010100001") +
+           SampleWaterLines("1010100002") +
            "account angler angler level=25\n"
            "appearance angler nick=Angler skin=1\n"
            // The angler's own looks: tanned, with short hair. The skin others see is the

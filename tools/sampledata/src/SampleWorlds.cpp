@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "SampleFiles.h"
 #include "SampleTextures.h"
@@ -100,6 +101,34 @@ SampleGround MakeSampleGround(int world)
             }
     }
     return g;
+}
+
+bool IsSampleWater(int c, int r)
+{
+    // The base tiles the terrain format draws as water.
+    static constexpr unsigned char kWaterTiles[] = {0, 1, 31, 74, 75, 77, 143, 144, 145, 146};
+    static const SampleGround ground = MakeSampleGround(0);
+    if (c < 0 || c >= N || r < 0 || r >= N) return false;
+    return std::find(std::begin(kWaterTiles), std::end(kWaterTiles), ground.base[Idx(c, r)]) != std::end(kWaterTiles);
+}
+
+std::string SampleWaterLines(const std::string& place)
+{
+    std::string lines;
+    for (int r = 0; r < N; ++r) {
+        std::string runs;
+        for (int c = 0; c < N;) {
+            if (!IsSampleWater(c, r)) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < N && IsSampleWater(c, r)) ++c;
+            runs += " " + std::to_string(first) + "-" + std::to_string(c - 1);
+        }
+        if (!runs.empty()) lines += "water " + place + " " + std::to_string(r) + runs + "\n";
+    }
+    return lines;
 }
 
 namespace {

@@ -34,6 +34,10 @@ inline constexpr DWORD kFishNoRoom = 13;
 inline constexpr float kCaughtFishDurability = 3 * 144.0f;
 
 FishingAnswer FishingAnswerIn(GameState& state, const std::string& place);
+// Whether a cast at the terrain cell (column, row) of the place falls into water: a
+// place without water cells is water everywhere its fishing line holds; one with
+// them only on them (elsewhere a cast answers land, 8).
+bool IsWaterIn(GameState& state, const std::string& place, LONG column, LONG row);
 // Adds the fish to the account's items ("Fish", type 0x2B0000 | fish); its row id.
 std::int64_t KeepCaughtFish(GameState& state, const std::string& account, LONG fish, float length, LONG ratio);
 std::optional<CaughtFish> CaughtFishOf(GameState& state, std::int64_t item);

@@ -175,6 +175,12 @@ struct FishingSeed {
     SHORT strength = 2, castTime = 6, biteTime = 3, kind = 0, extra = 0;
     DWORD skillFlags = 0; // the fishing result flags a player waiting for a bite is told (20137)
 };
+// A run of water cells in one row of a place's terrain (columns first..last). A place
+// with such runs bites only on them; a cast elsewhere there lands on the ground.
+struct WaterSeed {
+    std::string place;
+    LONG row = 0, first = 0, last = 0;
+};
 
 // A friend group of an account, with one friend in it when friendId is given.
 struct FriendSeed {
@@ -333,6 +339,7 @@ struct Options {
     std::vector<FurnitureSeed> furniture;
     std::vector<ResidentSeed> residents;
     std::vector<FishingSeed> fishing;
+    std::vector<WaterSeed> water;
     PresentAnswer present; // line "present <amount> [first=N]"
     std::vector<Place> places;
     std::vector<Rule> rules;

@@ -81,6 +81,11 @@ public:
     // The connection leaves its place (a warp out, a disconnection); nothing when it
     // is in none.
     void Leave(SSMACHINEID connection);
+    // The account's connection ends: it leaves its place (when it is in one, a journey
+    // may have taken it out), and unless the account is on stage under another
+    // connection its resident avatar comes back into the places already made that it
+    // stands in.
+    void LogOff(SSMACHINEID connection, const std::string& account);
     // A replication message from the client (10067 reliable, 10071 datagram).
     void FromClient(SSMACHINEID connection, const BYTE* message, size_t length, bool reliable);
 
@@ -152,6 +157,8 @@ private:
     std::unique_ptr<Player> MakePlayer(SSMACHINEID connection, const std::string& account);
     Place& PlaceNamed(const std::string& code);
     void LeaveLocked(SSMACHINEID connection);
+    // The account's resident avatar comes into the place; everyone there sees it.
+    void SeatResidentLocked(Place& place, const std::string& code, const std::string& account);
     void Send(SSMACHINEID to, const CSSPacket& message, bool reliable);
     void SendToPlace(const Place& place, const CSSPacket& message, bool reliable, SSMACHINEID except);
     // Sends the update of the given wire members of a player's cast to everyone in

@@ -19,4 +19,11 @@ struct SampleGround {
 SampleGround MakeSampleGround(int world);
 inline constexpr int kSampleWaterHeight = 6;
 
+// Whether cell (c, r) of world 0's ground (x / 32, -y / 32) has a water tile as its base
+// tile, as the client judges water: the water map and the stand-in server's water cells
+// both come from it.
+bool IsSampleWater(int c, int r);
+// The stand-in server's "water" lines that give the place world 0's water cells.
+std::string SampleWaterLines(const std::string& place);
+
 } // namespace sampledata
