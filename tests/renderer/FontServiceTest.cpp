@@ -15,6 +15,21 @@ using platform::font::FontSpec;
 class Fonts : public ::testing::Test {
 protected:
     void TearDown() override { FontService::Instance().SetCodePage(1252); }
+    // The pixels of the text drawn in the code page.
+    std::vector<std::uint16_t> Drawn(unsigned codePage, const char* text)
+    {
+        EXPECT_TRUE(fonts.SetCodePage(codePage));
+        std::vector<std::uint16_t> pixels(40 * 30, 0);
+        DrawTarget t;
+        t.pixels = pixels.data();
+        t.pitch = t.width = 40;
+        t.height = 30;
+        t.clipRight = 39;
+        t.clipBottom = 29;
+        t.colour = 0xFFFF;
+        fonts.DrawText(fonts.DefaultFont(), text, std::strlen(text), 2, 2, t);
+        return pixels;
+    }
     FontService& fonts = FontService::Instance();
 };
 
@@ -96,6 +111,18 @@ TEST_F(Fonts, DoubleByteCodePagesStepByCharacter)
     EXPECT_EQ(fonts.CharLength("\xA0", 1), 1u); // half-width katakana is one byte
     EXPECT_FALSE(fonts.SetCodePage(437));
     EXPECT_EQ(fonts.GetCodePage(), 932u);
+}
+
+TEST_F(Fonts, TheBackslashIsTheCurrencySignOfTheKoreanAndJapaneseCodePages)
+{
+    const std::vector<std::uint16_t> backslash = Drawn(1252, "\\");
+    const std::vector<std::uint16_t> yen = Drawn(1252, "\xA5");
+    ASSERT_NE(backslash, yen);
+    EXPECT_EQ(Drawn(932, "\\"), yen);
+    const std::vector<std::uint16_t> won = Drawn(949, "\\");
+    EXPECT_NE(won, backslash);
+    EXPECT_NE(won, yen);
+    EXPECT_NE(won, Drawn(949, "\xFF")); // not the stand-in for a character it cannot show
 }
 
 TEST_F(Fonts, ClipAndBufferBoundsAreNeverCrossed)
