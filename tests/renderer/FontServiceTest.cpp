@@ -12,6 +12,19 @@ using platform::font::DrawTarget;
 using platform::font::FontService;
 using platform::font::FontSpec;
 
+// A white pen on the whole of a width x height buffer.
+DrawTarget WholeBuffer(std::vector<std::uint16_t>& pixels, int width, int height)
+{
+    DrawTarget t;
+    t.pixels = pixels.data();
+    t.pitch = t.width = width;
+    t.height = height;
+    t.clipRight = width - 1;
+    t.clipBottom = height - 1;
+    t.colour = 0xFFFF;
+    return t;
+}
+
 class Fonts : public ::testing::Test {
 protected:
     void TearDown() override { FontService::Instance().SetCodePage(1252); }
@@ -20,14 +33,7 @@ protected:
     {
         EXPECT_TRUE(fonts.SetCodePage(codePage));
         std::vector<std::uint16_t> pixels(40 * 30, 0);
-        DrawTarget t;
-        t.pixels = pixels.data();
-        t.pitch = t.width = 40;
-        t.height = 30;
-        t.clipRight = 39;
-        t.clipBottom = 29;
-        t.colour = 0xFFFF;
-        fonts.DrawText(fonts.DefaultFont(), text, std::strlen(text), 2, 2, t);
+        fonts.DrawText(fonts.DefaultFont(), text, std::strlen(text), 2, 2, WholeBuffer(pixels, 40, 30));
         return pixels;
     }
     FontService& fonts = FontService::Instance();
@@ -54,14 +60,7 @@ TEST_F(Fonts, DrawnWidthEqualsMeasuredWidth)
     const char* text = "Wall of text";
     const auto extent = fonts.MeasureText(font, text, std::strlen(text));
     std::vector<std::uint16_t> pixels(200 * 40, 0);
-    DrawTarget t;
-    t.pixels = pixels.data();
-    t.pitch = t.width = 200;
-    t.height = 40;
-    t.clipRight = 199;
-    t.clipBottom = 39;
-    t.colour = 0xFFFF;
-    EXPECT_EQ(fonts.DrawText(font, text, std::strlen(text), 5, 5, t), extent.width);
+    EXPECT_EQ(fonts.DrawText(font, text, std::strlen(text), 5, 5, WholeBuffer(pixels, 200, 40)), extent.width);
     int maxX = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 200; ++x) {
