@@ -174,8 +174,8 @@ TEST(SampleReadable, ModesIconsAndSmallButtonsShowTheirOwnPictures)
             EXPECT_TRUE(icons.insert(sampledata::MainWindowPictureImage(p).pixels).second) << p.name << " repeats";
         }
     EXPECT_EQ(count, 126);
-    for (const auto& [name, w, h] : {std::tuple{"menu_fix", 16, 17}, std::tuple{"menu_float", 16, 17},
-                                     std::tuple{"optionbox_check", 16, 16}}) {
+    for (const auto& [name, w, h] :
+         {std::tuple{"menu_fix", 16, 17}, std::tuple{"menu_float", 16, 17}, std::tuple{"optionbox_check", 16, 16}}) {
         SCOPED_TRACE(name);
         EXPECT_GE(Colours(Dressed(name, w, h)).size(), 5u) << "a bare face";
     }
