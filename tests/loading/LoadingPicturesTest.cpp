@@ -100,15 +100,21 @@ TEST_F(LoadingPictures, PicturesWithABar)
         int barX, barY;
         int width; // progress x 282
         bool mainWindowHidden;
+        float iconProgress = 0.5f;
+        int lastWidth = 113; // 0.5 x 227
     };
     const Case cases[] = {
         {"intro", true, 0, 260, 417, 141, false},   // icon progress 0.5
         {"building", false, 2, 258, 455, 70, true}, // warp progress 0.25
         {"outside", false, 3, 260, 417, 70, true},
+        // Icons the game makes past the size table while the intro still shows: the
+        // bar stays full, inside its picture.
+        {"intro past the table", true, 0, 260, 417, 282, false, 1.5f, 227},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.Clear();
+        renderer.iconProgress = c.iconProgress;
         ResetLoadingFlags();
         GetLoadingFlags().frontPhase = false;
         GetLoadingFlags().introPhase = c.intro;
@@ -132,7 +138,7 @@ TEST_F(LoadingPictures, PicturesWithABar)
         if (c.mainWindowHidden) tail.push_back("show main");
         ASSERT_GE(calls.size(), at + tail.size() + 1);
         EXPECT_EQ(Calls(calls.end() - static_cast<long>(tail.size()), calls.end()), tail);
-        EXPECT_EQ(calls[calls.size() - tail.size() - 1].rfind(bar + "113 16 10 ", 0), 0u); // 0.5 x 227
+        EXPECT_EQ(calls[calls.size() - tail.size() - 1].rfind(bar + std::to_string(c.lastWidth) + " 16 10 ", 0), 0u);
         EXPECT_FALSE(GetLoadingFlags().introPhase);
     }
 }

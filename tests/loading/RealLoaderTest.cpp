@@ -4,21 +4,29 @@
 // checker as well.
 #include <gtest/gtest.h>
 
+#include <tarvofox/FXIcon.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "RecordingNotices.h"
+#include "SampleIconTable.h"
 #include "SampleInstall.h"
 #include "ShellScene.h"
 #include "TempAppFolders.h"
 #include "app/BridgeCommands.h"
+#include "app/GameContext.h"
 #include "app/LoadingScene.h"
 #include "estate/FrontTravelBox.h"
+#include "platform/ByteText.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
 #include "platform/video/Display.h"
 #include "tarvofl/tarvofl.h"
+#include "world/InterfaceIcons.h"
+#include "world/RenderView.h"
 
 namespace {
 
@@ -27,6 +35,44 @@ std::uint16_t Pixel(const platform::video::HeadlessPresenter& p, int x, int y)
     int w = 0, h = 0;
     const auto frame = p.LastFrame(&w, &h);
     return frame.at(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
+}
+
+// The sample's size table against the icons the client made up to the end of the
+// loading: one entry each, in order, with its picture's size. On a difference the
+// client's own order is printed, in the form of the sample's list.
+void ExpectTheIconTableListsTheStartUp()
+{
+    const std::vector<std::string> files = sampledata::StartupIconFiles();
+    const CRenderView* rv = GetGameContext()->renderView;
+    ASSERT_NE(rv, nullptr);
+    std::ostringstream made;
+    int runTimes = 0;
+    std::string runFile;
+    auto endRun = [&] {
+        if (runTimes > 0) made << "    {\"" << runFile << "\", " << runTimes << "},\n";
+    };
+    bool same = static_cast<size_t>(InterfaceIconCount()) == files.size();
+    int wrongSizes = 0;
+    std::string firstWrong;
+    for (int i = 0; i < InterfaceIconCount() && i < kIconCapacity; ++i) {
+        const FXIcon* icon = InterfaceIconAt(i);
+        ASSERT_NE(icon, nullptr) << i;
+        char path[kTextureNameBytes] = {};
+        rv->GetTexturePath(icon->getTexture(), path);
+        std::string file = path;
+        if (file.rfind("Interface\\", 0) == 0) file.erase(0, 10);
+        const int slot = icon->getTexture();
+        if ((icon->getWidth() != rv->TexWidth(slot) || icon->getHeight() != rv->TexHeight(slot)) && wrongSizes++ == 0) {
+            firstWrong = std::to_string(i) + " " + file;
+        }
+        if (static_cast<size_t>(i) < files.size() && !platform::EqualsNoCase(files[static_cast<size_t>(i)], file))
+            same = false;
+        if (file != runFile) endRun(), runFile = file, runTimes = 0;
+        ++runTimes;
+    }
+    endRun();
+    EXPECT_EQ(wrongSizes, 0) << "icons not the size of their pictures, the first: " << firstWrong;
+    EXPECT_TRUE(same) << "the client made these icons while it started:\n" << made.str();
 }
 
 } // namespace
@@ -65,6 +111,9 @@ TEST(RealLoader, FrontPassesBesideTheLoaderThenAMoveWithItsPicture)
         front.Present();
         Sleep(1);
     }
+    // The intro bar ends full: the sample's table lists every icon of the start-up.
+    EXPECT_FLOAT_EQ(GetIconLoadProgress(), 1.0f);
+    ExpectTheIconTableListsTheStartUp();
     front.DeleteToolkitApp();
     GetLoadingFlags().frontPhase = false;
     ASSERT_TRUE(y_finish_loading()) << LoaderFailureText();

@@ -12,9 +12,30 @@ using platform::font::DrawTarget;
 using platform::font::FontService;
 using platform::font::FontSpec;
 
+// A white pen on the whole of a width x height buffer.
+DrawTarget WholeBuffer(std::vector<std::uint16_t>& pixels, int width, int height)
+{
+    DrawTarget t;
+    t.pixels = pixels.data();
+    t.pitch = t.width = width;
+    t.height = height;
+    t.clipRight = width - 1;
+    t.clipBottom = height - 1;
+    t.colour = 0xFFFF;
+    return t;
+}
+
 class Fonts : public ::testing::Test {
 protected:
     void TearDown() override { FontService::Instance().SetCodePage(1252); }
+    // The pixels of the text drawn in the code page.
+    std::vector<std::uint16_t> Drawn(unsigned codePage, const char* text)
+    {
+        EXPECT_TRUE(fonts.SetCodePage(codePage));
+        std::vector<std::uint16_t> pixels(40 * 30, 0);
+        fonts.DrawText(fonts.DefaultFont(), text, std::strlen(text), 2, 2, WholeBuffer(pixels, 40, 30));
+        return pixels;
+    }
     FontService& fonts = FontService::Instance();
 };
 
@@ -39,14 +60,7 @@ TEST_F(Fonts, DrawnWidthEqualsMeasuredWidth)
     const char* text = "Wall of text";
     const auto extent = fonts.MeasureText(font, text, std::strlen(text));
     std::vector<std::uint16_t> pixels(200 * 40, 0);
-    DrawTarget t;
-    t.pixels = pixels.data();
-    t.pitch = t.width = 200;
-    t.height = 40;
-    t.clipRight = 199;
-    t.clipBottom = 39;
-    t.colour = 0xFFFF;
-    EXPECT_EQ(fonts.DrawText(font, text, std::strlen(text), 5, 5, t), extent.width);
+    EXPECT_EQ(fonts.DrawText(font, text, std::strlen(text), 5, 5, WholeBuffer(pixels, 200, 40)), extent.width);
     int maxX = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 200; ++x) {
@@ -96,6 +110,18 @@ TEST_F(Fonts, DoubleByteCodePagesStepByCharacter)
     EXPECT_EQ(fonts.CharLength("\xA0", 1), 1u); // half-width katakana is one byte
     EXPECT_FALSE(fonts.SetCodePage(437));
     EXPECT_EQ(fonts.GetCodePage(), 932u);
+}
+
+TEST_F(Fonts, TheBackslashIsTheCurrencySignOfTheKoreanAndJapaneseCodePages)
+{
+    const std::vector<std::uint16_t> backslash = Drawn(1252, "\\");
+    const std::vector<std::uint16_t> yen = Drawn(1252, "\xA5");
+    ASSERT_NE(backslash, yen);
+    EXPECT_EQ(Drawn(932, "\\"), yen);
+    const std::vector<std::uint16_t> won = Drawn(949, "\\");
+    EXPECT_NE(won, backslash);
+    EXPECT_NE(won, yen);
+    EXPECT_NE(won, Drawn(949, "\xFF")); // not the stand-in for a character it cannot show
 }
 
 TEST_F(Fonts, ClipAndBufferBoundsAreNeverCrossed)

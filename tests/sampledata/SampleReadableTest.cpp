@@ -160,7 +160,7 @@ TEST(SampleReadable, FurniturePartsHaveNames)
 
 // A player tells the chat modes, the chat icons and the small buttons apart by their
 // pictures: the whisper and party modes differ, no two icons of the picker are alike,
-// and the fix toggle, the options box's tick and the fishing box's random mode carry a
+// and the fix toggle (fixed and loose), the options box's tick and the fishing box's random mode carry a
 // picture, not a bare face.
 TEST(SampleReadable, ModesIconsAndSmallButtonsShowTheirOwnPictures)
 {
@@ -174,10 +174,13 @@ TEST(SampleReadable, ModesIconsAndSmallButtonsShowTheirOwnPictures)
             EXPECT_TRUE(icons.insert(sampledata::MainWindowPictureImage(p).pixels).second) << p.name << " repeats";
         }
     EXPECT_EQ(count, 126);
-    for (const auto& [name, w, h] : {std::tuple{"menu_fix", 16, 17}, std::tuple{"optionbox_check", 16, 16}}) {
+    for (const auto& [name, w, h] :
+         {std::tuple{"menu_fix", 16, 17}, std::tuple{"menu_float", 16, 17}, std::tuple{"optionbox_check", 16, 16}}) {
         SCOPED_TRACE(name);
         EXPECT_GE(Colours(Dressed(name, w, h)).size(), 5u) << "a bare face";
     }
+    // The toggle's two states: the bar pinned in place, or loose.
+    EXPECT_NE(Dressed("menu_fix", 16, 17).pixels, Dressed("menu_float", 16, 17).pixels);
 }
 
 // Wood shows boards and grain, stone its stones and mortar, cloth its weave and glass

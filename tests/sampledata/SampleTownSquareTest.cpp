@@ -76,6 +76,34 @@ TEST(SampleTownSquareTest, ModelsFitTheirFilesAtTheirRealSize)
         }
 }
 
+// A smooth face is lit at each corner by the normal stored for it: one without normals
+// is lit as if it faced nowhere, every slope of a roof in one flat shade. The roofs,
+// lamp posts and firs are built as frustums, cones and pyramids.
+TEST(SampleTownSquareTest, SmoothFrustumFacesCarryTheNormalsTheyAreLitBy)
+{
+    auto check = [](const ZWriteMesh& mesh, const std::string& what) {
+        for (const ZWriteObject& o : mesh.objects) {
+            if (o.name != "frustum") continue;
+            const std::size_t normals = o.normals.size() / 3;
+            for (const ZWriteFace& f : o.faces) {
+                if (f.smoothing == 0) continue;
+                EXPECT_GT(normals, 0u) << what << " " << o.name;
+                EXPECT_LT(static_cast<std::size_t>(std::max({f.na, f.nb, f.nc})), std::max<std::size_t>(normals, 1))
+                    << what << " " << o.name;
+            }
+        }
+    };
+    int frustums = 0;
+    auto count = [&frustums](const ZWriteMesh& mesh) {
+        for (const ZWriteObject& o : mesh.objects) frustums += o.name == "frustum";
+        return mesh;
+    };
+    for (int k = 0; k < kBuildingKinds; ++k) check(count(BuildingMesh(k)), "house " + std::to_string(k));
+    for (int n : {0, 1}) check(count(StreetLampMesh(n)), "lamp " + std::to_string(n));
+    for (const SampleTreeKind& kind : kSampleTreeKinds) check(count(TreeMesh(kind.shape, 3, 40.0f)), kind.name);
+    EXPECT_GT(frustums, 0);
+}
+
 TEST(SampleTownSquareTest, HousesAndLampsStandOnTheirGround)
 {
     const auto houses = TownSquareHouses();

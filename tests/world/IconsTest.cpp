@@ -76,10 +76,10 @@ TEST_F(IconsTest, TheSizeTableGivesSizesInLoadOrder)
     for (FXIcon*& icon : icons) icon = LoadInterfaceIcon("a", false);
     EXPECT_EQ(icons[0]->getWidth(), 10);
     EXPECT_EQ(icons[2]->getHeight(), 31);
+    // The fourth is past the table: the dialogs' later icons keep their pictures' size.
+    EXPECT_EQ(icons[3]->getWidth(), 8);
+    EXPECT_EQ(icons[3]->getHeight(), 8);
     SHORT w = -1, h = -1;
-    IconTableSize(3, w, h); // the fourth takes the table's empty entry
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
     EXPECT_FLOAT_EQ(GetIconLoadProgress(), 4.0f / 3.0f);
     // The table is read only before the first icon.
     Table({99}, {99});

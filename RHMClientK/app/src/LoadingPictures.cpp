@@ -60,7 +60,9 @@ CAnimationThread& AnimationThread()
 
 void DrawBar(ILoadingRenderer& r, int x, int y, float progress, float fullWidth)
 {
-    const int width = static_cast<int>(progress * fullWidth);
+    // The progress runs from 0 to 1; the icons the game makes past the size table while
+    // the intro still shows leave the bar full, inside its picture.
+    const int width = static_cast<int>(std::clamp(progress, 0.0f, 1.0f) * fullWidth);
     r.Sprite(x, y, width, kBarHeight, kSpriteMode, kFirstPictureSlot + 1);
 }
 

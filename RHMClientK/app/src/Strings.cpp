@@ -120,6 +120,15 @@ int GetResourceLanguage()
     return g_language;
 }
 
+unsigned ResourceCodePage()
+{
+    switch (GetResourceLanguage()) {
+    case kLangJapanese: return 932;
+    case kLangKorean: return 949;
+    default: return 1252;
+    }
+}
+
 CString LoadResString(int id)
 {
     const int language = GetResourceLanguage();

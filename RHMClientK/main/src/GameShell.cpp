@@ -145,6 +145,7 @@ void CGameShell::RunGameWindow(IClientCore& core)
     platform::font::FontSpec uiFont;
     uiFont.pixelHeight = LoadResString(IDS_LANGUAGE_NAME) == "Japanese" ? 12 : 14;
     HFONT font = platform::font::FontService::Instance().CreateFont(uiFont);
+    platform::font::FontService::Instance().SetCodePage(ResourceCodePage());
 
     CRendererLoading renderer(m_presenter.get(), font);
     CProgramSceneSteps steps;

@@ -75,11 +75,11 @@ FXIcon* LoadInterfaceIcon(const char* name, bool gif)
         }
     }
     int width = 0, height = 0;
-    if (g_tableOpened) {
-        if (g_iconCount >= 0 && g_iconCount < kIconCapacity) {
-            width = g_widths[g_iconCount];
-            height = g_heights[g_iconCount];
-        }
+    // The table lists the icons of the start-up; the dialogs make theirs later, in
+    // whatever order the player opens them, so past its entries the renderer knows.
+    if (g_tableOpened && g_iconCount >= 0 && g_iconCount < g_tableCount && g_iconCount < kIconCapacity) {
+        width = g_widths[g_iconCount];
+        height = g_heights[g_iconCount];
     } else if (rv != nullptr) {
         width = rv->TexWidth(slot);
         height = rv->TexHeight(slot);

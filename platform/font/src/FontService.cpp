@@ -125,6 +125,14 @@ struct FontService::Impl {
     char32_t Decode(const char* text, std::size_t n)
     {
         if (n == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+            // The Korean and Japanese code pages show their currency sign where ASCII
+            // has the backslash (prices end in it).
+            if (text[0] == '\\' && codePage == 949) {
+                return U'\u20A9';
+            }
+            if (text[0] == '\\' && codePage == 932) {
+                return U'\u00A5';
+            }
             return static_cast<unsigned char>(text[0]);
         }
         auto it = converters.find(codePage);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "InterfaceArt.h"
 #include "SampleTextures.h"
 
 namespace sampledata {
@@ -106,7 +107,11 @@ std::vector<Picture> ChatPictures()
     }
     pictures.push_back({"chat_title", Filled(64, 16, 0x4987B1)});
     pictures.push_back({"ci_head", Filled(208, 16, 0x2F694A)}); // the icon picker's width
-    pictures.push_back({"ci_x", Strip(16, 16, 0x96C6AD, 0x23543A)});
+    // The picker's close button: a cross, small enough that its row leaves the icon list
+    // room for two whole rows in the picker's fixed height.
+    RgbImage close = Strip(10, 10, 0x96C6AD, 0x23543A);
+    DrawPictogram(close, Pictogram::Cross, 1, 1, 8, 8, 0x0A0A0A);
+    pictures.push_back({"ci_x", close});
     pictures.push_back({"chattinghistory_head", Filled(256, 32, 0x67926D)});
     pictures.push_back({"chattinghistory_minititle", Filled(64, 16, 0x67926D)});
     pictures.push_back({"chattinghistory_left", Strip(16, 256, 0xAEE2B3, 0x67926D)});

@@ -490,6 +490,10 @@ std::uint32_t Shape(Pictogram kind, double u, double v)
         if (InCircle(u, v, 0.5, 0.3, 0.22)) return C(kRed);
         if (InRect(u, v, 0.3, 0.46, 0.7, 0.54)) return kInkMark;
         return OnSegment(u, v, 0.5, 0.5, 0.5, 0.94, 0.08) ? kInkMark : kLeave;
+    case Pictogram::LoosePin:
+        if (InCircle(u, v, 0.24, 0.5, 0.2)) return C(kRed);
+        if (InRect(u, v, 0.4, 0.32, 0.48, 0.68)) return kInkMark;
+        return OnSegment(u, v, 0.44, 0.5, 0.92, 0.5, 0.08) ? kInkMark : kLeave;
     case Pictogram::Tick:
         return OnSegment(u, v, 0.16, 0.52, 0.4, 0.78, 0.17) || OnSegment(u, v, 0.4, 0.78, 0.86, 0.2, 0.17) ? kInkMark
                                                                                                            : kLeave;
@@ -524,6 +528,7 @@ constexpr Label kLabels[] = {
     {"move_btn", nullptr, Pictogram::Star},
     {"main_close", nullptr, Pictogram::Cross},
     {"menu_fix", nullptr, Pictogram::Pin},
+    {"menu_float", nullptr, Pictogram::LoosePin},
     {"notify_notification", nullptr, Pictogram::Bubble},
     {"notify_caution", "!", Pictogram::Help},
     {"notify_help", "?", Pictogram::Help},

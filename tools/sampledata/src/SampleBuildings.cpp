@@ -100,7 +100,7 @@ void Bakery(Model& m)
 
 void TallHouse(Model& m)
 {
-    const HousePaints p = PaintHouse(m, 150, 170, 190, 70, 75, 90);
+    const HousePaints p = PaintHouse(m, 150, 170, 190, 130, 140, 170);
     const float w = 420, front = -w / 2;
     Plinth(m, p, w, w);
     m.Box(w, w, 510, 0, 0, 20, p.wall);

@@ -4,6 +4,7 @@
 #include "SampleEffectIcons.h"
 #include "SampleFiles.h"
 #include "SampleFishing.h"
+#include "SampleIconTable.h"
 #include "SampleLoadingPictures.h"
 #include "SampleModels.h"
 
@@ -132,6 +133,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
         WriteShopSkins,
         WriteSocialSample,
         WriteWallSetIcons,
+        WriteIconTable, // last: it reads the sizes of the pictures written before
     };
     // clang-format on
     for (PartWriter write : kWriters)

@@ -84,27 +84,38 @@ struct Model {
                 Box(thick, thick, h, sx * (w - thick) / 2, sy * (d - thick) / 2, 0, material);
     }
     // An upright frustum of `sides` faces from radius r0 at z up to r1 at z + h (r1 0:
-    // a cone, 4 sides: a pyramid), its top closed.
+    // a cone, 4 sides: a pyramid), its top closed. A frustum's sides are smooth, each
+    // corner lit by the normal of the round surface there; a cone's or a pyramid's sides
+    // meet at a point and are lit flat, each by its own face, as roof slopes are.
     void Frustum(float r0, float r1, float h, float x, float y, float z, int material, int sides = 10)
     {
         ZWriteObject o;
         o.name = "frustum";
         constexpr float kTurn = 6.2831853f;
         const float start = sides == 4 ? kTurn / 8 : 0; // a pyramid square to the axes
+        const bool smooth = r1 > 0;
+        const float slope = std::hypot(h, r0 - r1);
         for (int i = 0; i < sides; ++i) {
             const float a = start + kTurn * static_cast<float>(i) / static_cast<float>(sides);
-            for (const auto& [r, zz] : {std::array{r0, z}, std::array{r1, z + h}})
+            for (const auto& [r, zz] : {std::array{r0, z}, std::array{r1, z + h}}) {
                 for (float v : {(x + r * std::cos(a)) * K, (y + r * std::sin(a)) * K, zz * K}) o.vertices.push_back(v);
+                if (smooth)
+                    for (float v : {std::cos(a) * h / slope, std::sin(a) * h / slope, (r0 - r1) / slope})
+                        o.normals.push_back(v);
+            }
         }
         for (float v : {x * K, y * K, (z + h) * K}) o.vertices.push_back(v);
         const int top = sides * 2;
+        if (smooth) o.normals.insert(o.normals.end(), {0, 0, 1});
         for (int i = 0; i < sides; ++i) {
             const int b0 = 2 * i, t0 = b0 + 1, b1 = 2 * ((i + 1) % sides), t1 = b1 + 1;
-            o.faces.push_back({b0, b1, t1, 1, material});
-            if (r1 > 0) {
-                o.faces.push_back({b0, t1, t0, 1, material});
-                o.faces.push_back({t0, t1, top, 0, material});
+            if (!smooth) {
+                o.faces.push_back({b0, b1, t1, 0, material});
+                continue;
             }
+            o.faces.push_back({b0, b1, t1, 1, material, 0, 0, 0, b0, b1, t1});
+            o.faces.push_back({b0, t1, t0, 1, material, 0, 0, 0, b0, t1, t0});
+            o.faces.push_back({t0, t1, top, 1, material, 0, 0, 0, top, top, top});
         }
         mesh.objects.push_back(std::move(o));
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "app/Strings.h"
 
@@ -52,14 +53,6 @@ namespace {
 std::mutex g_factoryLock;
 DialogSurfaceFactory g_factory;
 
-const char* CodePageOfLanguage()
-{
-    switch (GetResourceLanguage()) {
-    case kLangJapanese: return "CP932";
-    case kLangKorean: return "CP949";
-    default: return "CP1252";
-    }
-}
 } // namespace
 
 void SetDialogSurfaceFactory(DialogSurfaceFactory factory)
@@ -77,7 +70,8 @@ std::unique_ptr<platform::video::DialogSurface> OpenDialogSurface(const std::str
     }
     if (factory) return factory(title, width, height);
     std::string error;
-    auto surface = platform::video::CreateDialogWindow(title, width, height, CodePageOfLanguage(), &error);
+    auto surface = platform::video::CreateDialogWindow(title, width, height,
+                                                       ("CP" + std::to_string(ResourceCodePage())).c_str(), &error);
     if (!surface) std::fprintf(stderr, "dialog \"%s\": no window: %s\n", title.c_str(), error.c_str());
     return surface;
 }

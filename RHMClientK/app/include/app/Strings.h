@@ -53,6 +53,9 @@ enum ResourceString : int {
 enum : int { kLangEnglish = 1033, kLangJapanese = 1041, kLangKorean = 1042 };
 void SetResourceLanguage(int language);
 int GetResourceLanguage();
+// The code page of the table in use, in which the installation's texts are written:
+// 949 Korean, 932 Japanese, else 1252.
+unsigned ResourceCodePage();
 // The text of a resource string in the table in use; "" for an id it lacks.
 CString LoadResString(int id);
 

@@ -17,7 +17,9 @@ inline constexpr int kIconCapacity = 10000;
 // missing. A count above 10000 keeps the first 10000 entries (a warning).
 void LoadIconTable();
 // A new icon for Interface\name + (".gif" or ".jpg") on the texture of that name
-// (loaded on first use). Icons past the 10000th are still made but not listed.
+// (loaded on first use), sized by the table's entry for its place in the load order;
+// past the table's entries (or without a table) by the renderer. Icons past the
+// 10000th are still made but not listed.
 FXIcon* LoadInterfaceIcon(const char* name, bool gif);
 // The icon for an installation name ("Interface\pic.gif"; a ".gif" ending, any case,
 // makes a GIF icon, anything else a JPEG one): the portal list's images.

@@ -56,8 +56,9 @@ enum class Pictogram {
     ArrowRight,
     Play,
     Stop,
-    Party, // two people side by side
-    Pin,   // a drawing pin: something stays where it is
+    Party,    // two people side by side
+    Pin,      // a drawing pin: something stays where it is
+    LoosePin, // the pin pulled out, lying on its side: nothing stays put
     Dice,
     Tick,
     // What items show in the lists: dress, furniture and things.
