@@ -6,6 +6,8 @@
 #include "app/Strings.h"
 #include "platform/QuitSignals.h"
 
+#include <utility>
+
 namespace {
 
 using namespace nettest;
@@ -20,13 +22,21 @@ std::vector<BYTE> QueryAnswer(DWORD state, const char* address = "", UINT port =
     return Results(state, CString(address), port);
 }
 
+// A quit the user gives while a warp waits (a signal, say) comes with the pause given;
+// the log-on before the warp pauses too, so the pauses count from the warp on.
+const std::vector<DWORD>* g_sleepsSoFar = nullptr;
+size_t g_quitAfterSleeps = 0;
+bool QuitAfterSleeps() { return g_sleepsSoFar && g_sleepsSoFar->size() >= g_quitAfterSleeps; }
+
 class Warps : public ClientFixture {
 protected:
     gameserver::GameServer& LoggedOnServer(gameserver::Options o = ServerOptions())
     {
         gameserver::GameServer& s = AddServer(std::move(o));
+        const std::vector<DWORD>* quitCounting = std::exchange(g_sleepsSoFar, nullptr);
         EXPECT_TRUE(LogOn(s));
         clock.sleeps.clear();
+        g_sleepsSoFar = quitCounting;
         return s;
     }
 };
@@ -169,12 +179,8 @@ TEST_F(Warps, ReplicationThatDoesNotStartEndsTheWarpDisconnected)
     EXPECT_TRUE(neighbours.HasTrace("CRHMClient::PostProcessWarp failure"));
 }
 
-// The user's quit (a signal, say) cancels the call a warp waits on; every try and
-// pause still left would only hold the way out. The quit comes with the pause given.
-const std::vector<DWORD>* g_sleepsSoFar = nullptr;
-size_t g_quitAfterSleeps = 0;
-bool QuitAfterSleeps() { return g_sleepsSoFar && g_sleepsSoFar->size() >= g_quitAfterSleeps; }
-
+// The user's quit cancels the call a warp waits on; every try and pause still left
+// would only hold the way out.
 TEST_F(Warps, AQuitEndsTheWarpsTriesAndPauses)
 {
     struct Case {
