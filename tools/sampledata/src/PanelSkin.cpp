@@ -124,34 +124,29 @@ struct PageSample {
     const char* path; // on the board server
     const char* x;    // empty: centred
     const char* y;
-    const char* images; // the frame's image files, "Interface\\board\\" + images + "top.gif" and so on
-    PanelFrame frame;
     bool crlf;
     const char* title;
     const char* body; // the page's own part, HTML
 };
 constexpr PageSample kPages[4] = {
-    {"[Town Board]", "/town?id=", "", "", "", kBoardFrame, false, "Town board",
+    {"[Town Board]", "/town?id=", "", "", false, "Town board",
      "<ul><li><b>Market day</b> on the square every Saturday.</li>"
      "<li><b>Lost:</b> a red cap near the pier.</li>"
      "<li><b>Wanted:</b> a partner for the piano duet.</li></ul>"},
-    {"[Ambrel]", "/ambrel", "", "", "", kBoardFrame, false, "Community board",
+    {"[Ambrel]", "/ambrel", "", "", false, "Community board",
      "<ul><li><b>Welcome to Harbour Town!</b> Say hello on the square.</li>"
      "<li><b>Fishing contest</b> at the pier this weekend: bring your rod.</li>"
      "<li><b>New in the shops:</b> blouses, skirts and caps.</li>"
      "<li><b>Flower week:</b> roses and lilies for your friends.</li></ul>"},
-    // The help page opens in the middle of the screen, large enough for all of it.
-    {"[Help]", "/help", "", "", "help_", kHelpFrame, true, "Help",
-     "<dl><dt>Walking</dt><dd>Right-click the ground to walk there, or hold the Up arrow; in a whole outfit from the "
-     "shop you run. Right-click a chair to sit on it. A left click picks a person or a thing.</dd>"
+    {"[Help]", "/help", "40", "30", true, "Help",
+     "<dl><dt>Walking</dt><dd>Right-click the ground to walk there; right-click twice quickly to run. Right-click a "
+     "chair or a bed to sit or lie on it. A left click picks a person or a thing.</dd>"
      "<dt>Talking</dt><dd>Type in the chat bar and press Enter.</dd>"
      "<dt>Your bag</dt><dd>The bag button on the top bar shows what you own; drag furniture into your room.</dd>"
-     "<dt>Travelling</dt><dd>Type /taxi in the chat bar, or double-click a bus stop or a door: pick a place on the "
-     "map, then press Move.</dd>"
-     "<dt>The camera</dt><dd>Page Up raises the camera, Page Down and Delete turn it, End puts it back.</dd>"
+     "<dt>Travelling</dt><dd>Type /taxi in the chat bar, or right-click a bus stop: pick a place on the map, then Move.</dd>"
      "<dt>Friends</dt><dd>Double-click an avatar to see its profile and add a friend.</dd>"
      "<dt>Leaving</dt><dd>Press Escape and answer Yes.</dd></dl>"},
-    {"[Board]", "/board?id=", "", "", "", kBoardFrame, false, "Board",
+    {"[Board]", "/board?id=", "", "", false, "Board",
      "<ul><li><b>Notice:</b> the lighthouse is closed for repairs.</li>"
      "<li><b>Tip:</b> the skills under the star cheer others up.</li></ul>"},
 };
@@ -167,37 +162,36 @@ std::string BoardPage(const PageSample& page)
 
 } // namespace
 
-SkinPicture SamplePanelPicture(int slot, const PanelFrame& frame)
+SkinPicture SamplePanelPicture(int slot)
 {
-    const int w = frame.width, h = frame.height;
     switch (slot) {
     case 0: {
-        SkinPicture p = Blank(w, 24, kFrame);
-        for (int x = 0; x < w; ++x) Put(p, x, 0, kLight), Put(p, x, 1, kLight);
+        SkinPicture p = Blank(320, 24, kFrame);
+        for (int x = 0; x < 320; ++x) Put(p, x, 0, kLight), Put(p, x, 1, kLight);
         for (int i = 0; i < 6; ++i)
             for (int y = 8; y < 16; ++y)
                 for (int x = 0; x < 6; ++x) Put(p, 10 + i * 9 + x, y, kTitle);
         // Rounded corners: the key colour is cut out of the window.
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4 - y; ++x) Put(p, x, y, kKey), Put(p, w - 1 - x, y, kKey);
+            for (int x = 0; x < 4 - y; ++x) Put(p, x, y, kKey), Put(p, 319 - x, y, kKey);
         return p;
     }
     case 2:
     case 3: {
         if (slot == 2) {
-            SkinPicture p = Blank(6, h, kFrame);
-            for (int y = 0; y < h; ++y) Put(p, 5, y, kLight);
+            SkinPicture p = Blank(6, 240, kFrame);
+            for (int y = 0; y < 240; ++y) Put(p, 5, y, kLight);
             return p;
         }
-        SkinPicture p = Blank(6, h, kBuiltInNavy);
-        for (int y = 0; y < h; ++y) Put(p, 0, y, kBuiltInBlue);
+        SkinPicture p = Blank(6, 240, kBuiltInNavy);
+        for (int y = 0; y < 240; ++y) Put(p, 0, y, kBuiltInBlue);
         return p;
     }
     case 4: {
-        SkinPicture p = Blank(w, 8, kFrame);
-        for (int x = 0; x < w; ++x) Put(p, x, 0, kLight);
+        SkinPicture p = Blank(320, 8, kFrame);
+        for (int x = 0; x < 320; ++x) Put(p, x, 0, kLight);
         for (int y = 4; y < 8; ++y)
-            for (int x = 0; x < y - 3; ++x) Put(p, x, y, kKey), Put(p, w - 1 - x, y, kKey);
+            for (int x = 0; x < y - 3; ++x) Put(p, x, y, kKey), Put(p, 319 - x, y, kKey);
         return p;
     }
     case 5: return Button({60, 160, 60}, 0);
@@ -292,43 +286,35 @@ bool WritePanelSkin(const std::filesystem::path& folder, const std::string& boar
         {5, "refresh.gif", GifTable::Global, false, false}, {6, "mini.gif", GifTable::Global, false, false},
         {7, "close.gif", GifTable::Global, false, false},
     };
-    // Each frame's images once: the boards share theirs.
-    for (const PanelFrame& frame : {kBoardFrame, kHelpFrame}) {
-        const std::string prefix = frame.width == kHelpFrame.width ? "help_" : "";
-        for (const Image& i : images)
-            if (!WriteBytes(
-                    skin / (prefix + i.file),
-                    Complemented(EncodeGif(SamplePanelPicture(i.slot, frame), i.table, i.interlaced, i.version87)),
-                    error))
-                return false;
-    }
+    for (const Image& i : images)
+        if (!WriteBytes(skin / i.file,
+                        Complemented(EncodeGif(SamplePanelPicture(i.slot), i.table, i.interlaced, i.version87)), error))
+            return false;
 
     std::string container;
     for (const PageSample& page : kPages) {
         const std::string eol = page.crlf ? "\r\n" : "\n";
-        const std::string dir = std::string("Interface\\board\\") + page.images;
-        const PanelFrame& f = page.frame;
         const std::string lines[21] = {page.id,
-                                       dir + "top.gif",
+                                       "Interface\\board\\top.gif",
                                        "",
-                                       dir + "left.gif",
-                                       dir + "right.gif",
-                                       dir + "bottom.gif",
+                                       "Interface\\board\\left.gif",
+                                       "Interface\\board\\right.gif",
+                                       "Interface\\board\\bottom.gif",
                                        boardAddress + page.path,
                                        page.x,
                                        page.y,
-                                       std::to_string(f.width - 12),
-                                       std::to_string(f.height),
+                                       "308",
+                                       "240",
                                        "24",
-                                       std::to_string(SampleButtonX(0, f)),
+                                       std::to_string(kSampleButtonX[0]),
                                        std::to_string(kSampleButtonY),
-                                       dir + "refresh.gif",
-                                       std::to_string(SampleButtonX(1, f)),
+                                       "Interface\\board\\refresh.gif",
+                                       std::to_string(kSampleButtonX[1]),
                                        std::to_string(kSampleButtonY),
-                                       dir + "mini.gif",
-                                       std::to_string(SampleButtonX(2, f)),
+                                       "Interface\\board\\mini.gif",
+                                       std::to_string(kSampleButtonX[2]),
                                        std::to_string(kSampleButtonY),
-                                       dir + "close.gif"};
+                                       "Interface\\board\\close.gif"};
         for (const std::string& line : lines) container += line + eol;
     }
     if (!WriteBytes(folder / "Interface" / "dialog1.dxr", Complemented(container), error)) return false;
