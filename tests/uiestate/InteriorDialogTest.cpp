@@ -254,7 +254,7 @@ TEST_F(InteriorDialog, NoChangeAsksNothingAndFreeRoomsKeepWithoutAsking)
     EXPECT_EQ(sofa.log, (Words{"texture 2 1", "siblings"}));
     EXPECT_TRUE(h->Received(10201).empty());
 
-    // A transport failure: the error box, and the sofa goes back.
+    // A transport failure: the sofa goes back.
     worldNumber = 10001;
     Open(sofa);
     PickTexture(2, 3);
@@ -268,7 +268,9 @@ TEST_F(InteriorDialog, NoChangeAsksNothingAndFreeRoomsKeepWithoutAsking)
     }());
     EXPECT_TRUE(h->Click(box->confirmation(), FXInteriorConfirmDialogBox::ID_YES));
     h->Pump();
-    EXPECT_EQ(LastError(), "Message...: GetInteriorTotalPrice rpc error\r\n");
+    // The connection went with the call: no box names the call (the game loop tells
+    // that the connection ended), and the sofa goes back.
+    EXPECT_EQ(LastError(), "");
     EXPECT_EQ(sofa.inUse[2], 1);
 }
 

@@ -322,10 +322,12 @@ TEST_F(StorageTest, InteriorForTheOwnerAndAFailedClose)
     Press(FXStorageBox::ID_INTERIOR);
     EXPECT_EQ(Log("interior").size(), 1u);
 
-    // A close whose connection goes keeps the box shown and open.
+    // A close whose connection goes keeps the box shown and open; the call's name is
+    // no news to the user (the game loop tells that the connection ended).
     Script(10199, gameserver::Answer::Close);
     Press(FXStorageBox::ID_CLOSE);
-    EXPECT_TRUE(Reported("CloseContainerItem rpc error"));
+    EXPECT_FALSE(Reported("CloseContainerItem rpc error"));
+    EXPECT_TRUE(h->Notices().notices.empty());
     EXPECT_TRUE(storage->shown());
     EXPECT_TRUE(Open());
     EXPECT_EQ(StoredRows().size(), 1u);
