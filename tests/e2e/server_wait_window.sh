@@ -115,9 +115,13 @@ if wait_for "$work/stall.relay" '^relay listening on [0-9]*$'; then
   out="$work/stalled.out"
   (cd "$work/stall" && exec env RHM_QUIT_AFTER_MS=600000 "$qvld" -nu -i player -psw secret) > "$out" 2>&1 &
   pid=$!
-  # Before the first window's call, so that the stall's wait ends before the call's.
-  if wait_for "$out" "logged on as player" && touch "$work/stall.cue" &&
-     wait_for "$out" "^The server stopped sending in the middle of a message.$"; then
+  # Cued before the first window's call; on a busy machine the half frame may still be
+  # that call's answer, whose wait then ends first and says the server does not answer:
+  # once that box is answered, the stall's end follows with its own box.
+  stall_told() { grep -q "^The server stopped sending in the middle of a message.$" "$out"; }
+  told_either() { stall_told || grep -q "a box shows \[Message...\] The server does not answer." "$out"; }
+  if wait_for "$out" "logged on as player" && touch "$work/stall.cue" && wait_until "$wait_bound" told_either &&
+     { stall_told || { sleep 1; xdotool key Return; wait_until "$wait_bound" stall_told; }; }; then
     sleep 1
     snap stalled-box
     if grep -q "error =" "$out"; then echo "FAIL stalled: the call was named"; cat "$out"; fail=1; fi
