@@ -25,6 +25,7 @@ check() { # name, expected exit code, expected text, command...
 # leave with CODE and have printed TEXT.
 check_until() { # name, expected exit code, text to wait for, expected text, command...
   local name=$1 code=$2 wait_for=$3 text=$4; shift 4
+  : > "$work/out.txt"
   (cd "$work/inst" && exec "$@") > "$work/out.txt" 2>&1 &
   local pid=$! got
   said_or_gone() { grep -q -- "$wait_for" "$work/out.txt" || ! kill -0 "$pid" 2>/dev/null; }
@@ -51,6 +52,9 @@ check "or from an inherited descriptor" 0 "logged on as player" bash -c 'RHM_QUI
 
 # Other users read the arguments through the process list: while the client runs,
 # neither password is there.
+# The output of the run before is gone before this one starts: a "logged on" left in it
+# would let the look below come before the client has hidden anything.
+: > "$work/out.txt"
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 exec "$qvld" -nu -i player -psw secret -rpsw roompw) > "$work/out.txt" 2>&1 &
 client_pid=$!
 wait_until "$wait_bound" grep -q "logged on" "$work/out.txt"
@@ -63,6 +67,7 @@ case "$listing" in
 esac
 # The same user reads the environment the client started with: the password given
 # there is gone from it once read.
+: > "$work/out.txt"
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=1000 RHM_PASSWORD=secret exec "$qvld" -nu -i player) > "$work/out.txt" 2>&1 &
 client_pid=$!
 wait_until "$wait_bound" grep -q "logged on" "$work/out.txt"
@@ -93,6 +98,7 @@ done
 check "without -nu nothing connects" 1 "You can't launch qvld.exe directly." "$qvld" -i player -psw secret
 
 # Exit code 2: the server goes away while the game runs.
+: > "$work/out.txt"
 (cd "$work/inst" && RHM_QUIT_AFTER_MS=20000 exec "$qvld" -nu -i player -psw secret) > "$work/out.txt" 2>&1 &
 client_pid=$!
 wait_until "$wait_bound" grep -q "logged on" "$work/out.txt"
