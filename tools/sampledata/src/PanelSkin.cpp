@@ -139,11 +139,13 @@ constexpr PageSample kPages[4] = {
      "<li><b>New in the shops:</b> blouses, skirts and caps.</li>"
      "<li><b>Flower week:</b> roses and lilies for your friends.</li></ul>"},
     {"[Help]", "/help", "40", "30", true, "Help",
-     "<dl><dt>Walking</dt><dd>Right-click the ground to walk there; right-click twice quickly to run. Right-click a "
-     "chair or a bed to sit or lie on it. A left click picks a person or a thing.</dd>"
+     "<dl><dt>Walking</dt><dd>Right-click the ground to walk there, or hold the Up arrow; in a whole outfit from the "
+     "shop you run. Right-click a chair to sit on it. A left click picks a person or a thing.</dd>"
      "<dt>Talking</dt><dd>Type in the chat bar and press Enter.</dd>"
      "<dt>Your bag</dt><dd>The bag button on the top bar shows what you own; drag furniture into your room.</dd>"
-     "<dt>Travelling</dt><dd>Type /taxi in the chat bar, or right-click a bus stop: pick a place on the map, then Move.</dd>"
+     "<dt>Travelling</dt><dd>Type /taxi in the chat bar, or double-click a bus stop or a door: pick a place on the "
+     "map, then press Move.</dd>"
+     "<dt>The camera</dt><dd>Page Up raises the camera, Page Down and Delete turn it, End puts it back.</dd>"
      "<dt>Friends</dt><dd>Double-click an avatar to see its profile and add a friend.</dd>"
      "<dt>Leaving</dt><dd>Press Escape and answer Yes.</dd></dl>"},
     {"[Board]", "/board?id=", "", "", false, "Board",
