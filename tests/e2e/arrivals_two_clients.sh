@@ -11,7 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
 work= server_pid= a_pid= b_pid=
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 # Enough friend points for the taxi.
 start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" "place 1010100002" \
   "environment 1010100001 world=0" "environment 1010100002 world=0" "appearance a nick=Ann" "appearance b nick=Bob" \

@@ -14,7 +14,7 @@ set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 . "$(dirname "$0")/stand_in.sh"
 work= server_pid= a_pid= b_pid=
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" "environment 1010100001 world=1" \
   "appearance a nick=a" "appearance b nick=b" \
   "on 10049 times=1 relay=chat:done relay=whisper:psst relay=party:crew_plan" || exit 1

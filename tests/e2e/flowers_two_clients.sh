@@ -13,7 +13,7 @@ qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/stand_in.sh"
 work= server_pid= a_pid= b_pid=
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 # The sample's vase is furniture template 0xC000B; it stands to the right of the warp.
 start_stand_in_with_state "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
   "environment 1010100001 world=1" "appearance a nick=Ann flowers=3,0,0,0" "appearance b nick=Bob" \

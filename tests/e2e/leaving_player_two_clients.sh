@@ -17,7 +17,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/stand_in.sh"
 use_build_folder
 work= server_pid= a_pid= b_pid=
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 start_stand_in "$server" "$sampledata" "account a pw level=10" "account b pw level=10" "place 1010100001" \
   "appearance a nick=Ann" "appearance b nick=Bob" || exit 1
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00

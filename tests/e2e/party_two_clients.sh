@@ -11,7 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
 work= server_pid= a_pid= b_pid=
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 start_stand_in_with_state "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
   "environment 1010100001 world=1" "appearance a nick=Ann" "appearance b nick=Bob" || exit $?
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00

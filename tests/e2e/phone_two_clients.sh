@@ -12,7 +12,7 @@ qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 here=$(dirname "$0")
 . "$here/stand_in.sh"
 work= server_pid= a_pid= b_pid=
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 start_stand_in "$server" "$sampledata" "state @work@/state.db" "account a pw" "account b pw" "place 1010100001" \
   "environment 1010100001 world=1" "appearance a nick=a" "appearance b nick=b" \
   "friend a Friends b" "friend b Friends a" || exit 1

@@ -245,6 +245,20 @@ quit_clients() {
 # script $work/NAME.in (emptied), its output in $work/NAME.out and its own end after MS
 # milliseconds, with the given extra environment. ARGS are the client's arguments; without
 # them the user NAME (password pw) enters Town Square by the start warp. Sets NAME_pid.
+# end_run PIDS...: the script's end: the clients and the server are asked to stop and
+# waited for (30 s at most, then killed), and only then is $work removed, so a client
+# that writes while it shuts down never leaves a folder behind.
+end_run() {
+  local p end=$((SECONDS + 30))
+  kill "$@" 2>/dev/null
+  for p in "$@"; do
+    [ -n "$p" ] || continue
+    while kill -0 "$p" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+  done
+  kill -KILL "$@" 2>/dev/null
+  rm -rf "$work"
+}
+
 start_named_client() {
   local n=$1 ms=$2; shift 2
   local vars=() args=(-nu -i "$n" -psw pw -auto -pt 0 -pc 1010100001)

@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
 work= server_pid= a_pid= b_pid=
-trap 'kill "$a_pid" "$b_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 # Account mode 2: the front window takes each of them back to the stored place at once.
 start_stand_in "$server" "$sampledata" "account a pw mode=2" "account b pw mode=2" "place 1010100001" \
   "appearance a nick=Ann at=4096,-3750,80" "appearance b nick=Bob at=4096,-3750,80" \
