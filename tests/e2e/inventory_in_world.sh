@@ -3,10 +3,12 @@
 # holding a coat, an apple and a worn hat that the stand-in server keeps for them.
 # Driven by SDL events from its input script, the client opens the inventory with the
 # bag button of the main window's bar and sells the coat (its row, the sell button,
-# Yes). The box's frame when it opens is compared with a reviewed picture (the coat's
-# row, the hat in its wear place, 3 items, 500 gold); then frames are kept until the
-# server's answer has come back by replication: the row gone, 2 items, 620 gold,
-# again a reviewed picture.
+# Yes). The server knows the coat as the sample's item file does (30 gold, 100 days of
+# life, the whole of it left), so the question asks a third of its price, 10 gold, and
+# the server pays that. The box's frame when it opens is compared with a reviewed picture
+# (the coat's row, the hat in its wear place, 3 items, 500 gold); then frames are kept
+# until the server's answer has come back by replication: the row and its details gone,
+# 2 items, 510 gold, again a reviewed picture.
 set -u
 qvld=$1 server=$2 sampledata=$3 compare=$4 golden=$5
 . "$(dirname "$0")/stand_in.sh"
@@ -17,7 +19,7 @@ trap 'kill "$client_pid" "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 coat=$(( (6 << 16) | 30 )) hat=$(( (6 << 16) | 26 )) apple=$(( 29 << 16 ))
 start_stand_in "$server" "$sampledata" "account a pw money=500" "place 1010100001" "environment 1010100001 world=1" \
   "appearance a nick=Ann" "item a Clothing $coat" "item a Clothing $hat slot=5" "item a FoodItem $apple" \
-  "price $coat 120 10" || exit 1
+  "price $coat 30 100" || exit 1
 
 fail=0
 bad() { echo "FAIL $*"; fail=1; }
@@ -55,6 +57,7 @@ say "click 688 126"
 say "click 773 347"
 # Yes: the question box's first button, where the client says it stands.
 wait_until "$wait_bound" grep -aq 'a message box says "Sell it' "$work/a.out" || bad "no question before the sale"
+grep -aq 'a message box says "Sell it for 10 gold?"' "$work/a.out" || bad "the question does not ask the price the server pays"
 say "click $(grep -a 'a message box says "Sell it' "$work/a.out" | tail -1 | sed -n 's/.*its first button at \([0-9]*\),\([0-9]*\).*/\1 \2/p')"
 # The sale is done once the server's replication has reached the box.
 sold=0

@@ -68,7 +68,7 @@ TEST(GameStateHoldings, ASoldSeededItemStaysSoldAfterARestart)
     GameState state(file, config);
     EXPECT_EQ(FirstItemOf(state, "a", 2), 0);
     EXPECT_EQ(gameserver::ItemsOf(state, "a").size(), 2u);
-    EXPECT_EQ(gameserver::MoneyOf(state, "a"), 1050);
+    EXPECT_EQ(gameserver::MoneyOf(state, "a"), 1017) << "a third of the whole-life price";
 }
 
 TEST(GameStateHoldings, TheConfigurationFillsAFreshStateOnce)

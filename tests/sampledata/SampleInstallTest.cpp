@@ -371,3 +371,45 @@ TEST(SampleInstall, HairSitsInTheHairSlotAndDressTextsNameTheirBody)
     platform::SetInstallationRoot({});
     std::filesystem::remove_all(root);
 }
+
+// The stand-in counts what it pays for an item sold back from its price line as the
+// client counts the price it asks from the item file: every price line of the sample
+// states the item file's own price and life. A fish is priced by its length instead.
+TEST(SampleInstall, ThePriceLinesStateTheItemFilesPriceAndLife)
+{
+    const auto root = std::filesystem::temp_directory_path() / ("rhm-sample-prices-" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteInstallation(root, {"127.0.0.9", 7123}, &error)) << error;
+    platform::SetInstallationRoot(root);
+
+    RecordingNotices notices;
+    LoadLanguageStrings();
+    g_itemNumbering = {};
+    FakeItemResources resources;
+    std::vector<CYItemObject*> table(kMaxItemTemplates, nullptr);
+    LONG count = 0;
+    for (const char* file : {"Item\\item_dress.yb", "Item\\item_furniture.yb", "Item\\item.yb"})
+        ASSERT_TRUE(ReadItemFile(file, resources, table.data(), count)) << file;
+    std::istringstream lines(sampledata::ServerConfig());
+    int checked = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string verb;
+        LONG id = 0, price = 0, life = 0;
+        if (!(words >> verb >> id >> price >> life) || verb != "price") continue;
+        const CYItemObject* t = nullptr;
+        for (LONG i = 0; i < count; ++i)
+            if (table[static_cast<size_t>(i)]->id == id) t = table[static_cast<size_t>(i)];
+        ASSERT_NE(t, nullptr) << line;
+        if (t->IsKindOf(CLASS_FISH)) continue;
+        EXPECT_EQ(t->GetTemplateValue(), price) << line << " (" << t->name.c_str() << ")";
+        EXPECT_EQ(static_cast<LONG>(t->durability), life) << line << " (" << t->name.c_str() << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    FreeItemTemplates(table.data(), count);
+    g_itemNumbering = {};
+
+    platform::SetInstallationRoot({});
+    std::filesystem::remove_all(root);
+}

@@ -78,15 +78,41 @@ protected:
     GameState state;
 };
 
-TEST_F(InventoryState, SellingAnswersByTheItemAndPaysTheTemplatePrice)
+TEST(InventoryResale, AThirdOfThePriceLessAsTheLifeRunsOut)
+{
+    struct Case {
+        std::int64_t price, lifeDays;
+        double durability;
+        std::int64_t paid;
+    };
+    const Case cases[] = {
+        {120, 10, 1440, 40}, // a whole life
+        {120, 10, 2000, 40}, // more than the template's life
+        {120, 10, 720, 20},  // half of it
+        {100, 10, 432, 10},  // 3 of 10 days: 30 of 100, of which a third, rounded
+        {30, 100, 1440, 1},  // 10 of 100 days
+        {120, 10, 0, 0},     // worn out
+        {300, 10, -1, 100},  // no life at all: the whole price's third
+        {99, 0, 50, 33},     // a life of 0 days keeps the whole price
+    };
+    for (const Case& c : cases) {
+        PriceSeed p;
+        p.price = c.price;
+        p.lifeDays = c.lifeDays;
+        EXPECT_EQ(ResaleValue(p, c.durability), c.paid) << c.price << " " << c.lifeDays << " " << c.durability;
+    }
+}
+
+TEST_F(InventoryState, SellingAnswersByTheItemAndPaysTheResaleValue)
 {
     struct Case {
         DWORD templ;
         int result;
         std::int64_t money;
     };
+    // The coat (100 gold) has its whole life: a third of its price.
     const Case cases[] = {
-        {kHat, kWornItem, 1000}, {kRing, kUnsellable, 1000}, {kMedal, kUnsellable, 1000}, {kCoat, kSold, 1100}};
+        {kHat, kWornItem, 1000}, {kRing, kUnsellable, 1000}, {kMedal, kUnsellable, 1000}, {kCoat, kSold, 1033}};
     for (const Case& c : cases) {
         EXPECT_EQ(SellItem(state, "a", Row("a", c.templ)), c.result) << c.templ;
         EXPECT_EQ(MoneyOf(state, "a"), c.money) << c.templ;
@@ -193,7 +219,7 @@ TEST_F(InventoryState, TheOwnersClientFollowsTheStore)
     ASSERT_EQ(SellItem(state, "a", Row("a", kCoat)), kSold);
     stage.SyncInventory("a");
     EXPECT_EQ(viewer.Object<InStage_Client::Clothing>(ObjectIdValue(coat)), nullptr);
-    EXPECT_EQ(purse(), 1100);
+    EXPECT_EQ(purse(), 1033);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
                 "item player Item " + t(kBound),
                 "item player FoodItem " + t(kTonic),
                 "item player FoodItem " + t(kMeal),
-                "price " + t(kPlain) + " 70 10",
+                "price " + t(kPlain) + " 100 10",
                 "price " + t(Dress(3)) + " 100 30",
                 "price " + t(kBound) + " 10 10 bound",
                 "price " + t(kMeal) + " 5 5 food=9"};
@@ -112,13 +112,16 @@ TEST_F(ActionsTest, RefusalsBeforeAnythingIsSent)
     EXPECT_TRUE(h->Received(10171).empty());
 }
 
-TEST_F(ActionsTest, SellingAsksWithThePriceAndTheServerTakesTheItem)
+TEST_F(ActionsTest, SellingAsksThePriceTheServerPaysAndTheRebuildForgetsTheItem)
 {
+    // The lantern (100 gold, 10 days of life) has 3 days left, on the server as in the
+    // row: a third of 30 is asked and paid.
+    for (const gameserver::CarriedItem& i : gameserver::CarriedItemsOf(h->Server().State(), "player"))
+        if (i.templateId == kPlain) gameserver::SetDurability(h->Server().State(), i.id, 144.0 * 3);
     Select(0, 0);
+    ASSERT_EQ(box->nameLabel()->getText(), "Lantern");
     Press(FXItemBox::ID_SELL);
-    std::unique_ptr<CYItemObject> lantern(CloneItemById(kPlain));
-    lantern->SetDurability(144.0f * 3);
-    EXPECT_EQ(LastBox(), FormatUiTextOrValues(GetUiString(55), {lantern->GetTemplateValue()}));
+    EXPECT_EQ(LastBox(), FormatUiTextOrValues(GetUiString(55), {10}));
     Answer(2);
     EXPECT_FALSE(g_inventoryApplied) << "a declined sale brings the row back by the rebuild";
     EXPECT_TRUE(h->Received(10171).empty());
@@ -128,9 +131,17 @@ TEST_F(ActionsTest, SellingAsksWithThePriceAndTheServerTakesTheItem)
     Answer(1);
     ASSERT_EQ(h->Received(10171).size(), 1u);
     EXPECT_EQ(Held(), before - 1);
-    EXPECT_EQ(Money(), 70);
+    EXPECT_EQ(Money(), 10) << "the price the box asked";
     EXPECT_EQ(Log("ui sound 64").size(), 1u);
     EXPECT_FALSE(game->Waiting());
+
+    // The rebuild after the server's answer: the sold lantern's details go with its row.
+    box->ClearAll();
+    for (const gameserver::CarriedItem& i : gameserver::CarriedItemsOf(h->Server().State(), "player"))
+        box->OnItemChanged(static_cast<LONG>(i.templateId), 1, gameserver::kItemObjectIdBase + static_cast<DWORD>(i.id),
+                           144.0f * 3, 0);
+    EXPECT_EQ(Rows(0), (Words{"Dress3", "Medal"}));
+    for (FXLabel* l : {box->nameLabel(), box->durabilityLabel(), box->levelLabel()}) EXPECT_EQ(l->getText(), "");
 }
 
 TEST_F(ActionsTest, TheServersRefusalsOfASale)

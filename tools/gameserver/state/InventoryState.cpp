@@ -132,6 +132,20 @@ LONG LevelOf(GameState& state, const std::string& account)
     });
 }
 
+std::int64_t ResaleValue(const PriceSeed& price, double durability)
+{
+    // Single precision, as the client's inventory counts: the two agree to the coin.
+    const auto full = static_cast<float>(price.price);
+    float value = full;
+    if (durability >= 0) {
+        const auto units = static_cast<float>(durability);
+        const float lifeUnits = static_cast<float>(price.lifeDays) * static_cast<float>(kDurabilityPerDay);
+        // A life of 0 days would divide by zero: such an item keeps its whole price.
+        if (price.lifeDays > 0 && units <= lifeUnits) value = full * units / lifeUnits;
+    }
+    return static_cast<std::int64_t>(value * 0.33333334f + 0.5f);
+}
+
 int SellItem(GameState& state, const std::string& account, std::int64_t item)
 {
     return state.Transaction([&] {
@@ -140,8 +154,9 @@ int SellItem(GameState& state, const std::string& account, std::int64_t item)
         if (held->slot >= 0) return int{kWornItem};
         const std::optional<PriceSeed> price = PriceOf(state, held->templateId);
         if (!price || price->unsellable || price->bound) return int{kUnsellable};
+        const std::int64_t paid = ResaleValue(*price, DurabilityOf(state, item));
         DeleteItem(state, item);
-        AddMoney(state, account, price->price);
+        AddMoney(state, account, paid);
         return int{kSold};
     });
 }

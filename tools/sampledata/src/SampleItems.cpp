@@ -427,9 +427,11 @@ std::vector<Record> ItemFile()
                      for (const char* icon : {"perch", "perch_1", "perch_2"})
                          n.icons.insert(std::string("Interface\\") + icon + ".gif");
                  }});
+    // The rod's life (30 days) and price (100) are those of the stand-in's price line for
+    // it, so that a rod sold back brings what the inventory asks.
     r.push_back(
         {44, "rod", [](ItemsOut& o, Needs& n, const std::string&) {
-             o.str(SampleItemName("rod")).str(SampleItemDescription("rod")).f32(100).f32(400).i16(2);
+             o.str(SampleItemName("rod")).str(SampleItemDescription("rod")).f32(30).f32(100).i16(2);
              for (int i = 0; i < 4; ++i) {
                  o.str("rod" + std::to_string(i) + ".gif");
                  n.icons.insert("Interface\\rod" + std::to_string(i) + ".gif");

@@ -355,6 +355,9 @@ void FXItemBox::ClearAll()
 {
     for (int p = 0; p < kWearPlaces; ++p) emptyWearPlace(p);
     for (FXYItemList* l : m_lists) l->GetHolder()->DeleteAllItems();
+    // No row is picked any more: the details of an item sold, given or eaten meanwhile
+    // must not stay behind.
+    for (FXLabel* l : {m_nameLabel, m_durabilityLabel, m_levelLabel}) l->setText("");
     UpdateCount();
 }
 

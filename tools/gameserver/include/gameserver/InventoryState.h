@@ -45,6 +45,11 @@ enum : int {
     kRefused = 0,
 };
 
+// What an item sold back brings: a third of the template's price, less in step with the
+// life it has left (durability in tenths of an hour, negative for none), counted as the
+// seller's inventory counts the price it asks with.
+std::int64_t ResaleValue(const PriceSeed& price, double durability);
+// Sells the account's item for its resale value.
 int SellItem(GameState& state, const std::string& account, std::int64_t item);
 // The item goes to the other account (taken off when worn).
 int GiveItem(GameState& state, const std::string& from, const std::string& to, std::int64_t item);
