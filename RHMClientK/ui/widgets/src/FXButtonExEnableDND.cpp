@@ -1,9 +1,11 @@
 #include "widgets/FXButtonExEnableDND.h"
 
 #include "platform/Trace.h"
+#include "tarvofox/FXDC.h"
 #include "widgets/UDNDManager.h"
 
 static const FXMapEntry FXButtonExEnableDNDMap[] = {
+    TFX_MAPFUNC(SEL_PAINT, 0, FXButtonExEnableDND::onPaint),
     TFX_MAPFUNC(SEL_LEFTBUTTONPRESS, 0, FXButtonExEnableDND::onLeftBtnPress),
     TFX_MAPFUNC(SEL_LEFTBUTTONRELEASE, 0, FXButtonExEnableDND::onLeftBtnRelease),
     TFX_MAPFUNC(SEL_RIGHTBUTTONRELEASE, 0, FXButtonExEnableDND::onRightBtnRelease),
@@ -28,6 +30,22 @@ FXButtonExEnableDND::FXButtonExEnableDND(int typeId, FXComposite* p, const std::
     setDisabledIcon(disabledIcon);
     SetDragType(UDNDManager::KindOfWidget(false, typeId));
     m_dropEnabled = true;
+}
+
+// A chosen place shows its pressed picture, a ring, over what the place holds: the
+// thing worn there stays in sight through the ring's see-through middle.
+long FXButtonExEnableDND::onPaint(FXObject* sender, FXSelector sel, void* ptr)
+{
+    FXIcon* ring = getPressedIcon();
+    if (!ring || !m_icon || currentIcon() != ring) return FXButtonEx::onPaint(sender, sel, ptr);
+    FXDCWindow dc(this);
+    fillBackground(dc);
+    FXint tx = 0, ty = 0, ix = 0, iy = 0;
+    placeLabel(m_label, m_icon, tx, ty, ix, iy);
+    drawLabel(dc, m_label, m_icon, tx, ty, ix, iy, false);
+    placeLabel(std::string(), ring, tx, ty, ix, iy);
+    dc.drawIcon(ring, ix, iy);
+    return 1;
 }
 
 long FXButtonExEnableDND::onLeftBtnPress(FXObject*, FXSelector, void* ptr)

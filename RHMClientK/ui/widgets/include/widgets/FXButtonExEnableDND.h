@@ -16,6 +16,7 @@ public:
     bool isDragArmed() const { return (m_flags & FLAG_TRYDRAG) != 0; }
     bool isDraggingItem() const { return (m_flags & FLAG_DODRAG) != 0; }
 
+    long onPaint(FXObject*, FXSelector, void*);
     long onLeftBtnPress(FXObject*, FXSelector, void*);
     long onLeftBtnRelease(FXObject*, FXSelector, void*);
     long onRightBtnRelease(FXObject*, FXSelector, void*);
