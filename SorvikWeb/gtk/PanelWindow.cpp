@@ -258,6 +258,10 @@ void PanelWindow::ToggleCollapse(CollapseMode mode)
             if (!m_section.buttons[b].image.empty() && !m_images[kRefresh + b].Empty()) gtk_widget_show(m_buttons[b]);
         gtk_widget_show(GTK_WIDGET(m_view));
         gtk_window_resize(GTK_WINDOW(m_window), m_layout.windowWidth, m_layout.windowHeight);
+        // The toolkit alone left a large frame (the help page's 520 x 432) at the strip's
+        // 200 x 24 and never asked the display for more; the window on the display is
+        // sized too, and the toolkit follows once the display answers.
+        gdk_window_resize(gtk_widget_get_window(m_window), m_layout.windowWidth, m_layout.windowHeight);
     }
     gtk_widget_queue_draw(m_window);
 }

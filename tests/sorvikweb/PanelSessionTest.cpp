@@ -147,7 +147,7 @@ rhmtest::RgbImage ComposedSkin()
     image.height = 272;
     image.rgb.assign(320 * 272 * 3, 0);
     auto paste = [&](int slot, int x0, int y0) {
-        const sampledata::SkinPicture p = sampledata::SamplePanelPicture(slot);
+        const sampledata::SkinPicture p = sampledata::SamplePanelPicture(slot, sampledata::kBoardFrame);
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x) {
                 const std::uint8_t* c = &p.rgb[(static_cast<std::size_t>(y) * p.width + x) * 3];
@@ -160,7 +160,8 @@ rhmtest::RgbImage ComposedSkin()
     paste(2, 0, 24);
     paste(3, 314, 24);
     paste(4, 0, 264);
-    for (int b = 0; b < 3; ++b) paste(5 + b, sampledata::kSampleButtonX[b], sampledata::kSampleButtonY);
+    for (int b = 0; b < 3; ++b)
+        paste(5 + b, sampledata::SampleButtonX(b, sampledata::kBoardFrame), sampledata::kSampleButtonY);
     return image;
 }
 

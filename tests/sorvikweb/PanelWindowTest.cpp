@@ -59,6 +59,18 @@ GdkEventButton Click(GdkEventType type, guint button, double y = 50)
     return e;
 }
 
+// The screen's part that windows may take, where a panel without a place of its own is
+// centred.
+GdkRectangle WorkArea()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    return area;
+}
+
 } // namespace
 
 class PanelWindowTest : public testing::Test {
@@ -212,34 +224,32 @@ TEST_F(PanelWindowTest, LeavingCollapsesToTheStripAndADoubleClickExpands)
     EXPECT_TRUE(Has(first, "path", "/help")) << first; // pages 1 and 2 keep text 1 out of the address
     EXPECT_TRUE(Has(first, "menuindex", "00") && Has(first, "userid", "helper") && Has(first, "targetuserid", "00"))
         << first;
+    // The help page's frame holds its whole text, in the middle of the screen's work area.
+    const int width = sampledata::kHelpFrame.width, height = 24 + sampledata::kHelpFrame.height + 8;
     const Layout& l = w.CurrentLayout();
-    EXPECT_EQ(l.window, (Point{40, 30})); // the section gives its place
-    EXPECT_EQ(l.windowWidth, 320);
-    EXPECT_EQ(l.windowHeight, 24 + 240 + 8);
+    EXPECT_EQ(l.windowWidth, width);
+    EXPECT_EQ(l.windowHeight, height);
     EXPECT_EQ(l.dragHeight, 24);
-    ASSERT_TRUE(paneltest::PumpUntil([&] {
-        int width = 0, height = 0;
-        gtk_window_get_size(GTK_WINDOW(w.Window()), &width, &height);
-        return width == 320 && height == 272;
-    }));
+    const GdkRectangle area = WorkArea();
+    EXPECT_EQ(l.window, (Point{(area.width - width) / 2, (area.height - height) / 2}));
+    const auto sizeIs = [&](int wantWidth, int wantHeight) {
+        return paneltest::PumpUntil([&] {
+            int shownWidth = 0, shownHeight = 0;
+            gtk_window_get_size(GTK_WINDOW(w.Window()), &shownWidth, &shownHeight);
+            return shownWidth == wantWidth && shownHeight == wantHeight;
+        });
+    };
+    ASSERT_TRUE(sizeIs(width, height));
 
     w.OnActivateApp(true);
     w.OnActivateApp(false);
     EXPECT_TRUE(w.Collapsed());
-    ASSERT_TRUE(paneltest::PumpUntil([&] {
-        int width = 0, height = 0;
-        gtk_window_get_size(GTK_WINDOW(w.Window()), &width, &height);
-        return width == 200 && height == 24;
-    }));
+    ASSERT_TRUE(sizeIs(200, 24));
     w.OnActivateApp(false); // collapse only: stays collapsed
     EXPECT_TRUE(w.Collapsed());
     EXPECT_TRUE(w.OnButton(Click(GDK_2BUTTON_PRESS, 1, 10)));
     EXPECT_FALSE(w.Collapsed());
-    ASSERT_TRUE(paneltest::PumpUntil([&] {
-        int width = 0, height = 0;
-        gtk_window_get_size(GTK_WINDOW(w.Window()), &width, &height);
-        return width == 320 && height == 272;
-    }));
+    ASSERT_TRUE(sizeIs(width, height));
 
     // With the alert mark, leaving after an activation warns once.
     w.SetFlags(w.Flags() | kFlagAlert);

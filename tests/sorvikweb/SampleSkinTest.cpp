@@ -19,6 +19,8 @@ TEST(SampleSkin, EveryPageHasASectionAndEveryImageDecodes)
     ASSERT_TRUE(sampledata::WritePanelSkin(install.Root(), "http://127.0.0.1:8300", &error)) << error;
     const char* pages[4] = {"[Town Board]", "[Ambrel]", "[Help]", "[Board]"};
     const char* paths[4] = {"/town?id=", "/ambrel", "/help", "/board?id="};
+    const sampledata::PanelFrame frames[4] = {sampledata::kBoardFrame, sampledata::kBoardFrame, sampledata::kHelpFrame,
+                                              sampledata::kBoardFrame};
     for (int p = 0; p < 4; ++p) {
         SCOPED_TRACE(pages[p]);
         std::string text;
@@ -26,7 +28,11 @@ TEST(SampleSkin, EveryPageHasASectionAndEveryImageDecodes)
         SkinSection s;
         ASSERT_TRUE(ParseSkinSection(text, s));
         EXPECT_EQ(s.address, std::string("http://127.0.0.1:8300") + paths[p]);
-        EXPECT_EQ(s.buttons[2].x, sampledata::kSampleButtonX[2]);
+        EXPECT_EQ(s.buttons[2].x, sampledata::SampleButtonX(2, frames[p]));
+        // Every page opens in the middle of the screen; the help page's frame is the
+        // large one that holds its whole text.
+        EXPECT_EQ(s.x, -1);
+        EXPECT_EQ(s.y, -1);
         const std::string names[8] = {s.images[0], s.images[1],        s.images[2],        s.images[3],
                                       s.images[4], s.buttons[0].image, s.buttons[1].image, s.buttons[2].image};
         EXPECT_TRUE(names[1].empty());
@@ -34,7 +40,7 @@ TEST(SampleSkin, EveryPageHasASectionAndEveryImageDecodes)
             if (slot == 1) continue;
             SkinImage image;
             ASSERT_TRUE(LoadSkinGif(names[slot], image)) << names[slot];
-            const sampledata::SkinPicture picture = sampledata::SamplePanelPicture(slot);
+            const sampledata::SkinPicture picture = sampledata::SamplePanelPicture(slot, frames[p]);
             EXPECT_EQ(image.width, picture.width);
             EXPECT_EQ(image.height, picture.height);
             EXPECT_TRUE(image.rgb == picture.rgb) << names[slot];

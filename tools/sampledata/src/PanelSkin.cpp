@@ -124,21 +124,23 @@ struct PageSample {
     const char* path; // on the board server
     const char* x;    // empty: centred
     const char* y;
+    PanelFrame frame;
     bool crlf;
     const char* title;
     const char* body; // the page's own part, HTML
 };
 constexpr PageSample kPages[4] = {
-    {"[Town Board]", "/town?id=", "", "", false, "Town board",
+    {"[Town Board]", "/town?id=", "", "", kBoardFrame, false, "Town board",
      "<ul><li><b>Market day</b> on the square every Saturday.</li>"
      "<li><b>Lost:</b> a red cap near the pier.</li>"
      "<li><b>Wanted:</b> a partner for the piano duet.</li></ul>"},
-    {"[Ambrel]", "/ambrel", "", "", false, "Community board",
+    {"[Ambrel]", "/ambrel", "", "", kBoardFrame, false, "Community board",
      "<ul><li><b>Welcome to Harbour Town!</b> Say hello on the square.</li>"
      "<li><b>Fishing contest</b> at the pier this weekend: bring your rod.</li>"
      "<li><b>New in the shops:</b> blouses, skirts and caps.</li>"
      "<li><b>Flower week:</b> roses and lilies for your friends.</li></ul>"},
-    {"[Help]", "/help", "40", "30", true, "Help",
+    // The help page opens in the middle of the screen, large enough for all of it.
+    {"[Help]", "/help", "", "", kHelpFrame, true, "Help",
      "<dl><dt>Walking</dt><dd>Right-click the ground to walk there, or hold the Up arrow; in a whole outfit from the "
      "shop you run. Right-click a chair to sit on it. A left click picks a person or a thing.</dd>"
      "<dt>Talking</dt><dd>Type in the chat bar and press Enter.</dd>"
@@ -148,7 +150,7 @@ constexpr PageSample kPages[4] = {
      "<dt>The camera</dt><dd>Page Up raises the camera, Page Down and Delete turn it, End puts it back.</dd>"
      "<dt>Friends</dt><dd>Double-click an avatar to see its profile and add a friend.</dd>"
      "<dt>Leaving</dt><dd>Press Escape and answer Yes.</dd></dl>"},
-    {"[Board]", "/board?id=", "", "", false, "Board",
+    {"[Board]", "/board?id=", "", "", kBoardFrame, false, "Board",
      "<ul><li><b>Notice:</b> the lighthouse is closed for repairs.</li>"
      "<li><b>Tip:</b> the skills under the star cheer others up.</li></ul>"},
 };
@@ -164,36 +166,37 @@ std::string BoardPage(const PageSample& page)
 
 } // namespace
 
-SkinPicture SamplePanelPicture(int slot)
+SkinPicture SamplePanelPicture(int slot, const PanelFrame& frame)
 {
+    const int w = frame.width, h = frame.height;
     switch (slot) {
     case 0: {
-        SkinPicture p = Blank(320, 24, kFrame);
-        for (int x = 0; x < 320; ++x) Put(p, x, 0, kLight), Put(p, x, 1, kLight);
+        SkinPicture p = Blank(w, 24, kFrame);
+        for (int x = 0; x < w; ++x) Put(p, x, 0, kLight), Put(p, x, 1, kLight);
         for (int i = 0; i < 6; ++i)
             for (int y = 8; y < 16; ++y)
                 for (int x = 0; x < 6; ++x) Put(p, 10 + i * 9 + x, y, kTitle);
         // Rounded corners: the key colour is cut out of the window.
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4 - y; ++x) Put(p, x, y, kKey), Put(p, 319 - x, y, kKey);
+            for (int x = 0; x < 4 - y; ++x) Put(p, x, y, kKey), Put(p, w - 1 - x, y, kKey);
         return p;
     }
     case 2:
     case 3: {
         if (slot == 2) {
-            SkinPicture p = Blank(6, 240, kFrame);
-            for (int y = 0; y < 240; ++y) Put(p, 5, y, kLight);
+            SkinPicture p = Blank(6, h, kFrame);
+            for (int y = 0; y < h; ++y) Put(p, 5, y, kLight);
             return p;
         }
-        SkinPicture p = Blank(6, 240, kBuiltInNavy);
-        for (int y = 0; y < 240; ++y) Put(p, 0, y, kBuiltInBlue);
+        SkinPicture p = Blank(6, h, kBuiltInNavy);
+        for (int y = 0; y < h; ++y) Put(p, 0, y, kBuiltInBlue);
         return p;
     }
     case 4: {
-        SkinPicture p = Blank(320, 8, kFrame);
-        for (int x = 0; x < 320; ++x) Put(p, x, 0, kLight);
+        SkinPicture p = Blank(w, 8, kFrame);
+        for (int x = 0; x < w; ++x) Put(p, x, 0, kLight);
         for (int y = 4; y < 8; ++y)
-            for (int x = 0; x < y - 3; ++x) Put(p, x, y, kKey), Put(p, 319 - x, y, kKey);
+            for (int x = 0; x < y - 3; ++x) Put(p, x, y, kKey), Put(p, w - 1 - x, y, kKey);
         return p;
     }
     case 5: return Button({60, 160, 60}, 0);
@@ -288,35 +291,42 @@ bool WritePanelSkin(const std::filesystem::path& folder, const std::string& boar
         {5, "refresh.gif", GifTable::Global, false, false}, {6, "mini.gif", GifTable::Global, false, false},
         {7, "close.gif", GifTable::Global, false, false},
     };
-    for (const Image& i : images)
-        if (!WriteBytes(skin / i.file,
-                        Complemented(EncodeGif(SamplePanelPicture(i.slot), i.table, i.interlaced, i.version87)), error))
-            return false;
+    // Each frame's images once: the boards share theirs.
+    for (const PanelFrame& frame : {kBoardFrame, kHelpFrame}) {
+        for (const Image& i : images)
+            if (!WriteBytes(
+                    skin / (frame.images + std::string(i.file)),
+                    Complemented(EncodeGif(SamplePanelPicture(i.slot, frame), i.table, i.interlaced, i.version87)),
+                    error))
+                return false;
+    }
 
     std::string container;
     for (const PageSample& page : kPages) {
         const std::string eol = page.crlf ? "\r\n" : "\n";
+        const std::string dir = std::string("Interface\\board\\") + page.frame.images;
+        const PanelFrame& f = page.frame;
         const std::string lines[21] = {page.id,
-                                       "Interface\\board\\top.gif",
+                                       dir + "top.gif",
                                        "",
-                                       "Interface\\board\\left.gif",
-                                       "Interface\\board\\right.gif",
-                                       "Interface\\board\\bottom.gif",
+                                       dir + "left.gif",
+                                       dir + "right.gif",
+                                       dir + "bottom.gif",
                                        boardAddress + page.path,
                                        page.x,
                                        page.y,
-                                       "308",
-                                       "240",
+                                       std::to_string(f.width - 12),
+                                       std::to_string(f.height),
                                        "24",
-                                       std::to_string(kSampleButtonX[0]),
+                                       std::to_string(SampleButtonX(0, f)),
                                        std::to_string(kSampleButtonY),
-                                       "Interface\\board\\refresh.gif",
-                                       std::to_string(kSampleButtonX[1]),
+                                       dir + "refresh.gif",
+                                       std::to_string(SampleButtonX(1, f)),
                                        std::to_string(kSampleButtonY),
-                                       "Interface\\board\\mini.gif",
-                                       std::to_string(kSampleButtonX[2]),
+                                       dir + "mini.gif",
+                                       std::to_string(SampleButtonX(2, f)),
                                        std::to_string(kSampleButtonY),
-                                       "Interface\\board\\close.gif"};
+                                       dir + "close.gif"};
         for (const std::string& line : lines) container += line + eol;
     }
     if (!WriteBytes(folder / "Interface" / "dialog1.dxr", Complemented(container), error)) return false;

@@ -15,11 +15,22 @@ struct SkinPicture {
     std::vector<std::uint8_t> rgb; // top row first
 };
 
-// The sample skin's pictures by slot: 0 top, 2 left, 3 right, 4 bottom, 5 refresh,
-// 6 minimise, 7 close (slot 1 is unused and empty).
-SkinPicture SamplePanelPicture(int slot);
-// Where the sample skin puts its buttons (refresh, minimise, close) in the title strip.
-inline constexpr int kSampleButtonX[3] = {252, 274, 296};
+// A page's frame: the top and bottom images' width, the side images' height, and what
+// its image files' names begin with ("Interface\\board\\" + images + "top.gif" and so
+// on). The boards share a small frame; the help page's is large enough for its whole text.
+struct PanelFrame {
+    int width = 0, height = 0;
+    const char* images = "";
+};
+inline constexpr PanelFrame kBoardFrame = {320, 240, ""};
+inline constexpr PanelFrame kHelpFrame = {520, 400, "help_"};
+
+// The sample skin's pictures of a frame by slot: 0 top, 2 left, 3 right, 4 bottom,
+// 5 refresh, 6 minimise, 7 close (slot 1 is unused and empty).
+SkinPicture SamplePanelPicture(int slot, const PanelFrame& frame);
+// Where the sample skin puts its buttons (refresh, minimise, close) in the title strip:
+// at the right end of the frame's top image.
+inline constexpr int SampleButtonX(int button, const PanelFrame& frame) { return frame.width - 68 + 22 * button; }
 inline constexpr int kSampleButtonY = 4;
 
 // GIF bytes of a picture (plain, not complemented). interlaced: rows in the four
