@@ -244,14 +244,14 @@ public:
 protected:
     DropTree() = default;
 };
-const FXMapEntry DropTreeMap[] = {
+const FXMapEntry kDropTreeMap[] = {
     TFX_MAPFUNC(SEL_DND_MOTION, 0, DropTree::onMotionDND),
     TFX_MAPFUNC(SEL_DND_DROP, 0, DropTree::onDrop),
 };
 
 } // namespace
 
-TFX_IMPLEMENT(DropTree, FXTreeList, DropTreeMap, TFX_COUNT(DropTreeMap))
+TFX_IMPLEMENT(DropTree, FXTreeList, kDropTreeMap, TFX_COUNT(kDropTreeMap))
 
 TEST_F(Composite, TreeExpandsAndDragsRowsOntoGroups)
 {
