@@ -52,6 +52,10 @@
 class CRHMClient;
 class FXWindow;
 class FXIconList;
+class FXComboBox;
+class FXList;
+class FXSlider;
+class FXTableList;
 class FXMainWindow;
 class FXTarvoMainWindow;
 class ClientMainWindowGame;
@@ -138,6 +142,29 @@ public:
     // has no such row, or another window covers the point.
     bool ClickRow(FXIconList* list, int row, int clicks = 1);
     bool DoubleClickRow(FXIconList* list, int row) { return ClickRow(list, row, 1) && ClickRow(list, row, 2); }
+    // The same for a plain list's row and for a table list's row (a table list scrolls
+    // by its own slider: the row must be among those it shows).
+    bool ClickRow(FXList* list, int row, int clicks = 1);
+    bool ClickTableRow(FXTableList* list, int row, int clicks = 1);
+    bool DoubleClickTableRow(FXTableList* list, int row)
+    {
+        return ClickTableRow(list, row, 1) && ClickTableRow(list, row, 2);
+    }
+    // Opens the combo box's pane with a click on its arrow and clicks the row in it, as
+    // a player chooses; false when the combo box is not on the screen, its pane did not
+    // open or the row is not in it.
+    bool Choose(FXComboBox* combo, int row);
+    // A left-button drag through the toolkit's input: pressed at the first screen point,
+    // moved a pixel at a time to the second and released there. The window the press
+    // landed on; null when none was under it.
+    FXWindow* DragAt(int fromX, int fromY, int toX, int toY);
+    // Takes the slider's head and drags it, a pixel at a time, until the slider holds
+    // `value`, then lets go, as a player drags it; false when the slider is not on the
+    // screen, another window covers its head, or the drag never reached the value.
+    bool Slide(FXSlider* slider, int value);
+    // A key pressed and released through the toolkit's input, to the window with the
+    // focus (and the accelerators of the windows above it).
+    void PressKey(FXuint keysym);
     bool DoubleClick(FXWindow* under, FXuint id) { return Click(under, id, 1) && Click(under, id, 2); }
     // Each shown label or button in `under`'s tree (itself included) whose text, in the
     // face it is drawn in, does not lie wholly inside its frame where it is placed, as

@@ -151,6 +151,29 @@ TEST_F(Composite, TabBookShowsOnePageAtATime)
     EXPECT_EQ(p2->getY(), second->getHeight());
 }
 
+TEST_F(Composite, ExplicitlyPlacedTabsKeepTheirPlaceAndThePagesStartBelowThem)
+{
+    auto* book = new FXTabBook(dlg, nullptr, 0, TABBOOK_TOPTABS | LAYOUT_EXPLICIT, 0, 0, 200, 150);
+    auto* first = new FXTabItem(book, "", nullptr, LAYOUT_EXPLICIT, 2, 0, 31, 26);
+    auto* p1 = new FXFrame(book, 0);
+    auto* second = new FXTabItem(book, "", nullptr, LAYOUT_EXPLICIT, 33, 0, 31, 26);
+    new FXFrame(book, 0);
+    Show();
+    for (auto [tab, x] : {std::pair{first, 2}, {second, 33}}) {
+        EXPECT_EQ(tab->getX(), x);
+        EXPECT_EQ(tab->getY(), 0);
+        EXPECT_EQ(tab->getWidth(), 31);
+        EXPECT_EQ(tab->getHeight(), 26);
+    }
+    EXPECT_EQ(p1->getY(), 26);
+    EXPECT_EQ(p1->getHeight(), 150 - 26);
+    // A tab the program moves stays where it was put.
+    second->move(2, 0);
+    book->recalc();
+    app.flush();
+    EXPECT_EQ(second->getX(), 2);
+}
+
 TEST_F(Composite, OptionMenuAndComboBoxPickFromTheirPopups)
 {
     auto* pane = new FXPopup(dlg);
@@ -221,14 +244,14 @@ public:
 protected:
     DropTree() = default;
 };
-const FXMapEntry DropTreeMap[] = {
+const FXMapEntry kDropTreeMap[] = {
     TFX_MAPFUNC(SEL_DND_MOTION, 0, DropTree::onMotionDND),
     TFX_MAPFUNC(SEL_DND_DROP, 0, DropTree::onDrop),
 };
 
 } // namespace
 
-TFX_IMPLEMENT(DropTree, FXTreeList, DropTreeMap, TFX_COUNT(DropTreeMap))
+TFX_IMPLEMENT(DropTree, FXTreeList, kDropTreeMap, TFX_COUNT(kDropTreeMap))
 
 TEST_F(Composite, TreeExpandsAndDragsRowsOntoGroups)
 {

@@ -26,11 +26,14 @@ protected:
         h->Pump();
         return clicked;
     }
-    void Select(int list, int row) { enter->list(list)->selectItem(row); }
+    void Select(int list, int row)
+    {
+        EXPECT_TRUE(h->ClickTableRow(enter->list(list), row)) << "row " << row << " of list " << list;
+        h->Pump();
+    }
     void DoubleClickRow(int list, int row)
     {
-        Select(list, row);
-        enter->handle(enter->list(list), FXSEL(SEL_DOUBLECLICKED, static_cast<FXuint>(list)), nullptr);
+        EXPECT_TRUE(h->DoubleClickTableRow(enter->list(list), row)) << "row " << row << " of list " << list;
         h->Pump();
     }
     bool Busy() const { return h->App().getCurrentCursor() == h->App().getDefaultCursor(DEF_WAIT_CURSOR); }
@@ -251,7 +254,6 @@ TEST_F(EnterActions, ASelectedRowShowsItsDescription)
     Start();
     Open(kFlats, 0);
     Select(70, 2);
-    enter->handle(enter->list(70), FXSEL(SEL_COMMAND, FXEnterBox::ID_GROUND_LIST), nullptr);
     EXPECT_EQ(Panel(enter->textPanel()), enter->rows(70)[2].description);
     EXPECT_FALSE(enter->rows(70)[2].description.empty());
     for (int close : {56}) {

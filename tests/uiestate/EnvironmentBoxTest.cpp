@@ -96,9 +96,7 @@ TEST_F(EnvironmentBox, LightAndSaturationStepRoundAndApplyAtOnce)
         EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,0,0," + std::to_string(mix) + ")");
     }
     // The sliders tint at once; the special switch flips between 0 and 3.
-    box->slider(FXEnvironmentInformationBox::ID_GREEN)->setValue(-7);
-    box->handle(box->slider(FXEnvironmentInformationBox::ID_GREEN),
-                FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_GREEN), nullptr);
+    EXPECT_TRUE(h->Slide(box->slider(FXEnvironmentInformationBox::ID_GREEN), -7));
     EXPECT_EQ(Last("flSetSaturation"), "flSetSaturation(0,0,-7,0,1)");
     effects.calls.clear();
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
@@ -193,8 +191,8 @@ TEST_F(EnvironmentBox, TheDevelopmentPanelsSlidersCloseAndMinimise)
     h->App().create();
     EXPECT_EQ(panel->getX(), 320);
     EXPECT_EQ(panel->getWidth(), 350);
-    // Sliders as a tool would give it: the light as a share of 255, the grey mix and
-    // the tint as they stand.
+    // The panel has no sliders of its own: a tool's sliders aim at it. The light as a
+    // share of 255, the grey mix and the tint as they stand.
     auto* slider = new FXSlider(panel, nullptr, 0);
     slider->setRange(-300, 300);
     auto slide = [&](int id, int value) {
@@ -253,9 +251,7 @@ TEST_F(EnvironmentBox, NothingIsSentBeforeTheSecondHide)
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_LIGHT));
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SATURATION));
     EXPECT_TRUE(Press(FXEnvironmentInformationBox::ID_SPECIAL));
-    box->slider(FXEnvironmentInformationBox::ID_RED)->setValue(16);
-    box->handle(box->slider(FXEnvironmentInformationBox::ID_RED),
-                FXSEL(SEL_COMMAND, FXEnvironmentInformationBox::ID_RED), nullptr);
+    EXPECT_TRUE(h->Slide(box->slider(FXEnvironmentInformationBox::ID_RED), 16));
     box->SetMusic(7);
     box->hide();
     h->Pump();

@@ -27,8 +27,8 @@ protected:
     }
     void PickKind(int row)
     {
-        estate->kindList()->setCurrentItem(row);
-        estate->handle(estate->kindList(), FXSEL(SEL_COMMAND, FXEstateBox::ID_KIND_LIST), nullptr);
+        EXPECT_TRUE(h->ClickRow(estate->kindList(), row)) << "kind " << row;
+        h->Pump();
     }
     bool Press(int id)
     {
@@ -154,8 +154,7 @@ TEST_F(EstateBox, AKindsTextAndThePurchaseLineFollowTheKind)
 {
     Start();
     Open(2);
-    estate->kindList()->setCurrentItem(-1);
-    estate->handle(estate->kindList(), FXSEL(SEL_COMMAND, FXEstateBox::ID_KIND_LIST), nullptr);
+    // No kind picked yet.
     EXPECT_EQ(Panel(estate->textPanel()), GetUiString(495));
     PickKind(1);
     EXPECT_EQ(Panel(estate->textPanel()),

@@ -11,6 +11,8 @@
 #include "../travel/TravelFixture.h"
 #include "EstateSample.h"
 #include "estate/FXEstateBox.h"
+#include "estate/FXInteriorDialogBox.h"
+#include "tarvofox/FXTabBook.h"
 #include "tarvofox/FXText.h"
 
 namespace estatetest {
@@ -23,6 +25,19 @@ using namespace traveltest;
 inline constexpr const char* kFlats = "1010100010";
 inline constexpr const char* kTower = "1010100012";
 inline constexpr const char* kArcade = "1010100011";
+
+// The interior box's page (0 the variants, 1 the textures) brought to the front by a
+// click on its tab, unless it stands there already.
+inline void ShowInteriorPage(dialogtest::DialogHarness& h, FXInteriorDialogBox* box, int page)
+{
+    if (box->tabs()->getCurrent() == page) return;
+    FXWindow* tab = box->tabs()->childAtIndex(2 * page);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(h.ClickAt(tab->getRootX() + tab->getWidth() / 2, tab->getRootY() + tab->getHeight() / 2), tab)
+        << "the tab of page " << page << " is covered";
+    h.Pump();
+    EXPECT_EQ(box->tabs()->getCurrent(), page);
+}
 
 class EstateTest : public ::testing::Test {
 protected:

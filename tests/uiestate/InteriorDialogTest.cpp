@@ -87,14 +87,17 @@ protected:
     }
     void PickTexture(int part, int texture)
     {
-        box->partSelector()->setCurrentItem(part, true);
-        box->textureList()->setCurrentItem(texture);
-        box->handle(box->textureList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_TEXTURES), nullptr);
+        ShowInteriorPage(*h, box, 1);
+        EXPECT_TRUE(h->Choose(box->partSelector(), part)) << "part " << part;
+        h->Pump();
+        EXPECT_TRUE(h->ClickRow(box->textureList(), texture)) << "texture " << texture;
+        h->Pump();
     }
     void PickVariant(int v)
     {
-        box->variantList()->setCurrentItem(v);
-        box->handle(box->variantList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_VARIANTS), nullptr);
+        ShowInteriorPage(*h, box, 0);
+        EXPECT_TRUE(h->ClickRow(box->variantList(), v)) << "variant " << v;
+        h->Pump();
     }
     // The user's click on the close corner.
     void Close()
@@ -123,7 +126,7 @@ TEST_F(InteriorDialog, EachPartOffersItsTexturesAsAPreview)
     Open(sofa);
     EXPECT_EQ(box->partSelector()->getNumItems(), 3);
     EXPECT_EQ(box->textureList()->getNumItems(), 4);
-    box->partSelector()->setCurrentItem(1, true);
+    ASSERT_TRUE(h->Choose(box->partSelector(), 1));
     EXPECT_EQ(box->textureList()->getNumItems(), FXInteriorDialogBox::kIconPool) << "30 textures, 25 offered";
     auto* row = static_cast<FXIconItem*>(box->textureList()->getItem(24));
     EXPECT_EQ(row->getBigIcon()->getTexture(), 1124);

@@ -128,11 +128,28 @@ protected:
         box->show();
         h->Pump();
     }
+    // The user's click on the close corner.
+    void Close()
+    {
+        ASSERT_TRUE(h->Click(box, FXInteriorDialogBox::ID_CLOSE_BOX)) << "the close corner is covered";
+        h->Pump();
+    }
+    void PickTexture(int row)
+    {
+        ShowInteriorPage(*h, box, 1);
+        ASSERT_TRUE(h->ClickRow(box->textureList(), row)) << "texture " << row;
+        h->Pump();
+    }
+    void PickVariant(int row)
+    {
+        ShowInteriorPage(*h, box, 0);
+        ASSERT_TRUE(h->ClickRow(box->variantList(), row)) << "variant " << row;
+        h->Pump();
+    }
     // Closes the dialog and answers its confirmation.
     void Answer(FXuint answer)
     {
-        box->handle(box, FXSEL(SEL_COMMAND, FXInteriorDialogBox::ID_CLOSE_BOX), nullptr);
-        h->Pump();
+        Close();
         ASSERT_TRUE(box->confirmation()->shown());
         ASSERT_TRUE(h->Click(box->confirmation(), answer));
         h->Pump();
@@ -154,14 +171,13 @@ TEST_F(InteriorOnFurniture, ATexturePreviewedOnTheSofaIsBoughtAndComesBackReplic
     EXPECT_EQ(sofa->currentSets, (std::vector<LONG>{0, 0})) << "the look the server keeps";
     Open(*sofa);
     ASSERT_EQ(box->partSelector()->getNumItems(), 2);
-    box->partSelector()->setCurrentItem(1, true);
+    ASSERT_TRUE(h->Choose(box->partSelector(), 1));
     ASSERT_EQ(box->textureList()->getNumItems(), 3);
     // Each row shows its set's first texture.
     EXPECT_EQ(static_cast<FXIconItem*>(box->textureList()->getItem(2))->getBigIcon()->getTexture(),
               sofa->elements[1].textures[2 * static_cast<size_t>(sofa->elements[1].texturesPerSet)]);
 
-    box->textureList()->setCurrentItem(2);
-    box->handle(box->textureList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_TEXTURES), nullptr);
+    PickTexture(2);
     EXPECT_EQ(sofa->currentSets, (std::vector<LONG>{0, 2})) << "the preview is on the sofa itself";
     EXPECT_EQ(Replica(sofa)->GetTextureSet(), (InStage_Client::CAppearance{0, 0})) << "a preview is not replicated";
 
@@ -180,11 +196,9 @@ TEST_F(InteriorOnFurniture, RoomsOfTheFreeClassKeepTheLookThroughTheReplication)
     CYFurnitureItemObject* sofa = Sofa();
     ASSERT_NE(sofa, nullptr);
     Open(*sofa);
-    box->partSelector()->setCurrentItem(0, true);
-    box->textureList()->setCurrentItem(1);
-    box->handle(box->textureList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_TEXTURES), nullptr);
-    box->handle(box, FXSEL(SEL_COMMAND, FXInteriorDialogBox::ID_CLOSE_BOX), nullptr);
-    h->Pump();
+    ASSERT_TRUE(h->Choose(box->partSelector(), 0));
+    PickTexture(1);
+    Close();
     EXPECT_FALSE(box->confirmation()->shown());
     EXPECT_TRUE(h->Received(10201).empty()) << "nothing is bought";
     EXPECT_EQ(Replica(sofa)->GetTextureSet(), (InStage_Client::CAppearance{1, 0}));
@@ -212,8 +226,7 @@ TEST_F(InteriorOnFurniture, AWallSetVariantShowsOnEverySiblingAndANoPutsThemBack
         ASSERT_FALSE(icons.empty()) << v;
         EXPECT_EQ(static_cast<FXIconItem*>(box->variantList()->getItem(v))->getBigIcon(), icons.front()) << v;
     }
-    box->variantList()->setCurrentItem(2);
-    box->handle(box->variantList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_VARIANTS), nullptr);
+    PickVariant(2);
     EXPECT_EQ(walls[0]->currentVariant, 2);
     EXPECT_EQ(walls[1]->currentVariant, 2) << "the sibling shows the preview too";
     Answer(FXInteriorConfirmDialogBox::ID_NO);
@@ -223,8 +236,7 @@ TEST_F(InteriorOnFurniture, AWallSetVariantShowsOnEverySiblingAndANoPutsThemBack
 
     // Bought: variant 1 for 1 gold, kept by the server and replicated to the walls.
     Open(*walls[0]);
-    box->variantList()->setCurrentItem(1);
-    box->handle(box->variantList(), FXSEL(SEL_CLICKED, FXInteriorDialogBox::ID_VARIANTS), nullptr);
+    PickVariant(1);
     Answer(FXInteriorConfirmDialogBox::ID_YES);
     EXPECT_EQ(gameserver::MoneyOf(h->Server().State(), "player"), 99);
     EXPECT_EQ(gameserver::FurnitureIn(h->Server().State(), kRoom).at(1).type2, 1u);

@@ -197,10 +197,10 @@ TEST_F(RoomInfoBox, ConfirmApplyAndCancel)
 
     box->nameField()->setText("");
     EXPECT_TRUE(h->Type(box, FXRoomInfoBox::ID_NAME, "Blue"));
-    box->combo(FXRoomInfoBox::ID_KIND)->setCurrentItem(1, true);
+    EXPECT_TRUE(h->Choose(box->combo(FXRoomInfoBox::ID_KIND), 1));
     EXPECT_TRUE(box->passwordField()->shown());
     box->passwordField()->setText("key");
-    box->combo(FXRoomInfoBox::ID_LIMIT)->setCurrentItem(4, true);
+    EXPECT_TRUE(h->Choose(box->combo(FXRoomInfoBox::ID_LIMIT), 4));
     EXPECT_TRUE(Press(FXRoomInfoBox::ID_APPLY));
     EXPECT_TRUE(box->shown());
     ASSERT_EQ(h->Received(10047).size(), 1u);
@@ -224,7 +224,7 @@ TEST_F(RoomInfoBox, SavingStoresTheProfileAndSendsTheChosenVisitorAway)
     EXPECT_EQ(PurgeItems(), (Words{GetUiString(132), "anna"}));
     box->introduction()->setText("");
     EXPECT_TRUE(h->Type(box, FXRoomInfoBox::ID_INTRODUCTION, "Tea at five"));
-    box->combo(FXRoomInfoBox::ID_PURGE)->setCurrentItem(1, true);
+    EXPECT_TRUE(h->Choose(box->combo(FXRoomInfoBox::ID_PURGE), 1));
     EXPECT_TRUE(Press(FXRoomInfoBox::ID_CONFIRM));
     EXPECT_FALSE(box->shown());
     const std::optional<gameserver::StoredProfile> stored =

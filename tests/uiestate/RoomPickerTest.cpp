@@ -52,16 +52,16 @@ TEST_F(RoomPicker, ScrollsByWholeRowsAndDrawsItsCards)
     EXPECT_TRUE(has("text(90,72," + std::string(GetUiString(656)) + "0/10)"));
     EXPECT_FALSE(has("text(90,36,Room10)")) << "ten cards at a time";
 
-    picker->scrollBar()->setPosition(170);
-    picker->handle(picker->scrollBar(), FXSEL(SEL_COMMAND, FXEnteranceDialog::ID_SCROLL), nullptr);
+    // The bar's thumb dragged 60 of its 280 pixels down: position 171 of 800, two
+    // whole card rows.
+    FXScrollBar* bar = picker->scrollBar();
+    const int thumbX = bar->getRootX() + bar->getWidth() / 2, thumbY = bar->getRootY() + 70;
+    EXPECT_EQ(h->DragAt(thumbX, thumbY, thumbX, thumbY + 60), bar);
+    EXPECT_EQ(bar->getPosition(), 171);
     EXPECT_EQ(picker->scrollPosition(), 4);
 
     // A press on a card makes it current, selected and focused.
-    FXEvent ev;
-    ev.win_x = 600;
-    ev.win_y = 30;
-    picker->handle(picker, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
-    picker->handle(picker, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
+    EXPECT_EQ(h->ClickAt(picker->getX() + 600, picker->getY() + 30), picker);
     EXPECT_EQ(picker->currentCard(), 5);
     EXPECT_EQ(picker->cards()[5].flags, RoomCard::kSelected | RoomCard::kCurrent | RoomCard::kFocused);
     EXPECT_EQ(picker->CardAt(5, 5), -1);
@@ -74,12 +74,12 @@ TEST_F(RoomPicker, EnterWithoutACardAndExit)
     h->App().create();
     picker->SetCards(Cards(2));
     picker->show();
-    picker->handle(nullptr, FXSEL(SEL_COMMAND, FXEnteranceDialog::ID_ENTER), nullptr);
+    ASSERT_TRUE(h->Click(picker, FXEnteranceDialog::ID_ENTER));
     EXPECT_EQ(LastError(), "Message...: Current Selected Room -1\r\n");
     EXPECT_FALSE(picker->shown());
 
     picker->show();
-    picker->handle(nullptr, FXSEL(SEL_COMMAND, FXEnteranceDialog::ID_EXIT), nullptr);
+    ASSERT_TRUE(h->Click(picker, FXEnteranceDialog::ID_EXIT));
     EXPECT_TRUE(h->Window().shown());
     EXPECT_FALSE(picker->shown());
 }
@@ -97,8 +97,7 @@ TEST_F(RoomPicker, TheNameBoxEntersAKnownRoomAndRefusesOthers)
     h->Pump();
     EXPECT_EQ(LastBox(), "classic: " + std::string(GetUiString(657)));
     FXTarvoMessageBox* refusal = OpenMessageBoxes().front();
-    refusal->handle(refusal->GetButtons().front(), FXSEL(SEL_COMMAND, refusal->GetButtons().front()->getSelector()),
-                    nullptr);
+    ASSERT_TRUE(h->Click(refusal, refusal->GetButtons().front()->getSelector()));
     h->Pump();
     EXPECT_EQ(box->nameField()->getText(), "");
     EXPECT_TRUE(box->shown());

@@ -24,10 +24,26 @@ protected:
     void Answer(FXTarvoMessageBox* b, int answer)
     {
         ASSERT_NE(b, nullptr);
-        b->handle(
-            b,
-            FXSEL(SEL_COMMAND, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON),
-            nullptr);
+        ASSERT_TRUE(h->Click(b, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON))
+            << "no button " << answer << " to click on \"" << b->GetText() << "\"";
+    }
+    // A click on the catch page's keep button, the panel shown on that page as the
+    // pull-out step leaves it.
+    void Keep()
+    {
+        if (!box->shown()) {
+            box->show();
+            TakeLog();
+        }
+        box->SelectPage(2);
+        EXPECT_TRUE(h->Click(box, FXFishBox::ID_KEEP)) << "the keep button is covered";
+    }
+    // A click on a round button of the panel.
+    void Press(FXuint id)
+    {
+        if (!box->shown()) box->show();
+        EXPECT_TRUE(h->Click(box, id)) << "no button " << id << " to click";
+        h->Pump();
     }
     std::vector<std::string> Args(DWORD call) const
     {
@@ -45,14 +61,13 @@ protected:
 TEST_F(FishBoxCatchTest, KeepingWithRoomSendsTheCatchAndStartsTheNextCast)
 {
     Hold(kStarterRod);
-    box->SelectPage(2);
     Hook(42.5f, 77);
-    box->onCmdContain(nullptr, 0, nullptr);
+    Keep();
     EXPECT_EQ(Args(10211), (std::vector<std::string>{"3", "42.5", "77"}));
     EXPECT_EQ(rod->hookedFish, nullptr);
     EXPECT_EQ(host->log, (Words{"chat 1 fish kept (77%).", "party", "prepare"}));
     // Without a catch the button does nothing more.
-    box->onCmdContain(nullptr, 0, nullptr);
+    Keep();
     EXPECT_EQ(h->Received(10211).size(), 1u);
 }
 
@@ -76,7 +91,7 @@ TEST_F(FishBoxCatchTest, KeptCatchLinesByTheServersAnswer)
         Hook(30, 50);
         host->keep = c.answer;
         TakeLog();
-        box->onCmdContain(nullptr, 0, nullptr);
+        Keep();
         EXPECT_EQ(host->log, c.log);
         EXPECT_EQ(rod->hookedFish == nullptr, c.kept);
     }
@@ -85,9 +100,8 @@ TEST_F(FishBoxCatchTest, KeptCatchLinesByTheServersAnswer)
 TEST_F(FullInventory, KeepingWithoutRoomOffersTheSaleAndNoKeepsTheCatch)
 {
     Hold(kStarterRod);
-    box->SelectPage(2);
     CYFishItemObject* fish = Hook(42.5f, 77);
-    box->onCmdContain(nullptr, 0, nullptr);
+    Keep();
     EXPECT_EQ(Args(10211).size(), 3u);
     FXTarvoMessageBox* offer = NewestBox();
     ASSERT_NE(offer, nullptr);
@@ -100,7 +114,7 @@ TEST_F(FullInventory, KeepingWithoutRoomOffersTheSaleAndNoKeepsTheCatch)
     EXPECT_EQ(box->CurrentPage(), 2);
 
     // Yes sells it: the gold goes up, the chat tells it and the next cast starts.
-    box->onCmdContain(nullptr, 0, nullptr);
+    Keep();
     TakeLog();
     Answer(NewestBox(), 1);
     EXPECT_EQ(Args(10213), (std::vector<std::string>{"3", "42.5", "77"}));
@@ -116,7 +130,7 @@ TEST_F(FullInventory, AResaleRateOutsideOneToAHundredOffersTheFullPrice)
     for (LONG rate : {0, 101}) {
         Unhook();
         Hook(20, rate);
-        box->onCmdContain(nullptr, 0, nullptr);
+        Keep();
         ASSERT_NE(NewestBox(), nullptr);
         EXPECT_EQ(NewestBox()->GetText(), "Sell it for 80 gold?") << rate;
         Answer(NewestBox(), 2);
@@ -149,7 +163,9 @@ TEST_F(FullInventory, TheEndOfFishingLetsTheFishGoAndOnlyOkSellsItsCopy)
     // A box closed any other way sells nothing.
     Hook(30, 40);
     box->PutCaughtFishIntoInventory();
-    Answer(NewestBox(), 2);
+    ASSERT_NE(NewestBox(), nullptr);
+    h->PressKey(KEY::Escape);
+    EXPECT_FALSE(NewestBox() && NewestBox()->shown());
     EXPECT_EQ(h->Received(10213).size(), 1u);
 }
 
@@ -179,23 +195,23 @@ TEST_F(FishBoxCatchTest, TheModeButtonsActOnlyInTheReadyAction)
     EXPECT_FALSE(box->ModeButton(false)->shown());
     EXPECT_TRUE(box->ModeButton(true)->shown());
     host->action = 55;
-    box->handle(box, FXSEL(SEL_COMMAND, FXFishBox::ID_MODE_ON), nullptr);
+    Press(FXFishBox::ID_MODE_ON);
     EXPECT_FALSE(box->FishingMode());
     host->action = 53;
-    box->handle(box, FXSEL(SEL_COMMAND, FXFishBox::ID_MODE_ON), nullptr);
+    Press(FXFishBox::ID_MODE_ON);
     EXPECT_TRUE(box->FishingMode());
     EXPECT_TRUE(box->ModeButton(false)->shown());
     EXPECT_TRUE(box->ModeButton(false)->isEnabled());
     EXPECT_FALSE(box->ModeButton(true)->shown());
     EXPECT_FALSE(box->ModeButton(true)->isEnabled());
-    box->handle(box, FXSEL(SEL_COMMAND, FXFishBox::ID_MODE_OFF), nullptr);
+    Press(FXFishBox::ID_MODE_OFF);
     EXPECT_FALSE(box->FishingMode());
     EXPECT_TRUE(box->ModeButton(true)->shown());
     ASSERT_TRUE(h->PumpUntil([&] { return h->Received(10301).size() == 2; }));
     EXPECT_EQ(h->Received(10301)[0].args, (std::vector<std::string>{"true"}));
     EXPECT_EQ(h->Received(10301)[1].args, (std::vector<std::string>{"false"}));
     // A reset keeps the mode.
-    box->handle(box, FXSEL(SEL_COMMAND, FXFishBox::ID_MODE_ON), nullptr);
+    Press(FXFishBox::ID_MODE_ON);
     box->Reset();
     EXPECT_TRUE(box->FishingMode());
 }

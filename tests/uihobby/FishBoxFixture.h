@@ -217,6 +217,14 @@ protected:
         const auto boxes = OpenMessageBoxes();
         return boxes.empty() ? nullptr : boxes.front();
     }
+    // A press and release of the pull button on the fight page (the press pulls, the
+    // release ends the pull); the panel is on the screen for it.
+    void Pull()
+    {
+        ASSERT_TRUE(box->shown()) << "the panel is shown before the fight";
+        box->SelectPage(1);
+        ASSERT_TRUE(h->Click(box, FXFishBox::ID_PULL)) << "the pull button is covered";
+    }
     Words TakeLog()
     {
         Words out;

@@ -22,8 +22,7 @@ TEST_F(FishBoxFrameTest, ThePanelMidFightLooksAsReviewed)
     // One hit so far (the window shrunk, seven stamina tenths left), the timer running down.
     Fight(4, 50.0f);
     box->SetTimerPosition(84);
-    box->onPull(nullptr, 0, nullptr);
-    box->onCmdStopPull(nullptr, 0, nullptr);
+    ASSERT_TRUE(h->Click(box, FXFishBox::ID_PULL));
     ASSERT_EQ(box->StaminaTenths(), 7);
     host->dt = 0.25f;
     h->Pump();

@@ -220,6 +220,7 @@ TEST_F(FishBoxTest, TheFrameIsDrawnInOrderUnderTheGauges)
 
 TEST_F(FishBoxTest, TheHitWindowFollowsTheLevelAndShrinksWithEveryHit)
 {
+    box->show();
     struct Case {
         LONG level;
         int window;
@@ -235,8 +236,7 @@ TEST_F(FishBoxTest, TheHitWindowFollowsTheLevelAndShrinksWithEveryHit)
     Fight(2, 1000.0f);
     for (int expected : {32, 25, 20}) {
         box->SetTimerPosition(69);
-        box->onPull(nullptr, 0, nullptr);
-        box->onCmdStopPull(nullptr, 0, nullptr);
+        Pull();
         EXPECT_EQ(box->HitWindow(), expected);
     }
     EXPECT_EQ(Count(host->log, "sound 91"), 3);
@@ -244,6 +244,7 @@ TEST_F(FishBoxTest, TheHitWindowFollowsTheLevelAndShrinksWithEveryHit)
 
 TEST_F(FishBoxTest, BothWindowBoundsAreHitsAndOneStepOutsideIsAMiss)
 {
+    box->show();
     Hold(kStarterRod);
     struct Case {
         int timer;
@@ -256,7 +257,7 @@ TEST_F(FishBoxTest, BothWindowBoundsAreHitsAndOneStepOutsideIsAMiss)
         Fight(2, 1000.0f);
         TakeLog();
         box->SetTimerPosition(c.timer);
-        box->onPull(nullptr, 0, nullptr);
+        Pull();
         EXPECT_EQ(host->log, c.hit ? Words{"sound 91"} : (Words{"sound 94", "pull out -1"})) << c.timer;
         EXPECT_EQ(box->WarnFlash(), !c.hit);
     }
@@ -264,6 +265,7 @@ TEST_F(FishBoxTest, BothWindowBoundsAreHitsAndOneStepOutsideIsAMiss)
 
 TEST_F(FishBoxTest, HitsTireTheFishUntilItIsCaught)
 {
+    box->show();
     Hold(kStarterRod);
     host->level = 4;
     box->Reset();
@@ -271,8 +273,7 @@ TEST_F(FishBoxTest, HitsTireTheFishUntilItIsCaught)
     EXPECT_EQ(box->FishStamina(), 200);
     // At 84: q = 10; the timer gains pull value 3 + 2 x level 4 + 10, the fish loses 3 + 50.
     box->SetTimerPosition(84);
-    box->onPull(nullptr, 0, nullptr);
-    box->onCmdStopPull(nullptr, 0, nullptr);
+    Pull();
     EXPECT_EQ(box->TimerPosition(), 84 + 3 + 8 + 10);
     EXPECT_EQ(box->FishStamina(), 147);
     EXPECT_EQ(box->StaminaTenths(), 7);
@@ -280,8 +281,7 @@ TEST_F(FishBoxTest, HitsTireTheFishUntilItIsCaught)
     box->SetPullBonus(50);
     box->SetTimerPosition(84 - 15 - box->HitWindow());
     const int before = box->TimerPosition();
-    box->onPull(nullptr, 0, nullptr);
-    box->onCmdStopPull(nullptr, 0, nullptr);
+    Pull();
     const int d = 84 - before;
     const float q = 10.0f - (9.0f / 69.0f) * static_cast<float>(d);
     EXPECT_EQ(box->TimerPosition(), std::min(before + 3 + 8 + static_cast<int>(q) + 50, 138));
@@ -289,17 +289,18 @@ TEST_F(FishBoxTest, HitsTireTheFishUntilItIsCaught)
     // A last hit at the mark catches it: the rod's fish id goes to the pull-out step.
     box->SetTimerPosition(84);
     TakeLog();
-    box->onPull(nullptr, 0, nullptr);
+    Pull();
     EXPECT_EQ(box->StaminaTenths(), 0);
     EXPECT_EQ(host->log, (Words{"sound 91", "pull out 3"}));
 }
 
 TEST_F(FishBoxTest, AFishWithoutStrengthIsCaughtOnTheFirstHit)
 {
+    box->show();
     Hold(kStarterRod);
     Fight(0, 50.0f);
     box->SetTimerPosition(69);
-    box->onPull(nullptr, 0, nullptr);
+    Pull();
     EXPECT_EQ(box->StaminaTenths(), 0);
     EXPECT_EQ(host->log.back(), "pull out 3");
 }
@@ -345,15 +346,15 @@ TEST_F(FishBoxTest, TheTimerDrainsByTheFishPowerAndLosesTheFishBelowZero)
 
 TEST_F(FishBoxTest, TheWarningStaysForTheFirstPaintPastHalfASecond)
 {
-    box->SelectPage(1);
-    box->onPull(nullptr, 0, nullptr); // not fighting: no warning
+    box->show();
+    Pull(); // not fighting: no warning
     EXPECT_FALSE(box->WarnFlash());
     Hold(kStarterRod);
     Fight(2, 10.0f);
-    box->onCmdStopPull(nullptr, 0, nullptr);
     box->SetTimerPosition(0);
-    box->onPull(nullptr, 0, nullptr); // a miss
+    Pull(); // a miss
     box->SetFishing(false);
+    box->hide(); // from here only the test's own paints move the panel's clock
     const std::string warn = Sprite(Picture("fishbox_warn", true), 15, 115);
     EXPECT_EQ(Count(Paint(0.3f), warn), 1);
     EXPECT_EQ(Count(Paint(0.2f), warn), 1);
@@ -365,11 +366,12 @@ TEST_F(FishBoxTest, TheWarningStaysForTheFirstPaintPastHalfASecond)
 
 TEST_F(FishBoxTest, SevenStaminaTenthsDrawSevenFullAndThreeEmptyCells)
 {
+    box->show();
     Hold(kStarterRod);
     Fight(4, 50.0f);
     box->SetTimerPosition(84);
     host->level = 4;
-    box->onPull(nullptr, 0, nullptr);
+    Pull();
     ASSERT_EQ(box->StaminaTenths(), 7);
     box->SetFishing(false);
     const Words drawn = Paint(0);

@@ -27,6 +27,12 @@ protected:
         for (int r = 0; r < FXFishLogBox::kRows; ++r) out.push_back((log->*label)(r)->getText());
         return out;
     }
+    // A click on the tab's button.
+    void Tab(FXuint id)
+    {
+        EXPECT_TRUE(h->Click(log, id)) << "no tab " << id << " to click";
+        h->Pump();
+    }
     size_t Fetches() const { return h->Received(10215).size() + h->Received(10217).size() + h->Received(10219).size(); }
     FXFishLogBox* log = nullptr;
 };
@@ -55,7 +61,7 @@ TEST_F(FishLogTest, EachTabFetchesOnceAndShowsItsFirstThree)
     EXPECT_NE(log->RowIcon(0), nullptr);
     EXPECT_EQ(log->RowIcon(1), nullptr);
     // The shown tab again fetches nothing; a show while it stands there neither.
-    log->handle(log, FXSEL(SEL_COMMAND, FXFishLogBox::ID_LONGEST), nullptr);
+    Tab(FXFishLogBox::ID_LONGEST);
     log->show();
     EXPECT_EQ(Fetches(), 1u);
 
@@ -71,7 +77,7 @@ TEST_F(FishLogTest, EachTabFetchesOnceAndShowsItsFirstThree)
     };
     for (const Case& c : cases) {
         const size_t before = h->Received(c.call).size();
-        log->handle(log, FXSEL(SEL_COMMAND, c.tab), nullptr);
+        Tab(c.tab);
         EXPECT_EQ(h->Received(c.call).size(), before + 1) << c.call;
         EXPECT_EQ(Column(&FXFishLogBox::MeasureLabel), c.measures) << c.call;
     }
@@ -85,7 +91,7 @@ TEST_F(FishLogTest, EachTabFetchesOnceAndShowsItsFirstThree)
 TEST_F(FishLogTest, TheBoxDrawsTheMarkerOnTheCurrentTab)
 {
     log->show();
-    log->handle(log, FXSEL(SEL_COMMAND, FXFishLogBox::ID_MOST), nullptr);
+    Tab(FXFishLogBox::ID_MOST);
     const Words drawn = h->Drawn(log);
     const FXIcon* marker = Picture("fishlogbox_sel");
     const std::string at = "sprite(176,22," + std::to_string(marker->getWidth()) + "," +

@@ -84,10 +84,15 @@ protected:
         const auto boxes = OpenMessageBoxes();
         return boxes.empty() ? std::string() : boxes.front()->GetText();
     }
+    // Clicks the flower's slot and the give button, the notice of the give before
+    // closed first, as a player must.
     void Give(int slot)
     {
-        box->handle(box, FXSEL(SEL_COMMAND, FXFlowerBox::ID_FLOWER0 + slot), nullptr);
-        box->handle(box, FXSEL(SEL_COMMAND, FXFlowerBox::ID_GIVE), nullptr);
+        if (!box->shown()) box->show();
+        DeleteAllMessageBoxes();
+        EXPECT_TRUE(h.Click(box, FXFlowerBox::ID_FLOWER0 + slot)) << "slot " << slot;
+        EXPECT_TRUE(h.Click(box, FXFlowerBox::ID_GIVE));
+        h.Pump();
     }
 
     dialogtest::DialogHarness h;
@@ -104,13 +109,19 @@ TEST_F(FlowerBoxTest, KindsAreTheNumbersZeroToSix)
 TEST_F(FlowerBoxTest, NoticesForNoSelectionNoFitTargetAndAnEmptySlot)
 {
     box->SetFlower(1, 2);
-    box->handle(box, FXSEL(SEL_COMMAND, FXFlowerBox::ID_GIVE), nullptr);
+    box->show();
+    ASSERT_TRUE(h.Click(box, FXFlowerBox::ID_GIVE));
+    h.Pump();
     EXPECT_EQ(LastText(), GetUiString(445));
     host.selected = std::make_unique<FlowerTarget>(Target(12)); // a chair
     Give(1);
     EXPECT_EQ(LastText(), GetUiString(446));
+    // The chosen slot emptied since it was chosen: nothing to give.
     host.selected = std::make_unique<FlowerTarget>(Target(30));
-    Give(0);
+    box->SetFlower(1, 0);
+    DeleteAllMessageBoxes();
+    ASSERT_TRUE(h.Click(box, FXFlowerBox::ID_GIVE));
+    h.Pump();
     EXPECT_EQ(LastText(), GetUiString(447));
     EXPECT_TRUE(box->GiveButton()->isEnabled());
     EXPECT_TRUE(host.log.empty());
@@ -172,7 +183,8 @@ TEST_F(FlowerBoxTest, GivesToAvatarsAtMostOneEachHalfSecond)
         // The give button waits for the box's answer.
         EXPECT_FALSE(box->GiveButton()->isEnabled());
         FXTarvoMessageBox* answerBox = OpenMessageBoxes().front();
-        answerBox->handle(answerBox, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+        ASSERT_TRUE(h.Click(answerBox, FXTarvoMessageBox::ID_FIRST_BUTTON));
+        h.Pump();
         EXPECT_TRUE(box->GiveButton()->isEnabled());
     }
 }

@@ -116,12 +116,17 @@ TEST_F(FlowerCardCookTest, CookingPutsACopyOfTheDishIntoTheInventoryUnlessItIsFu
     EXPECT_EQ(dish->eoInstanceId, 0x40000009u);
 
     hosts.count = 99;
-    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_COOK), nullptr);
-    cook->handle(cook, FXSEL(SEL_DOUBLECLICKED, FXCookBox::ID_DISHES), nullptr);
+    cook->show();
+    // The cook button and a double click on the dish's row each cook it.
+    ASSERT_TRUE(h.ClickRow(cook->Dishes(), 0));
+    ASSERT_TRUE(h.Click(cook, FXCookBox::ID_COOK));
+    ASSERT_TRUE(h.DoubleClickRow(cook->Dishes(), 0));
+    h.Pump();
     EXPECT_EQ(hosts.log, (Words{"add Soup", "add Soup"}));
     EXPECT_NE(hosts.added.at(0).get(), dish);
     hosts.count = 100;
-    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_COOK), nullptr);
+    ASSERT_TRUE(h.Click(cook, FXCookBox::ID_COOK));
+    h.Pump();
     EXPECT_EQ(hosts.log.size(), 2u);
     const auto boxes = OpenMessageBoxes();
     ASSERT_FALSE(boxes.empty());
@@ -156,14 +161,14 @@ TEST_F(FlowerCardCookTest, SelectingADishSetsTheBannersPictureAndColour)
     FXIcon* first = cook->Banner()->getIcon();
     cook->InsertDish(new CYItemObject("Bread"), -1);
     cook->InsertDish(new CYItemObject("Pie"), -1);
-    cook->Dishes()->setCurrentItem(1);
-    cook->Dishes()->selectItem(1);
-    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_DISHES), nullptr);
+    cook->show();
+    ASSERT_TRUE(h.ClickRow(cook->Dishes(), 1));
+    h.Pump();
     EXPECT_NE(cook->Banner()->getIcon(), first);
     EXPECT_EQ(cook->Banner()->getTextColor(), RecordingHosts::kBannerColor);
     EXPECT_FALSE(cook->Dishes()->isItemSelected(1));
-    cook->Dishes()->setCurrentItem(0);
-    cook->handle(cook, FXSEL(SEL_COMMAND, FXCookBox::ID_DISHES), nullptr);
+    ASSERT_TRUE(h.ClickRow(cook->Dishes(), 0));
+    h.Pump();
     EXPECT_EQ(cook->Banner()->getIcon(), first);
 }
 

@@ -92,10 +92,13 @@ TEST_F(InstrumentTest, EachKeyPlaysItsSoundHereAndForEverybody)
     };
     for (const Case& c : cases) {
         FXInstrument* instrument = c.organ ? static_cast<FXInstrument*>(organ) : piano;
+        (c.organ ? static_cast<FXInstrument*>(piano) : organ)->hide();
+        instrument->show();
         host.shift = c.shift;
-        instrument->handle(instrument, FXSEL(SEL_UPDATE, 0), nullptr);
+        h.Pump(); // the update pass reads the shift key
         host.log.clear();
-        instrument->handle(instrument, FXSEL(SEL_COMMAND, c.key), nullptr);
+        EXPECT_TRUE(h.Click(instrument, c.key)) << "key " << c.key << " is covered";
+        h.Pump();
         EXPECT_EQ(host.log, (Words{"play " + std::to_string(c.sound), "send " + std::to_string(c.sound)}))
             << c.organ << " " << c.key << " " << c.shift;
     }
@@ -132,7 +135,8 @@ TEST_F(InstrumentTest, ClosingLeavesTheInstrumentAndTheNextShowIsWhereItWas)
     organ->show();
     organ->move(120, 80);
     host.log.clear();
-    organ->handle(organ, FXSEL(SEL_COMMAND, FXInstrument::ID_CLOSE), nullptr);
+    ASSERT_TRUE(h.Click(organ, FXInstrument::ID_CLOSE));
+    h.Pump();
     EXPECT_FALSE(organ->shown());
     EXPECT_EQ(host.log, (Words{"leave"}));
     organ->move(0, 0);
@@ -147,7 +151,11 @@ TEST_F(InstrumentTest, TheJukeboxListsItsSongsAndPlaysTheSelectedOne)
     Words intro;
     for (int i = 349; i <= 354; ++i) intro.push_back(GetUiString(i));
     EXPECT_EQ(Rows(*audio), intro);
-    const auto press = [&](FXuint id) { audio->handle(audio, FXSEL(SEL_COMMAND, id), nullptr); };
+    const auto press = [&](FXuint id) {
+        EXPECT_TRUE(h.Click(audio, id)) << "no button " << id << " to click";
+        h.Pump();
+    };
+    audio->show();
     // Nothing is listed yet: play and stop have no jukebox.
     press(FXAudioBox::ID_PLAY);
     EXPECT_TRUE(audioHost.log.empty());
@@ -157,11 +165,13 @@ TEST_F(InstrumentTest, TheJukeboxListsItsSongsAndPlaysTheSelectedOne)
     EXPECT_EQ(Rows(*audio), (Words{"Rain", "", "Waltz"}));
     press(FXAudioBox::ID_PLAY);
     EXPECT_TRUE(audioHost.log.empty()); // no row chosen
-    audio->Tracks()->selectItem(2);
+    ASSERT_TRUE(h.ClickTableRow(audio->Tracks(), 2));
     press(FXAudioBox::ID_PLAY);
-    audio->handle(audio, FXSEL(SEL_DOUBLECLICKED, FXAudioBox::ID_TRACKS), nullptr);
+    ASSERT_TRUE(h.DoubleClickTableRow(audio->Tracks(), 2));
+    h.Pump();
     press(FXAudioBox::ID_STOP);
-    EXPECT_EQ(audioHost.log, (Words{"play 12289 2", "play 12289 2", "stop 12289"}));
+    // A click on a row gives the banner the main window's colour.
+    EXPECT_EQ(audioHost.log, (Words{"banner colour", "play 12289 2", "banner colour", "play 12289 2", "stop 12289"}));
 
     // The same jukebox again keeps its rows and selection; another one replaces them.
     audio->SetFurnitureObject(0x3001);

@@ -34,7 +34,25 @@ protected:
         delete intro;
         delete table;
     }
-    void Press(FXuint id) { table->handle(table, FXSEL(SEL_COMMAND, id), nullptr); }
+    // A click on the table's button; a button that is off takes the click and does
+    // nothing.
+    void Press(FXuint id)
+    {
+        EXPECT_TRUE(h.Click(table, id)) << "no button " << id << " to click";
+        h.Pump();
+    }
+    // The spread's buttons all stand at one place, as the table lays them out: a click
+    // reaches only the top one (the last position). The others are reached by their
+    // message.
+    void PressPosition(FXuint id) { table->handle(table, FXSEL(SEL_COMMAND, id), nullptr); }
+    // Shuffled, dealt, a position opened and the view pressed: the choice page.
+    void ToTheChoice(FXuint topPosition)
+    {
+        Press(FXTaroTableBox::ID_MIX);
+        Press(FXTaroTableBox::ID_ARRANGE);
+        Press(topPosition);
+        Press(FXTaroTableBox::ID_VIEW);
+    }
     bool Shown(FXuint id) const { return table->Button(id)->shown(); }
     bool Enabled(FXuint id) const { return table->Button(id)->isEnabled(); }
 
@@ -47,7 +65,8 @@ TEST_F(TarotTableTest, TheIntroChoosesTheSpreadAndShowsTheTable)
 {
     EXPECT_EQ(table->Page(), -1);
     intro->show();
-    intro->handle(intro, FXSEL(SEL_COMMAND, FXTaroTableInitBox::ID_ELEVEN), nullptr);
+    ASSERT_TRUE(h.Click(intro, FXTaroTableInitBox::ID_ELEVEN));
+    h.Pump();
     EXPECT_FALSE(intro->shown());
     EXPECT_TRUE(table->shown());
     EXPECT_EQ(table->SpreadMode(), 1);
@@ -60,7 +79,8 @@ TEST_F(TarotTableTest, TheIntroChoosesTheSpreadAndShowsTheTable)
     EXPECT_FALSE(Shown(FXTaroTableBox::ID_SIX_FIRST));
     // Retry on page 0 does nothing.
     table->NoteView()->setText("kept");
-    Press(FXTaroTableBox::ID_RETRY);
+    h.Click(table, FXTaroTableBox::ID_RETRY);
+    h.Pump();
     EXPECT_EQ(table->NoteView()->getText(), "kept");
 }
 
@@ -78,7 +98,7 @@ TEST_F(TarotTableTest, TheDealIsSeededFromTheClock)
     }
     EXPECT_TRUE(Enabled(FXTaroTableBox::ID_SIX_FIRST + 5));
     // A position shows its name, its card and the fixed reading.
-    Press(FXTaroTableBox::ID_SIX_FIRST + 2);
+    PressPosition(FXTaroTableBox::ID_SIX_FIRST + 2);
     EXPECT_EQ(table->PositionLabel()->getText(), GetUiString(927));
     EXPECT_EQ(table->CardNameLabel()->getText(), tarot::CardName(table->CardAt(2)));
     EXPECT_EQ(table->ReadingView()->getText(), "aaaa");
@@ -89,8 +109,7 @@ TEST_F(TarotTableTest, SendAllWalksThePositionsWithNextThenOffersSend)
 {
     table->SetSpreadMode(0);
     table->show();
-    Press(FXTaroTableBox::ID_ARRANGE);
-    Press(FXTaroTableBox::ID_VIEW);
+    ToTheChoice(FXTaroTableBox::ID_SIX_LAST - 1);
     EXPECT_EQ(table->Page(), 1);
     EXPECT_TRUE(Enabled(FXTaroTableBox::ID_SEND_ONE) && Enabled(FXTaroTableBox::ID_SEND_ALL));
     Press(FXTaroTableBox::ID_SEND_ALL);
@@ -116,23 +135,24 @@ TEST_F(TarotTableTest, SendOneKeepsTheNoteOfThePositionPickedFreely)
 {
     table->SetSpreadMode(1);
     table->show();
-    Press(FXTaroTableBox::ID_ARRANGE);
-    Press(FXTaroTableBox::ID_VIEW);
+    ToTheChoice(FXTaroTableBox::ID_ELEVEN_LAST - 1);
     Press(FXTaroTableBox::ID_SEND_ONE);
     EXPECT_EQ(table->Page(), 3);
     EXPECT_TRUE(Shown(FXTaroTableBox::ID_SEND));
     EXPECT_FALSE(Enabled(FXTaroTableBox::ID_SEND_ALL));
-    Press(FXTaroTableBox::ID_ELEVEN_FIRST + 7);
+    PressPosition(FXTaroTableBox::ID_ELEVEN_FIRST + 7);
     table->NoteView()->setText("seven");
-    Press(FXTaroTableBox::ID_ELEVEN_FIRST + 3);
+    PressPosition(FXTaroTableBox::ID_ELEVEN_FIRST + 3);
     EXPECT_EQ(table->NoteAt(7), "seven");
     EXPECT_TRUE(table->DoneAt(7));
     EXPECT_FALSE(Enabled(FXTaroTableBox::ID_ELEVEN_FIRST + 7));
     table->NoteView()->setText("kept");
     Press(FXTaroTableBox::ID_SEND);
     EXPECT_EQ(table->NoteAt(0), "kept");
-    // Back to the choice: the walk starts afresh.
-    Press(FXTaroTableBox::ID_VIEW);
+    // Back to the choice (the view button stands on the shuffle page only): the walk
+    // starts afresh.
+    EXPECT_FALSE(Shown(FXTaroTableBox::ID_VIEW));
+    table->SetPage(1);
     EXPECT_FALSE(table->DoneAt(7));
     EXPECT_EQ(table->Selected(), -1);
 }
@@ -149,7 +169,7 @@ TEST_F(TarotTableTest, TheChoicePageIsDrawnGrey)
     EXPECT_TRUE(has(drawn, "fill(9,25,425,249)"));
     EXPECT_TRUE(has(drawn, "line(119,25,119,273)"));
     EXPECT_TRUE(has(drawn, "fore(FF7CA4B4)"));
-    Press(FXTaroTableBox::ID_VIEW);
+    ToTheChoice(FXTaroTableBox::ID_SIX_LAST - 1);
     drawn = h.Drawn(table);
     EXPECT_TRUE(has(drawn, "fill(122,25,312,249)"));
     EXPECT_TRUE(has(drawn, "fore(FFBDC3C3)"));

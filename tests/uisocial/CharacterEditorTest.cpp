@@ -29,6 +29,14 @@ protected:
         delete editor;
         SocialTest::TearDown();
     }
+    // What the stage was told, without the drawing of the frames in between.
+    std::vector<std::string> Changes() const
+    {
+        std::vector<std::string> changes;
+        for (const std::string& line : stage.log)
+            if (line != "begin" && line != "end" && line.rfind("draw ", 0) != 0) changes.push_back(line);
+        return changes;
+    }
     bool Pressed(FXuint id) const { return editor->GetButton(id)->getState() == STATE_DOWN; }
     FXCharacterEditDialog* editor = nullptr;
     RecordingCharacterStage stage;
@@ -44,10 +52,13 @@ TEST_F(CharacterEditorTest, OpensOnAnEmptyStageWithManWhiteAndSizeThree)
     EXPECT_EQ(editor->CurrentSlot(), -1);
     h.Pump();
     EXPECT_EQ(std::count(stage.log.begin(), stage.log.end(), "draw 0"), 0);
-    // Nothing to act on: sex, skin, size and revert change nothing.
-    for (FXuint id : {FXCharacterEditDialog::ID_WOMAN, FXCharacterEditDialog::ID_BLACK,
-                      FXCharacterEditDialog::ID_BODY_SIZE, FXCharacterEditDialog::ID_REVERT_NAME})
-        editor->handle(editor, FXSEL(SEL_COMMAND, id), nullptr);
+    // Nothing to act on: sex, skin and size change nothing; nor does the name's revert,
+    // which no button of the editor sends.
+    for (FXuint id : {FXCharacterEditDialog::ID_WOMAN, FXCharacterEditDialog::ID_BLACK})
+        EXPECT_TRUE(h.Click(editor, id)) << id;
+    EXPECT_TRUE(h.Slide(editor->BodySlider(), 4));
+    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_REVERT_NAME), nullptr);
+    h.Pump();
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_MAN));
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WHITE));
     EXPECT_TRUE(editor->IsMan());
@@ -62,9 +73,18 @@ TEST_F(CharacterEditorTest, OpensOnAnEmptyStageWithManWhiteAndSizeThree)
 
 TEST_F(CharacterEditorTest, EscapeAsksToQuitAndTheSavedAnswerOpensTheTravelBox)
 {
-    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_EXIT), nullptr);
-    editor->handle(editor, FXSEL(SEL_MSGBOX_ANSWER, FXCharacterEditDialog::ID_SAVE), reinterpret_cast<void*>(1));
-    EXPECT_EQ(host.log, (std::vector<std::string>{"quit dialog", "travel z0"}));
+    h.PressKey(KEY::Escape);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"quit dialog"}));
+    ASSERT_TRUE(h.Click(editor, FXCharacterEditDialog::ID_EXIT));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"quit dialog", "quit dialog"}));
+    // A saved avatar: the saved box's answer opens the travel box.
+    editor->SetSlot(0, nullptr, "Al", 0, {}, 0, 3);
+    editor->SelectSlot(0);
+    ASSERT_TRUE(h.Click(editor, FXCharacterEditDialog::ID_SAVE));
+    h.Pump();
+    ASSERT_TRUE(h.Click(editor->SavedBox(), FXTarvoMessageBox::ID_FIRST_BUTTON));
+    h.Pump();
+    EXPECT_EQ(host.log, (std::vector<std::string>{"quit dialog", "quit dialog", "travel z0"}));
 }
 
 TEST_F(CharacterEditorTest, SlotOperations)
@@ -76,21 +96,21 @@ TEST_F(CharacterEditorTest, SlotOperations)
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WOMAN));
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_BLACK));
     EXPECT_EQ(editor->BodySlider()->getValue(), 4);
-    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_YELLOW), nullptr);
+    ASSERT_TRUE(h.Click(editor, FXCharacterEditDialog::ID_YELLOW));
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_YELLOW));
     EXPECT_FALSE(Pressed(FXCharacterEditDialog::ID_BLACK));
-    editor->BodySlider()->setValue(2);
-    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_BODY_SIZE), nullptr);
+    // The size follows the head while it is dragged, and once more where it is let go.
+    ASSERT_TRUE(h.Slide(editor->BodySlider(), 2));
     // The man button switches the body: a new avatar of model 0, white, size 3.
-    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_MAN), nullptr);
+    ASSERT_TRUE(h.Click(editor, FXCharacterEditDialog::ID_MAN));
     EXPECT_TRUE(editor->IsMan());
     EXPECT_TRUE(Pressed(FXCharacterEditDialog::ID_WHITE));
     EXPECT_EQ(editor->BodySlider()->getValue(), 3);
-    EXPECT_EQ(stage.log,
-              (std::vector<std::string>{"make 1 1 2 4", "skin 1 1", "size 1 2", "release 1", "make 1 0 0 3"}));
+    EXPECT_EQ(Changes(), (std::vector<std::string>{"make 1 1 2 4", "skin 1 1", "size 1 3", "size 1 2", "size 1 2",
+                                                   "release 1", "make 1 0 0 3"}));
     // A long name is saved cut to 12 characters; the saved box follows.
     editor->NameField()->setText("Rosalind the Second");
-    editor->handle(editor, FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_SAVE), nullptr);
+    ASSERT_TRUE(h.Click(editor, FXCharacterEditDialog::ID_SAVE));
     EXPECT_EQ(editor->GetSlot(1).name, "Rosalind the");
     EXPECT_TRUE(editor->SavedBox()->shown());
     editor->NameField()->setText("other");
@@ -103,17 +123,12 @@ TEST_F(CharacterEditorTest, SlotOperations)
 
 TEST_F(CharacterEditorTest, AClickOnTheStageTurnsTheAvatar)
 {
+    host.now = 10.0f; // the clock the editor's own paints read while it is clicked
     editor->SetSlot(0, nullptr, "Al", 0, {}, 0, 3);
     editor->SelectSlot(0);
-    FXEvent off;
-    off.win_x = 100;
-    off.win_y = 200;
-    editor->handle(editor, FXSEL(SEL_CLICKED, 0), &off);
+    EXPECT_EQ(h.ClickAt(editor->getX() + 100, editor->getY() + 200), editor);
     EXPECT_FALSE(editor->Turning());
-    FXEvent on;
-    on.win_x = 300;
-    on.win_y = 200;
-    editor->handle(editor, FXSEL(SEL_CLICKED, 0), &on);
+    EXPECT_EQ(h.ClickAt(editor->getX() + 300, editor->getY() + 200), editor);
     EXPECT_TRUE(editor->Turning());
     stage.angles.clear();
     stage.times.clear();

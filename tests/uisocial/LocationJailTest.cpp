@@ -141,8 +141,9 @@ TEST_F(JailTest, TheZeroHoursItemOnlyHidesTheBox)
     for (const std::string& l : h.DrawnTree(jail)) drawn += l + "\n";
     EXPECT_EQ(jail->Heading()->getText(), FormatUiStringOrValues(113, {"Friendly"}));
     EXPECT_NE(drawn.find(FormatUiStringOrValues(113, {"Friendly"})), std::string::npos) << drawn;
-    jail->HoursCombo()->setCurrentItem(0);
-    jail->handle(jail, FXSEL(SEL_COMMAND, FXGoToJailBox::ID_CONFIRM), nullptr);
+    ASSERT_TRUE(h.Choose(jail->HoursCombo(), 0));
+    ASSERT_TRUE(h.Click(jail, FXGoToJailBox::ID_CONFIRM));
+    h.Pump();
     EXPECT_FALSE(jail->shown());
     EXPECT_TRUE(OpenMessageBoxes().empty());
 }
@@ -158,8 +159,8 @@ TEST_F(JailTest, AStaffMemberJailsTheFriendAndTheAnswerReachesTheServer)
 
     jail->SetTarget("friend", "Friendly");
     jail->show();
-    jail->DaysCombo()->setCurrentItem(2);  // "3" days
-    jail->HoursCombo()->setCurrentItem(3); // "4" hours
+    ASSERT_TRUE(h.Choose(jail->DaysCombo(), 2));  // "3" days
+    ASSERT_TRUE(h.Choose(jail->HoursCombo(), 3)); // "4" hours
     ASSERT_TRUE(h.Click(jail, FXGoToJailBox::ID_CONFIRM));
     h.Pump();
     EXPECT_FALSE(jail->shown());
@@ -186,7 +187,8 @@ TEST_F(JailTest, NoOnTheConfirmationSendsNothing)
 {
     jail->SetTarget("friend", "Friendly");
     jail->show();
-    jail->handle(jail, FXSEL(SEL_COMMAND, FXGoToJailBox::ID_CONFIRM), nullptr);
+    ASSERT_TRUE(h.Click(jail, FXGoToJailBox::ID_CONFIRM));
+    h.Pump();
     Answer(2);
     h.Pump(3);
     EXPECT_TRUE(h.Received(10275).empty());

@@ -154,19 +154,20 @@ TEST_F(PartyDialogTest, ReleaseRules)
     party->UpdatePartyList("player", "Player", 2);
     party->show();
     // Nothing selected: nothing happens.
-    party->handle(party, FXSEL(SEL_COMMAND, FXPartyDialogBox::ID_RELEASE), nullptr);
+    ASSERT_TRUE(h.Click(party, FXPartyDialogBox::ID_RELEASE));
+    h.Pump();
     // A member may release only itself; in a party of two that ends the party.
-    party->MemberList()->setCurrentItem(0, true);
-    party->handle(party, FXSEL(SEL_COMMAND, FXPartyDialogBox::ID_MEMBERS), nullptr);
+    ASSERT_TRUE(h.ClickRow(party->MemberList(), 0));
     EXPECT_FALSE(party->ReleaseButton()->isEnabled());
-    party->handle(party, FXSEL(SEL_COMMAND, FXPartyDialogBox::ID_RELEASE), nullptr);
-    party->MemberList()->setCurrentItem(1, true);
-    party->handle(party, FXSEL(SEL_COMMAND, FXPartyDialogBox::ID_MEMBERS), nullptr);
+    ASSERT_TRUE(h.Click(party, FXPartyDialogBox::ID_RELEASE));
+    h.Pump();
+    EXPECT_TRUE(h.Received(10289).empty());
+    ASSERT_TRUE(h.ClickRow(party->MemberList(), 1));
     EXPECT_TRUE(party->ReleaseButton()->isEnabled());
-    party->handle(party, FXSEL(SEL_COMMAND, FXPartyDialogBox::ID_RELEASE), nullptr);
+    ASSERT_TRUE(h.Click(party, FXPartyDialogBox::ID_RELEASE));
     ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10289).size() == 1; }));
     EXPECT_EQ(h.Received(10289)[0].args, (std::vector<std::string>{"friend", "0"}));
-    party->handle(party, FXSEL(SEL_COMMAND, FXPartyDialogBox::ID_DETAIL), nullptr);
+    ASSERT_TRUE(h.Click(party, FXPartyDialogBox::ID_DETAIL));
     EXPECT_EQ(host.log, (std::vector<std::string>{"web 1 201 player player"}));
 }
 

@@ -165,14 +165,14 @@ TEST_F(ProfileBoxTest, OwnProfileShowsThePartyOrTheAcceptanceSetting)
 TEST_F(ProfileBoxTest, AcceptanceSwitchesWithTheServer)
 {
     ShowOwn();
-    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_ACCEPT), nullptr);
+    ASSERT_TRUE(h.Click(box->AcceptOn(), FXAvatarInfoBox::ID_PARTY_ACCEPT));
     ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10289).size() == 1; }));
     EXPECT_EQ(h.Received(10289)[0].args, (std::vector<std::string>{"player", "2"}));
     EXPECT_EQ(State(box->AcceptOff()), (Shown{true, true}));
     EXPECT_EQ(State(box->AcceptOn()), (Shown{false, false}));
     ASSERT_TRUE(h.PumpUntil([&] { return gameserver::StatusOf(h.Server().State(), "player") == 0x2; }));
     host.me->statusFlags = 0x2;
-    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_ACCEPT), nullptr);
+    ASSERT_TRUE(h.Click(box->AcceptOff(), FXAvatarInfoBox::ID_PARTY_ACCEPT));
     ASSERT_TRUE(h.PumpUntil([&] { return gameserver::StatusOf(h.Server().State(), "player") == 0; }));
     EXPECT_EQ(h.Received(10289)[1].args, (std::vector<std::string>{"player", "3"}));
     EXPECT_EQ(State(box->AcceptOn()), (Shown{true, true}));
@@ -190,7 +190,7 @@ TEST_F(ProfileBoxTest, StaffSeeTheirStaffRoleAndSendIt)
     }));
     EXPECT_EQ(h.Received(10035).at(0).args, (std::vector<std::string>{GetUiString(246)}));
     // Staff cannot save another role.
-    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_SAVE), nullptr);
+    h.Click(box, FXAvatarInfoBox::ID_SAVE);
     h.Pump();
     EXPECT_EQ(h.Received(10035).size(), 1u);
 }
@@ -214,7 +214,7 @@ TEST_F(ProfileBoxTest, InvitingAskesTheServerUnlessTheAvatarTakesNoInvitations)
 {
     host.others[kOther].statusFlags = 0x2;
     ShowOther();
-    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_INVITE), nullptr);
+    ASSERT_TRUE(h.Click(box, FXAvatarInfoBox::ID_PARTY_INVITE));
     EXPECT_EQ(NewestBoxText(), FormatUiStringOrValues(1059, {"Friendly"}));
     FXTarvoMessageBox* notice = OpenMessageBoxes().front();
     h.Pump(1, 4900);
@@ -224,7 +224,7 @@ TEST_F(ProfileBoxTest, InvitingAskesTheServerUnlessTheAvatarTakesNoInvitations)
     EXPECT_TRUE(h.Received(10283).empty());
     host.others[kOther].statusFlags = 0;
     box->show();
-    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_INVITE), nullptr);
+    ASSERT_TRUE(h.Click(box, FXAvatarInfoBox::ID_PARTY_INVITE));
     ASSERT_TRUE(h.PumpUntil([&] { return h.Received(10283).size() == 1; }));
     EXPECT_EQ(h.Received(10283)[0].args, (std::vector<std::string>{"friend"}));
     EXPECT_FALSE(box->Button(FXAvatarInfoBox::ID_PARTY_INVITE)->isEnabled());
@@ -240,7 +240,7 @@ TEST_F(ProfileBoxTest, FriendAndDetailButtons)
     h.Pump();
     box->SetShownAvatar(Me(), true);
     box->show();
-    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_DETAIL), nullptr);
+    ASSERT_TRUE(h.Click(box, FXAvatarInfoBox::ID_DETAIL));
     EXPECT_EQ(host.log,
               (std::vector<std::string>{"friend request", "web 1 201 player friend", "web 1 201 player player"}));
 }
@@ -257,7 +257,7 @@ TEST_F(ProfileBoxTest, AnAvatarThatLeftKeepsItsValuesWithoutTheSocialButtons)
     EXPECT_EQ(box->LevelLabel()->getText(), "25");
     for (FXuint id : {FXAvatarInfoBox::ID_FRIEND, FXAvatarInfoBox::ID_PARTY_INVITE, FXAvatarInfoBox::ID_JAIL})
         EXPECT_FALSE(box->Button(id)->isEnabled()) << id;
-    box->handle(box, FXSEL(SEL_COMMAND, FXAvatarInfoBox::ID_PARTY_INVITE), nullptr);
+    h.Click(box, FXAvatarInfoBox::ID_PARTY_INVITE);
     h.Pump();
     EXPECT_TRUE(h.Received(10283).empty());
 }

@@ -42,6 +42,14 @@ protected:
         return NewestBoxText();
     }
     size_t Uses() { return h.Received(10303).size(); }
+    // A click on the box's button, the notice of the click before closed first, as a
+    // player must.
+    void Press(FXuint id)
+    {
+        DeleteAllMessageBoxes();
+        EXPECT_TRUE(h.Click(box, id)) << "no button " << id << " to click";
+        h.Pump();
+    }
 
     FXSkillBox* box = nullptr;
     SocialAvatar target;
@@ -71,15 +79,15 @@ TEST_F(SkillBoxTest, CoolDownsOnTheGameClock)
 TEST_F(SkillBoxTest, RefusalsBeforeAnyCall)
 {
     host.selected.reset();
-    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_GIVE), nullptr);
+    Press(FXSkillBox::ID_GIVE);
     EXPECT_EQ(NewestBoxText(), GetUiString(1394)); // no skill chosen
-    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0 + 1), nullptr);
+    Press(FXSkillBox::ID_SKILL0 + 1);
     EXPECT_EQ(box->SelectedSkill(), 1);
-    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_GIVE), nullptr);
+    Press(FXSkillBox::ID_GIVE);
     EXPECT_EQ(NewestBoxText(), GetUiString(1395)); // nothing selected
     host.selected = target;
     host.selectedIsAvatar = false; // a piece of furniture
-    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_GIVE), nullptr);
+    Press(FXSkillBox::ID_GIVE);
     EXPECT_EQ(NewestBoxText(), GetUiString(1395));
     EXPECT_EQ(Give(3, 100), GetUiString(1374)); // no uses
     EXPECT_EQ(Give(12, 100), GetUiString(1394));
@@ -111,16 +119,16 @@ TEST_F(SkillBoxTest, AGivenSkillTellsTheCountAndTheUsesFollowTheServer)
 TEST_F(SkillBoxTest, TheSwitchSkillHasNoCoolDownAndLocks)
 {
     ASSERT_TRUE(box->SkillButton(0)->isEnabled());
-    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0), nullptr);
+    Press(FXSkillBox::ID_SKILL0);
     EXPECT_EQ(box->SwitchState(), 1);
     ASSERT_TRUE(h.PumpUntil([&] { return Uses() == 1; }));
     EXPECT_EQ(h.Received(10303)[0].args.at(1), "8");
-    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0), nullptr);
+    Press(FXSkillBox::ID_SKILL0);
     EXPECT_EQ(box->SwitchState(), 0);
     // It started no cool-down.
     EXPECT_EQ(Give(1, 100), "");
     box->SetSwitchState(2);
-    box->handle(box, FXSEL(SEL_COMMAND, FXSkillBox::ID_SKILL0), nullptr);
+    Press(FXSkillBox::ID_SKILL0);
     EXPECT_EQ(box->SwitchState(), 2);
     EXPECT_EQ(Uses(), 3u);
 }

@@ -196,13 +196,12 @@ protected:
         });
     }
     // Answers the newest message box with its first (1) or second (2) button.
-    static void Answer(int answer)
+    void Answer(int answer)
     {
+        ASSERT_FALSE(OpenMessageBoxes().empty());
         FXTarvoMessageBox* b = OpenMessageBoxes().front();
-        b->handle(
-            b,
-            FXSEL(SEL_COMMAND, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON),
-            nullptr);
+        ASSERT_TRUE(h.Click(b, answer == 1 ? FXTarvoMessageBox::ID_FIRST_BUTTON : FXTarvoMessageBox::ID_SECOND_BUTTON))
+            << "no button " << answer << " to click on \"" << b->GetText() << "\"";
     }
     std::string NewestBoxText() const
     {

@@ -210,7 +210,7 @@ TEST_F(ProgramFurnitureHostTest, AClosedPortalsMessageIsOneBoxUntilAnswered)
     EXPECT_TRUE(g_portalClosedBox);
     FXButtonEx* ok = shown[0]->GetButtonOf(FXTarvoMessageBox::ANSWER_FIRST);
     ASSERT_NE(ok, nullptr);
-    shown[0]->handle(ok, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    ASSERT_TRUE(h.Click(shown[0], FXTarvoMessageBox::ID_FIRST_BUTTON));
     EXPECT_FALSE(g_portalClosedBox);
     p->Use(0, 0, 0, 0);
     EXPECT_TRUE(g_portalClosedBox);

@@ -97,11 +97,11 @@ TEST_F(HobbyFurnitureTest, TheJukeboxListsTheSongsOfTheFurnitureUsedAndPlaysThem
     ASSERT_TRUE(box->shown());
     ASSERT_EQ(box->Tracks()->rowCount(), 2);
     EXPECT_EQ(box->Tracks()->retrieveItem(1)->getText(0), "Waltz");
-    box->Tracks()->selectItem(1);
-    box->handle(box, FXSEL(SEL_COMMAND, FXAudioBox::ID_PLAY), nullptr);
+    ASSERT_TRUE(h.ClickTableRow(box->Tracks(), 1));
+    ASSERT_TRUE(h.Click(box, FXAudioBox::ID_PLAY));
     EXPECT_EQ(jukebox->songIndex, 1);
     host->log.clear();
-    box->handle(box, FXSEL(SEL_COMMAND, FXAudioBox::ID_STOP), nullptr);
+    ASSERT_TRUE(h.Click(box, FXAudioBox::ID_STOP));
     EXPECT_EQ(host->log, (std::vector<std::string>{"stop music", "music -1", "environment 0"}));
 }
 

@@ -59,7 +59,9 @@ TEST_F(SessionSound, TheMainWindowAnswersTheSoundOptionsWhileItLives)
         // The options dialog's switch off: requests, effects and interface sounds stay
         // silent; the world's background music is the world's to mute.
         FXOptionBox* box = window->GetOptionBox();
-        box->handle(box->GetSoundToggle(), FXSEL(SEL_COMMAND, FXOptionBox::ID_SOUND_ON), nullptr);
+        box->show();
+        ASSERT_TRUE(h.Click(box->GetSoundToggle(), FXOptionBox::ID_SOUND_ON));
+        h.Pump();
         PlayMusicScaled(0x10000, false, false);
         PlayUiSound(0x20000, false, false);
         EXPECT_EQ(PlaySoundScaled(0x30000, 1.0f, false, false), 0u);

@@ -259,13 +259,14 @@ TEST_F(WholeSession, NoticesGoToTheMainWindowsBoxesOnceTheViewHasStarted)
     SetBridgeCommand(std::string_view("WarpIntoOutside"), {"1010100001", "4096", "-3750", "80", "270"});
     ASSERT_TRUE(ExecuteBridgeCommands(bridge));
     ASSERT_TRUE(PlaceScene().FrameCallbackSet());
+    h->Pump(); // the view's first frame (which opens the beginner's tip)
     for (const auto& show : systemNotices) {
         show("busy");
         FXTarvoMessageBox* info = window->GetInfoNoticeBox();
         EXPECT_TRUE(info->shown());
         EXPECT_EQ(info->GetText(), "busy");
         EXPECT_TRUE(h->App().isModal(info));
-        info->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+        ASSERT_TRUE(h->Click(info, FXTarvoMessageBox::ID_FIRST_BUTTON));
         EXPECT_FALSE(info->shown());
     }
     ShowConnectionNotice("lost");
@@ -377,8 +378,7 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     shown.push_back(stageFrame());
     ASSERT_TRUE(h->Click(editor, FXCharacterEditDialog::ID_BLACK));
     shown.push_back(stageFrame());
-    editor->BodySlider()->setValue(5);
-    editor->handle(editor->BodySlider(), FXSEL(SEL_COMMAND, FXCharacterEditDialog::ID_BODY_SIZE), nullptr);
+    ASSERT_TRUE(h->Slide(editor->BodySlider(), 5));
     shown.push_back(stageFrame());
     for (size_t i = 1; i < shown.size(); ++i) EXPECT_NE(shown[i], shown[i - 1]) << "choice " << i;
     ASSERT_NE(stage.Preview(0), nullptr);

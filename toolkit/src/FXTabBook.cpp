@@ -41,17 +41,21 @@ long FXTabBook::onCmdOpenItem(FXObject* sender, FXSelector, void*)
 void FXTabBook::layout()
 {
     const bool left = (m_options & TABBOOK_LEFTTABS) != 0;
+    // A tab placed explicitly keeps its own place and size; the pages start past the
+    // farthest edge of the tabs.
+    const auto placed = [](const FXTabItem* t) { return (t->getLayoutHints() & LAYOUT_EXPLICIT) == LAYOUT_EXPLICIT; };
     FXint tabExtent = 0;
     for (FXint i = 0; i < numTabs(); ++i) {
         FXTabItem* t = tabAt(i);
         if (!t) continue;
-        tabExtent = std::max(tabExtent, left ? t->getDefaultWidth() : t->getDefaultHeight());
+        if (placed(t)) tabExtent = std::max(tabExtent, left ? t->getX() + t->getWidth() : t->getY() + t->getHeight());
+        else tabExtent = std::max(tabExtent, left ? t->getDefaultWidth() : t->getDefaultHeight());
     }
     FXint pos = 0;
     for (FXint i = 0; i < numTabs(); ++i) {
         FXTabItem* t = tabAt(i);
         FXWindow* page = pageAt(i);
-        if (t) {
+        if (t && !placed(t)) {
             const FXint tw = t->getDefaultWidth(), th = t->getDefaultHeight();
             if (left) {
                 t->position(0, pos, tabExtent, th);
