@@ -3,6 +3,7 @@
 // map's legend has a chip for each of its lines and the maps name their places.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "InterfaceArt.h"
 #include "SampleItemNames.h"
@@ -183,8 +185,8 @@ TEST(SampleReadable, ModesIconsAndSmallButtonsShowTheirOwnPictures)
     EXPECT_NE(Dressed("menu_fix", 16, 17).pixels, Dressed("menu_float", 16, 17).pixels);
 }
 
-// Wood shows boards and grain, stone its stones and mortar, cloth its weave and glass
-// its panes: many shades, not the two of a checker.
+// Wood shows boards and grain, stone its stones and mortar, cloth its weave, glass its
+// panes and lying snow its drifts: many shades, not the two of a checker.
 TEST(SampleReadable, MaterialsShowMoreThanACheckersTwoShades)
 {
     const struct {
@@ -195,6 +197,31 @@ TEST(SampleReadable, MaterialsShowMoreThanACheckersTwoShades)
         {"stone", sampledata::StoneWall(64, 0x9C968C, 0x5A5650)},
         {"cloth", sampledata::ClothWeave(32, 0x3050A0)},
         {"glass", sampledata::WindowPanes(16, 0xE8B040, 0x5A4030)},
+        {"snow", sampledata::SnowCover(32)},
     };
     for (const auto& m : materials) EXPECT_GE(Colours(m.image).size(), 4u) << m.what;
+}
+
+// A falling flake is a six-armed star on the key colour, not a square: the picture's
+// corners and the gaps between the arms show what is behind it, the arms and the heart
+// are snow, white at the heart.
+TEST(SampleReadable, SnowFlakesAreStarsOnTheKeyColour)
+{
+    const RgbImage flake = sampledata::SnowFlake(32);
+    const double c = 15.5, r = 11, outer = 13; // on the arms; out past the inner twigs
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{31, 0}, std::pair{0, 31}, std::pair{31, 31}})
+        EXPECT_EQ(At(flake, x, y), kKey) << x << ", " << y;
+    EXPECT_EQ(At(flake, 16, 16), 0xFFFFFFu);
+    constexpr double kSixth = 3.14159265 / 3;
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const double arm = 3.14159265 / 2 + k * kSixth, gap = arm + kSixth / 2;
+        const std::uint32_t onArm = At(flake, static_cast<int>(std::lround(c + r * std::cos(arm))),
+                                       static_cast<int>(std::lround(c - r * std::sin(arm))));
+        EXPECT_NE(onArm, kKey);
+        EXPECT_GE(onArm & 0xFF, 0xC0u) << "snow is white or icy blue";
+        EXPECT_EQ(At(flake, static_cast<int>(std::lround(c + outer * std::cos(gap))),
+                     static_cast<int>(std::lround(c - outer * std::sin(gap)))),
+                  kKey);
+    }
 }

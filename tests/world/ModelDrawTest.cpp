@@ -495,6 +495,38 @@ TEST_F(ModelDrawTest, GroundSpritesAndTheSpriteEffectTable)
     EXPECT_TRUE(Blank());
 }
 
+// The sample's ball, read from either layout, is smooth and lit round: every corner's
+// normal points out of its centre, and the side turned to the light is the bright one.
+TEST_F(ModelDrawTest, TheSampleBallIsLitOnItsSideTowardsTheLight)
+{
+    ZWriteMesh ball;
+    ball.materials = {Colour(200, 200, 200)};
+    ball.objects = {sampledata::SphereObject(60, 0, 10, 12, 0)};
+    rv->lightLevel = 1.0f, rv->shadeLevel = 0.2f;
+    for (const ZLayout layout : {ZLayout::binary, ZLayout::exportForm}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        Mesh(3, ball, layout);
+        const ZObject& o = GetZModel(3)->objects[0];
+        for (const ZFace& f : o.faces) {
+            ASSERT_EQ(f.smoothing, 1);
+            for (const auto& [v, n] : {std::pair{f.a, f.na}, std::pair{f.b, f.nb}, std::pair{f.c, f.nc}}) {
+                const Vec3 &p = o.vertices[v], &d = o.normals[n];
+                ASSERT_GT(p.x * d.x + p.y * d.y + p.z * d.z, 0.5f * 60) << "corner " << v << " is lit from inside";
+            }
+        }
+        for (const std::array<float, 2> towards :
+             {std::array{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
+            SCOPED_TRACE(towards[0] * 10 + towards[1]);
+            rv->lightDir[0] = towards[0], rv->lightDir[1] = towards[1], rv->lightDir[2] = 0;
+            Draw(3);
+            int litX = 0, litY = 0, darkX = 0, darkY = 0;
+            ASSERT_TRUE(rv->Project(Vec3{45 * towards[0], 45 * towards[1], -300}, litX, litY));
+            ASSERT_TRUE(rv->Project(Vec3{-45 * towards[0], -45 * towards[1], -300}, darkX, darkY));
+            EXPECT_GT(Pixel(litX, litY).r, Pixel(darkX, darkY).r + 40);
+        }
+    }
+}
+
 // Each vertex normal's light is found once per object while its smooth faces are drawn,
 // and a face beside the view is handed over only when no face after it is: the frame,
 // and the primitive left being made, must be the ones each face drawn on its own

@@ -147,7 +147,7 @@ TEST_F(SampleSceneTest, AFixedViewByDayAndByNightMatchesItsReferences)
     rv->lightLevel = 0.55f;
     rv->shadeLevel = 0.2f;
     rv->snowLevel = 0.5f;
-    ASSERT_GE(rv->AddTextureAuto("snow_tile", "Interface\\snow_tile.jpg", 0, 0), 0);
+    ASSERT_GE(rv->AddTextureAuto("snow_tile", "Interface\\snow_tile.gif", 0, 0), 0);
     // An outdoor world with snow.
     scene.world = 1;
     scene.weather = 4;

@@ -54,8 +54,9 @@ protected:
         PreloadWorldResources();
         g_itemNumbering = {}; // the item ids of a program's first load
         LoadItemTablesIntoContext(*rv);
-        LoadTreeTable();   // as the item effects' loading does: the trees' sizes and leaves
-        SetTreeSeason(10); // summer
+        LoadTreeTable();                      // as the item effects' loading does: the trees' sizes and leaves
+        LoadInterfaceIcon("snow_tile", true); // as the main window does: the snow lying on things
+        SetTreeSeason(10);                    // summer
         ResetTerrainMaps();
         terrainCulling = 1;
         softFocusBackground = 0;

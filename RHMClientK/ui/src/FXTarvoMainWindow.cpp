@@ -178,6 +178,11 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
     s_instance = this;
     m_backColor = 0; // see-through over the 3D view
     if (m_app) resize(m_app->getRootWindow()->getWidth(), m_app->getRootWindow()->getHeight());
+    // The world's decoration finds these by name: the snow lying on the ground and on
+    // roofs, and the two marks drawn over it.
+    LoadWidgetPicture("snow_tile");
+    LoadWidgetPicture("topsecret");
+    LoadWidgetPicture("snow_foot");
     buildCursors();
     if (m_app) m_app->setTimerDelay(15);
     dropEnable();

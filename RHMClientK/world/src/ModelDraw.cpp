@@ -39,8 +39,6 @@ bool SnowLevelBetween(const CRenderView& rv) { return rv.snowLevel > 0 && rv.sno
 // True while the scene's world has snow (weather flags 4 or 8).
 bool WorldHasSnow() { return (SceneHooks().Weather() & (4 | 8)) != 0; }
 
-int SnowTexture(const CRenderView& rv) { return rv.FindTexture("snow_tile"); }
-
 // Values of the object being drawn, each found on its first use and kept while the
 // object is drawn: a stamp per entry tells the ones found for this object from older
 // ones, so that starting an object costs nothing per entry.
@@ -415,7 +413,7 @@ void DrawFace(FaceDrawing& d, const ZMaterial& material, size_t faceIndex, const
         flEnable(GL_TEXTURE_2D);
         flAlphaProcess(3);
         flAlphaRatio(rv.snowLevel, 1 - rv.snowLevel);
-        const int snowTexture = SnowTexture(rv);
+        const int snowTexture = rv.SnowTileTexture();
         flBindTexture(GL_TEXTURE_2D, static_cast<unsigned>(snowTexture));
         for (int k = 0; k < 3; ++k) {
             if (!textured) corner[k].s = kPlainUv[k][0], corner[k].t = kPlainUv[k][1];

@@ -385,7 +385,7 @@ void DrawTerrainSnow(int c0, int r0)
     flEnable(GL_TEXTURE_2D);
     flAlphaProcess(4);
     flAlphaRatio(view->snowLevel, 1 - view->snowLevel);
-    view->BindTexture(kSnowTextureSlot);
+    view->BindTexture(view->SnowTileTexture());
     flColor3f(view->lightLevel, view->lightLevel, view->lightLevel);
     for (int r = 0; r < kBlock; ++r)
         for (int c = 0; c < kBlock; ++c) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "SampleActingFurniture.h"
@@ -537,9 +538,19 @@ std::uint32_t ItemColour(const std::string& name)
     return ((60 + h % 160) << 16) | ((60 + (h >> 8) % 160) << 8) | (60 + (h >> 16) % 160);
 }
 
-// A small picture in the name's colour, checked with a lighter shade: the textures of
-// the furniture's parts.
-RgbImage ItemPicture(const std::string& name, int w) { return Checker(w, ItemColour(name), 0xE0E0E0, 4); }
+// A small texture of a thing's part, as the interior box shows it among the finishes
+// to choose from: a furniture frame's sets ("Material\<name>_<element><set>") are
+// woods of three tones, its cushions and everything else cloth in the name's colour.
+RgbImage ItemPicture(const std::string& name, int w)
+{
+    const std::size_t dot = name.rfind('.');
+    const bool finish = name.rfind("Material\\", 0) == 0 && dot != std::string::npos && dot >= 2;
+    if (finish && name[dot - 2] == '0') {
+        constexpr std::uint32_t kWoods[] = {0x9A6233, 0x5E3418, 0xC8985A};
+        return WoodGrain(w, kWoods[static_cast<std::size_t>(name[dot - 1] - '0') % std::size(kWoods)]);
+    }
+    return ClothWeave(w, ItemColour(name));
+}
 
 } // namespace
 

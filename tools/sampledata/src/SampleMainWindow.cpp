@@ -70,6 +70,9 @@ constexpr Sized kPlain[] = {
     {"chat_swear_tag", 16, 16},
     {"xi", 16, 16},
     {"mi", 16, 16},
+    {"snow_tile", 32, 32},
+    {"topsecret", 32, 16},
+    {"snow_foot", 16, 16},
 };
 
 constexpr Faced kFaced[] = {
@@ -238,6 +241,30 @@ RgbImage MainWindowPictureImage(const MainWindowPicture& picture)
                 if (edge < 3) Set(ring, x, y, edge == 1 ? 0xFFE060 : 0x8A5A10);
             }
         return ring;
+    }
+    if (n == "snow_tile") return SnowCover(picture.width);
+    if (n == "snow_foot") {
+        // A footprint pressed into snow: the sole and the heel, shaded blue-grey.
+        RgbImage foot = Filled(picture.width, picture.height, kMainWindowKey);
+        for (int y = 0; y < foot.height; ++y)
+            for (int x = 0; x < foot.width; ++x) {
+                const double dx = (x - 7.5) / 3.6, sole = (y - 5.0) / 4.6, heel = (y - 12.0) / 2.8;
+                if (dx * dx + sole * sole <= 1 || dx * dx * 1.3 + heel * heel <= 1)
+                    Set(foot, x, y, x < 7 ? 0x8A9AB4 : 0xA8B8CC);
+            }
+        return foot;
+    }
+    if (n == "topsecret") {
+        // A red rubber stamp: its frame and three lines of lettering.
+        RgbImage stamp = Filled(picture.width, picture.height, kMainWindowKey);
+        for (int y = 0; y < stamp.height; ++y)
+            for (int x = 0; x < stamp.width; ++x) {
+                const int edge = std::min({x, y, stamp.width - 1 - x, stamp.height - 1 - y});
+                const bool lettering =
+                    x >= 5 && x < stamp.width - 5 && (y == 5 || y == 7 || y == 10) && (x / 3) % 3 != 2;
+                if (edge < 2 || lettering) Set(stamp, x, y, 0xC02020);
+            }
+        return stamp;
     }
     if (IsBarPanel(n)) return Framed(picture.width, picture.height, kBarPanel, kBarRim);
     const bool pressed =

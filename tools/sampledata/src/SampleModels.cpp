@@ -220,14 +220,15 @@ ZWriteObject SphereObject(float radius, float zCentre, int rings, int sides, int
             AddVertex(o, radius * x, radius * y, zCentre + radius * z);
             AddUv(o, static_cast<float>(s) / static_cast<float>(sides),
                   static_cast<float>(r) / static_cast<float>(rings));
+            AddNormal(o, x, y, z); // out from the centre, so the ball is lit round
         }
     }
     const int row = sides + 1;
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < sides; ++s) {
             const int a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            if (r > 0) o.faces.push_back({a, c, b, 1, material, a, c, b});
-            if (r < rings - 1) o.faces.push_back({b, c, d, 1, material, b, c, d});
+            if (r > 0) o.faces.push_back({a, c, b, 1, material, a, c, b, a, c, b});
+            if (r < rings - 1) o.faces.push_back({b, c, d, 1, material, b, c, d, b, c, d});
         }
     }
     return o;
@@ -432,7 +433,6 @@ bool WriteGraphics(const std::filesystem::path& folder, std::string* error)
         {"Material/glass_n.jpg", WindowPanes(16, 0xE8B040, 0x5A4030)},
         {"Material/glass_d.jpg", WindowPanes(16, 0x7890A8, 0x5A4030)},
         {"Material/lamp_glow.jpg", Gradient(16, 0xFFFFC0, 0xFFD060)},
-        {"Interface/snow_tile.jpg", Checker(32, 0xFFFFFF, 0xE8F0FF, 4)},
         {"Interface/steel_xi.gif", Disc(16, 0xC0C0C0)},
         {"Interface/steel_xi_.gif", Disc(16, 0xFFFFFF)},
     };

@@ -239,13 +239,15 @@ StudioModelSpec SampleButterflyModel()
 
 StudioModelSpec SampleFireflyModel()
 {
-    // A point of light at night: a glowing body twice the butterfly's, on small dark
-    // wings that barely show.
+    // A point of light at night: a small glowing body on smaller dark wings, all of it
+    // inside the bright core of the glow drawn over it.
     ModelBuilder b;
     b.sm.name = "firefly";
-    b.Spindle(1, 0, 5.0f, 1.6f, 1.4f, 4, 4);
-    b.Panel(0, 1, {{{2, 0, 0}, {-2, 0, 0}, {-3, 3, 0}, {3, 3, 0}}}, {{{8, 0}, {0, 0}, {0, 4}, {8, 4}}});
-    b.Panel(0, 2, {{{2, 0, 0}, {3, -3, 0}, {-3, -3, 0}, {-2, 0, 0}}}, {{{8, 0}, {8, 4}, {0, 4}, {0, 0}}});
+    b.Spindle(1, 0, 0.8f, 0.35f, 0.3f, 4, 4);
+    b.Panel(0, 1, {{{0.4f, 0, 0}, {-0.4f, 0, 0}, {-0.6f, 0.6f, 0}, {0.6f, 0.6f, 0}}},
+            {{{8, 0}, {0, 0}, {0, 4}, {8, 4}}});
+    b.Panel(0, 2, {{{0.4f, 0, 0}, {0.6f, -0.6f, 0}, {-0.6f, -0.6f, 0}, {-0.4f, 0, 0}}},
+            {{{8, 0}, {8, 4}, {0, 4}, {0, 0}}});
     return FlyingInsect("firefly", Flap("fly", 9, 20, 0.6f, 0.1f),
                         Texture8("firefly_wing.bmp", 8, 4, {0x080808, 0x181810, 0x202018}, WingPattern),
                         Texture8("firefly_glow.bmp", 4, 4, {0xF8FF90, 0xFFFFE0}, StripePattern), b);

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/ByteText.h"
 
@@ -356,6 +358,84 @@ RgbImage WindowPanes(int size, std::uint32_t glass, std::uint32_t frame)
             double f = 1.1 - 0.3 * py / half;
             if (std::abs(px - py - half / 4) < std::max(1, size / 24)) f = 1.35;
             SetPixel(image, x, y, Shade(glass, f));
+        }
+    return image;
+}
+
+RgbImage SnowCover(int size)
+{
+    RgbImage image = Blank(size);
+    constexpr double kTurn = 2 * 3.14159265;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            // Drifts of whole waves across the picture, so that its edges meet; blue-grey
+            // in their hollows, white on their crests.
+            const double u = static_cast<double>(x) / size, v = static_cast<double>(y) / size;
+            const double drift = 0.5 + 0.3 * std::sin(kTurn * (u + 2 * v)) + 0.2 * std::sin(kTurn * (3 * u - v) + 1.3);
+            const double hollow = std::clamp(0.45 * (1 - drift) + 0.06 * CellNoise(x, y), 0.0, 1.0);
+            std::uint32_t rgb = 0;
+            for (int shift : {16, 8, 0}) {
+                const double crest = (0xF8FAFFu >> shift) & 0xFF, shadow = (0xB8C8DCu >> shift) & 0xFF;
+                rgb |= static_cast<std::uint32_t>(std::lround(crest + (shadow - crest) * hollow)) << shift;
+            }
+            if (CellNoise(x + 101, y + 57) > 0.975) rgb = 0xFFFFFF; // a glint
+            SetPixel(image, x, y, rgb);
+        }
+    return image;
+}
+
+namespace {
+
+// Distance from (px, py) to the segment from (ax, ay) to (bx, by).
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+} // namespace
+
+RgbImage SnowFlake(int size)
+{
+    RgbImage image = Blank(size);
+    constexpr double kTurn = 2 * 3.14159265;
+    const double c = (size - 1) / 2.0, arm = size * 0.46;
+    const double armWidth = std::max(1.0, size / 20.0), twigWidth = std::max(0.8, size / 28.0);
+    struct Stroke {
+        double ax, ay, bx, by, width;
+    };
+    std::vector<Stroke> strokes;
+    for (int k = 0; k < 6; ++k) {
+        const double a = kTurn * (0.25 + k / 6.0), ux = std::cos(a), uy = -std::sin(a);
+        strokes.push_back({c, c, c + arm * ux, c + arm * uy, armWidth});
+        // Two pairs of twigs on each arm, swept out towards its tip.
+        for (const auto& [along, length] : {std::pair{0.5, 0.32}, std::pair{0.78, 0.2}})
+            for (double side : {-1.0, 1.0}) {
+                const double b = a + side * kTurn / 6;
+                const double sx = c + arm * along * ux, sy = c + arm * along * uy;
+                strokes.push_back(
+                    {sx, sy, sx + arm * length * std::cos(b), sy - arm * length * std::sin(b), twigWidth});
+            }
+    }
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double r = std::hypot(x - c, y - c), heart = size / 9.0;
+            double edge = r <= heart ? 0 : 1e9; // a small round heart
+            for (const Stroke& s : strokes)
+                edge = std::min(edge, SegmentDistance(x, y, s.ax, s.ay, s.bx, s.by) - s.width);
+            if (edge > 0) {
+                SetPixel(image, x, y, 0xFF00FF); // the key colour: the ground shows through
+                continue;
+            }
+            // White at the heart, icy blue towards the tips, a touch deeper at the rims.
+            const double t = std::clamp((r - heart) / (arm - heart), 0.0, 1.0) * (edge > -0.7 ? 1.0 : 0.6);
+            std::uint32_t rgb = 0;
+            for (int shift : {16, 8, 0}) {
+                const double white = (0xFFFFFFu >> shift) & 0xFF, tip = (0xB0CCF0u >> shift) & 0xFF;
+                rgb |= static_cast<std::uint32_t>(std::lround(white + (tip - white) * t)) << shift;
+            }
+            SetPixel(image, x, y, rgb);
         }
     return image;
 }

@@ -302,19 +302,6 @@ RgbImage GrassImage(int n)
     return Indexed(w, idx, palette);
 }
 
-RgbImage SnowImage()
-{
-    const int w = 32;
-    std::vector<Rgb> palette(256);
-    for (int i = 0; i < 256; ++i)
-        palette[static_cast<size_t>(i)] =
-            Rgb{static_cast<std::uint8_t>(200 + i / 5), static_cast<std::uint8_t>(200 + i / 5), 255};
-    std::vector<std::uint8_t> idx(static_cast<size_t>(w * w));
-    for (int i = 0; i < w * w; ++i)
-        idx[static_cast<size_t>(i)] = static_cast<std::uint8_t>((i * 37 + (i / w) * 11) % 256);
-    return Indexed(w, idx, palette);
-}
-
 } // namespace
 
 bool WriteWorldSample(const std::filesystem::path& folder, std::string* error)
@@ -333,7 +320,9 @@ bool WriteWorldSample(const std::filesystem::path& folder, std::string* error)
         std::snprintf(name, sizeof name, "world_grass\\grass%02d.gif", n);
         if (!WriteTexture(folder, Slashed(name), GrassImage(n), error)) return false;
     }
-    return WriteTexture(folder, "data/snow.gif", SnowImage(), error);
+    // The falling flakes' picture (the snow lying on the ground and on roofs is the
+    // interface's snow tile).
+    return WriteTexture(folder, "data/snow.gif", SnowFlake(32), error);
 }
 
 } // namespace sampledata

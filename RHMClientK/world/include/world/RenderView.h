@@ -5,7 +5,7 @@
 // the game context or the process pointer g_renderView.
 //
 // Renderer texture ids are the table's slot numbers: slot n is loaded as renderer
-// texture n. Fixed slots: 10039 snow, 10041 + n terrain tiles, 10341 + n terrain
+// texture n. Fixed slots: 10039 the falling snow's flake, 10041 + n terrain tiles, 10341 + n terrain
 // alpha masks, 10401 + n grass sprites, 10461 and up loading screens; lower slots are
 // handed out in order by AddTextureAuto.
 //
@@ -121,6 +121,9 @@ public:
     int AddTextureAuto(const char* name, const char* file, DWORD packedColour, BYTE fullBright);
     int FindTexture(const char* name) const;
     int FindTextureByPath(const char* path) const;
+    // The snow lying on the ground and on faces turned up: the interface picture
+    // "snow_tile" (-1 until it is loaded).
+    int SnowTileTexture() const { return FindTexture("snow_tile"); }
     // Copies the slot's path with its terminator; the number of bytes copied (0 when
     // refused).
     int GetTexturePath(int slot, char* out) const;

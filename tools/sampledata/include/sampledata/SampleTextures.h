@@ -56,6 +56,11 @@ RgbImage WoodGrain(int size, std::uint32_t wood);
 RgbImage ClothWeave(int size, std::uint32_t cloth);
 RgbImage StoneWall(int size, std::uint32_t stone, std::uint32_t mortar);
 RgbImage WindowPanes(int size, std::uint32_t glass, std::uint32_t frame);
+// Lying snow: white with soft blue-grey drifts and a few glints; it tiles seamlessly.
+RgbImage SnowCover(int size);
+// A falling flake: a six-armed star, white at its heart and icy blue at its tips, on
+// the key colour.
+RgbImage SnowFlake(int size);
 // A picture of one colour (0xRRGGBB).
 inline RgbImage Filled(int width, int height, std::uint32_t colour) { return Framed(width, height, colour, colour); }
 

@@ -36,7 +36,7 @@ inline constexpr SampleFlock kSampleFlocks[] = {
     {"butterflies", 4750, -3700, 110, 6, 60, 60, 2},
     {"locusts", 4800, -3800, 55, 5, 50, 40, 2},
     {"crabs", 4720, -3860, 58, 4, 40, 20, 2},
-    {"fireflies", 4850, -3720, 115, 6, 70, 50, 2},
+    {"fireflies", 4850, -3720, 115, 6, 70, 50, 0.5f},
 };
 // World 0's bus stop, on Town Square's plaza: the travel map marks where the user is
 // at its place.
