@@ -13,6 +13,7 @@
 #include "ProgramFurnitureHost.h"
 #include "ProgramNeighbours.h"
 #include "ProgramScene.h"
+#include "ProgramServerConnection.h"
 #include "ProgramWiring.h"
 #include "ShellBridge.h"
 #include "ShellStage.h"
@@ -82,10 +83,11 @@ int main(int argc, char** argv)
     try {
         CProgramNeighbours neighbours;
         CRHMClient client;
+        CProgramServerConnection connection(client);
         CClientCoreAdapter core(client);
         CClientTravelServices travel(client);
         CClientEstateServices estate(client);
-        CClientWorldCalls worldCalls(&client);
+        CClientWorldCalls worldCalls(client);
         CGameShell shell(headless);
         CProgramFurnitureHost furniture(client);
         CShellBridgeServices bridge(client);
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
         CStageEvents stageEvents(scene, stageUi);
         CShellStageNotices stageNotices(stageEvents);
         const ProcessSeams seams{client,
+                                 connection,
                                  neighbours,
                                  travel,
                                  estate,

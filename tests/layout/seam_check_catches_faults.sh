@@ -3,9 +3,11 @@
 # tree of its own: a library whose getter hands a missing seam back as null, and a
 # program that never installs it (taking it out at shut-down is no install); a seam in
 # a global other files see, tested for null in each way a reader may write it; a
-# widget that skips the calls its owner forgot to hand it. Once the
-# getter goes through platform::InstalledSeam and the program installs the seam, the
-# tree passes. Then the same on the real tree: with the program's install of a seam
+# widget that skips the calls its owner forgot to hand it; globals the program installs
+# without a setter (one it writes itself, one an object it makes sets to itself) tested
+# for null in each way, next to a list head set the same way that the program never
+# makes. Once the getter goes through platform::InstalledSeam and the program installs
+# the seam, the tree passes. Then the same on the real tree: with the program's install of a seam
 # commented out, only its removal at shut-down is left, and the check must fail.
 set -euo pipefail
 check=$1
@@ -128,9 +130,67 @@ bool FXFriendTreeList::Drop(int to)
     return false;
 }
 CPP
+# The lamp client writes itself into its global when the program makes it; the program
+# writes the board's global itself; the lamp list's head is set the same way as the
+# client's, but by lamps nothing of the program makes, so its test is no fault.
+cat > "$tree/RHMClientK/lamps/include/lamps/LampClient.h" << 'CPP'
+#pragma once
+class CLampClient {
+public:
+    CLampClient();
+    ~CLampClient();
+    void Ring();
+};
+extern CLampClient* g_lampClient;
+struct LampBoard {
+    int lit = 0;
+};
+extern LampBoard* g_lampBoard;
+class CLampNode {
+public:
+    CLampNode();
+    CLampNode* m_next = nullptr;
+};
+CLampNode* FirstLamp();
+CPP
+cat > "$tree/RHMClientK/lamps/src/LampClient.cpp" << 'CPP'
+#include "lamps/LampClient.h"
+CLampClient* g_lampClient = nullptr;
+LampBoard* g_lampBoard = nullptr;
+CLampNode* g_firstLamp = nullptr;
+CLampClient::CLampClient() { g_lampClient = this; }
+CLampClient::~CLampClient()
+{
+    if (g_lampClient == this) g_lampClient = nullptr;
+}
+CLampNode::CLampNode()
+{
+    m_next = g_firstLamp;
+    g_firstLamp = this;
+}
+CLampNode* FirstLamp() { return g_firstLamp ? g_firstLamp : nullptr; }
+CPP
+cat > "$tree/RHMClientK/rooms/src/Porch.cpp" << 'CPP'
+#include "lamps/LampClient.h"
+bool Ring()
+{
+    if (!g_lampClient) return false;
+    g_lampClient->Ring();
+    return true;
+}
+bool Rung() { return g_lampClient != nullptr; }
+int Lit() { return g_lampBoard ? g_lampBoard->lit : 0; }
+bool Shown() { return g_lampBoard && g_lampBoard->lit > 0; }
+void Tell()
+{
+    if (g_lampClient) g_lampClient->Ring();
+}
+bool Either() { return Lit() > 1 || g_lampClient; }
+CPP
 cat > "$tree/RHMClientK/main/main.cpp" << 'CPP'
 #include "lamps/LampHost.h"
 #include "lamps/Dimmer.h"
+#include "lamps/LampClient.h"
 unsigned Now() { return 0; }
 int main()
 {
@@ -138,6 +198,9 @@ int main()
     SetDimmer(&dimmer);
     SetLampClock(&Now);
     SetLampHost(nullptr);
+    CLampClient lampClient;
+    static LampBoard board;
+    g_lampBoard = &board;
 }
 CPP
 
@@ -169,6 +232,15 @@ grep -q "Dimmer.cpp:.*g_dimmer" <<< "$out" && fail "the dimmer's own setter and 
 grep -q "FXFriendTreeList.cpp:4: m_calls (setMoveCalls) is read without platform::InstalledSeam" <<< "$out" ||
   fail "the widget that skips its owner's missing calls was not found"
 grep -q "setMoveCalls is never called" <<< "$out" && fail "the calls an owner hands its widget were asked of the program"
+for at in 4 8 13 15; do
+  grep -q "Porch.cpp:$at: g_lampClient is tested for null (.*set by CLampClient, which the program makes)" <<< "$out" ||
+    fail "the global the program's object sets to itself, tested for null (Porch.cpp:$at), was not found"
+done
+for at in 9 10; do
+  grep -q "Porch.cpp:$at: g_lampBoard is tested for null (.*written by the program)" <<< "$out" ||
+    fail "the global the program writes itself, tested for null (Porch.cpp:$at), was not found"
+done
+grep -q "LampClient.cpp:.*tested for null" <<< "$out" && fail "the client's identity test or the lamp list's head was taken for a fault"
 
 # Mended: the getters stop on a missing seam, and the program installs both.
 sed -i 's|ILampHost\* LampHost() { return g_host; }|ILampHost\& LampHost() { return platform::InstalledSeam(g_host, "the lamps"); }|;
@@ -181,11 +253,16 @@ cat > "$tree/RHMClientK/rooms/src/Room.cpp" << 'CPP'
 #include "lamps/Dimmer.h"
 int Bright() { return Dimmer().Level(); }
 CPP
+cat > "$tree/RHMClientK/rooms/src/Porch.cpp" << 'CPP'
+#include "lamps/LampClient.h"
+void Ring() { platform::InstalledSeam(g_lampClient, "the lamp client").Ring(); }
+int Lit() { return platform::InstalledSeam(g_lampBoard, "the lamp board").lit; }
+CPP
 sed -i 's|    if (!m_calls \|\| !m_calls->Move(to)) return true;|    if (!platform::InstalledSeam(m_calls, "the moves").Move(to)) return true;|' \
   "$tree/RHMClientK/ui/chat/src/FXFriendTreeList.cpp"
 sed -i 's|    SetLampHost(nullptr);|    static struct : ILampHost { void Switch(bool) override {} } lamps;\n    SetLampHost(\&lamps);\n    SetLampHost(nullptr);\n    SetBeepPlayer([](int) {});\n    static const pens_s pens{[](int, int) {}, [](int, int) {}};\n    GivePensToInterface(\&pens);|' \
   "$tree/RHMClientK/main/main.cpp"
-out=$(python3 "$check" "$tree" | grep -i "lamp\|beep\|pens\|dimmer\|room\|m_calls" || true)
+out=$(python3 "$check" "$tree" | grep -i "lamp\|beep\|pens\|dimmer\|room\|porch\|m_calls" || true)
 [ -z "$out" ] || fail "the mended tree still has faults: $out"
 echo "the check finds both faults and passes the mended tree"
 
@@ -217,9 +294,12 @@ rm -rf "$tree"/*
 cp -r "$root/RHMClientK" "$root/toolkit" "$tree/"
 echo 'bool PlantedOptionsTest() { return g_optionCalls != nullptr; }' >> "$tree/RHMClientK/ui/src/GameServices.cpp"
 echo 'bool FXFriendTreeList::PlantedCallsTest() const { return !m_calls; }' >> "$tree/RHMClientK/ui/chat/src/FXFriendTreeList.cpp"
+printf 'bool PlantedConnectionTest()\n{\n    if (!g_serverConnection) return false;\n    return true;\n}\n' >> "$tree/RHMClientK/ui/src/ServerConnection.cpp"
 status=0
 out=$(python3 "$check" "$tree") || status=$?
 [ "$status" -eq 1 ] || fail "the real tree with planted null tests passed"
 grep -q "GameServices.cpp:.*g_optionCalls (SetOptionCalls) is read without" <<< "$out" || fail "the option calls' null test: $out"
 grep -q "FXFriendTreeList.cpp:.*m_calls (setMoveCalls) is read without" <<< "$out" || fail "the friend tree's null test: $out"
+grep -q "ServerConnection.cpp:.*g_serverConnection (SetServerConnection) is read without" <<< "$out" ||
+  fail "the server connection's null test: $out"
 echo "the real tree fails with a null test of an installed seam planted"

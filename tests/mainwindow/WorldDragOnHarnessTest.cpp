@@ -133,7 +133,7 @@ protected:
     SdlInput input{h};
     RecordingGameServices services;
     std::unique_ptr<dialogtest::HarnessMainWindow> mainWindow;
-    CClientWorldCalls calls{&h.Client()};
+    CClientWorldCalls calls{h.Client()};
     RecordingWorldHost worldHost; // its server calls go on to `calls`
     RoomScene scene;
     std::unique_ptr<CYWorld> world;

@@ -217,13 +217,6 @@ TEST_F(ClientCore, PagesFromTheServerOpenOneAtATimeAndOnePerFiveSeconds)
     }
 }
 
-TEST_F(ClientCore, TheGlobalPointerFollowsTheObject)
-{
-    EXPECT_EQ(g_client, client.get());
-    client.reset();
-    EXPECT_EQ(g_client, nullptr);
-}
-
 TEST_F(ClientCore, ServerCallsOfTheCoreItself)
 {
     gameserver::GameServer& server = AddServer(ServerOptions());

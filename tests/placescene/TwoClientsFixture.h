@@ -214,7 +214,7 @@ protected:
 // and keeps the time; the recording host the steps reach passes them on, and its
 // terrain's cells are the points divided by 32, all of it water, on flat ground.
 struct Anglers {
-    explicit Anglers(CRHMClient* a) : program(a)
+    explicit Anglers(CRHMClient* a) : program(*a)
     {
         host.server = &program;
         host.ground = 0;

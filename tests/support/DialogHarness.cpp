@@ -14,6 +14,7 @@
 
 #include "ClientCore.h"
 #include "ClientEstateServices.h"
+#include "ProgramServerConnection.h"
 #include "ProgramWiring.h"
 #include "Recorder.h"
 #include "SampleInstall.h"
@@ -221,6 +222,8 @@ DialogHarness::~DialogHarness()
     SetEstateServices(nullptr);
     m_estate.reset();
     m_core.reset();
+    SetServerConnection(nullptr);
+    m_connection.reset();
     m_client.reset();
     if (m_server) m_server->Stop();
     m_server.reset();
@@ -264,6 +267,10 @@ void DialogHarness::StartClient(const HarnessOptions& options)
     platform::SetInstallationRoot(m_install);
 
     m_client = std::make_unique<CRHMClient>();
+    // The main window and its dialogs reach the server over this client, as the
+    // program's do over its one.
+    m_connection = std::make_unique<CProgramServerConnection>(*m_client);
+    SetServerConnection(m_connection.get());
     SetOptionCalls(&ClientOptionCalls());
     m_client->SetClock(&m_clock);
     m_client->SetNeighbours(&m_neighbours);

@@ -61,6 +61,7 @@ class FXTarvoMainWindow;
 class ClientMainWindowGame;
 class CClientCoreAdapter;
 class CClientTravelServices;
+class CProgramServerConnection;
 class CClientEstateServices;
 
 namespace dialogtest {
@@ -213,6 +214,7 @@ private:
     NeutralItemBoxGame m_itemGame;
     std::unique_ptr<gameserver::GameServer> m_server;
     std::unique_ptr<CRHMClient> m_client;
+    std::unique_ptr<CProgramServerConnection> m_connection;
     std::unique_ptr<CClientCoreAdapter> m_core;
     std::unique_ptr<Shell> m_shell;
     std::unique_ptr<CClientTravelServices> m_travel;

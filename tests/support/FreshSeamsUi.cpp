@@ -1,12 +1,13 @@
 // Fresh recording fakes of the main window library's seams for every test that links
-// it (FreshSeams.h): the game services, the view scene, the chat's avatars and the
-// options dialog's calls.
+// it (FreshSeams.h): the game services, the view scene, the chat's avatars, the
+// options dialog's calls and the server connection.
 #include <memory>
 
 #include "FreshSeams.h"
 #include "RecordingChatAvatars.h"
 #include "RecordingGameServices.h"
 #include "RecordingOptionCalls.h"
+#include "RecordingServerConnection.h"
 #include "RecordingViewScene.h"
 
 namespace {
@@ -15,11 +16,13 @@ std::unique_ptr<RecordingGameServices> g_services;
 std::unique_ptr<RecordingViewScene> g_viewScene;
 std::unique_ptr<RecordingChatAvatars> g_avatars;
 std::unique_ptr<RecordingOptionCalls> g_optionCalls;
+std::unique_ptr<RecordingServerConnection> g_connection;
 
 void Install()
 {
-    g_services = std::make_unique<RecordingGameServices>(); // installs itself
-    g_viewScene = std::make_unique<RecordingViewScene>();   // installs itself
+    g_services = std::make_unique<RecordingGameServices>();       // installs itself
+    g_viewScene = std::make_unique<RecordingViewScene>();         // installs itself
+    g_connection = std::make_unique<RecordingServerConnection>(); // installs itself
     g_avatars = std::make_unique<RecordingChatAvatars>();
     SetChatAvatars(g_avatars.get());
     // A main window built alone has no connection: its options dialog keeps its own
@@ -35,8 +38,9 @@ void Remove()
     g_optionCalls.reset();
     SetChatAvatars(nullptr);
     g_avatars.reset();
-    g_viewScene.reset(); // takes itself out
-    g_services.reset();  // takes itself out
+    g_connection.reset(); // takes itself out
+    g_viewScene.reset();  // takes itself out
+    g_services.reset();   // takes itself out
     SetGameServices(nullptr);
 }
 

@@ -141,7 +141,7 @@ protected:
             SetWidgetPictureLoader(SizedPicture);
         }
         table = std::make_unique<TemplateTable>(FishingTemplates());
-        steps = std::make_unique<CFishBoxHost>(&h->Client());
+        steps = std::make_unique<CFishBoxHost>(h->Client());
         host = std::make_unique<RecordingFishBoxHost>(steps.get());
         host->links.historyLine = [this](const std::string& text) { host->Put("chat " + text); };
         host->links.setWaiting = [this](bool on) { host->Put(on ? "waiting" : "not waiting"); };

@@ -4,6 +4,7 @@
 
 #include "RecordingWorldHost.h"
 #include "app/GameContext.h"
+#include "core/RHMClient.h"
 #include "hobby/FishBoxHost.h"
 #include "objects/ParticleSystems.h"
 #include "platform/Clock.h"
@@ -15,9 +16,11 @@ namespace {
 float g_gameSeconds = 0;
 float GameSeconds() { return g_gameSeconds; }
 
+// A client that never connects: neither the clock nor the effects reach the server.
 TEST(FishBoxHostClock, FollowsTheGamesOwnClockWhenOneIsSetAndTheWallClockOtherwise)
 {
-    CFishBoxHost host;
+    CRHMClient client;
+    CFishBoxHost host{client};
     // A frame-step clock stands for the wall clock, rounded to the millisecond.
     SetGamePassClock(&GameSeconds);
     for (const auto& [seconds, ms] : {std::pair{0.0f, 0u}, {1.5f, 1500u}, {20.0004f, 20000u}, {-3.0f, 0u}}) {
@@ -33,7 +36,8 @@ TEST(FishBoxHostClock, FollowsTheGamesOwnClockWhenOneIsSetAndTheWallClockOtherwi
 
 TEST(FishBoxHostEffects, ASplashJoinsTheLoadedWorldAndIsDeletedWithoutOne)
 {
-    CFishBoxHost host;
+    CRHMClient client;
+    CFishBoxHost host{client};
     RecordingWorldHost worldHost;
     {
         CYWorld world(worldHost);

@@ -6,8 +6,6 @@
 #include "app/Strings.h"
 #include "radedoziraze/KWException.h"
 
-CRHMClient* g_client = nullptr;
-
 namespace {
 
 // The version this program announces when a connection starts.
@@ -22,7 +20,6 @@ CRHMClient::CRHMClient() : m_ticker(std::make_unique<rhmnet::CClientTicker>())
     m_stage.SetClient(this);
     m_version = kProgramVersion;
     for (bool& f : m_itemSlotFlags) f = false;
-    g_client = this;
 }
 
 CRHMClient::~CRHMClient()
@@ -34,7 +31,6 @@ CRHMClient::~CRHMClient()
     Disconnect();
     Detach(static_cast<CRPCProxy*>(static_cast<CRHMRpcClientToServer_Proxy*>(this)));
     Detach(static_cast<CRPCStub*>(static_cast<CRHMRpcServerToClient_Stub*>(this)));
-    if (g_client == this) g_client = nullptr;
 }
 
 void CRHMClient::SetNeighbours(rhmnet::CClientNeighbours* neighbours) { m_neighbours = neighbours; }

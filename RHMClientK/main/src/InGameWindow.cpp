@@ -42,6 +42,7 @@
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowServerCalls.h"
 #include "ui/MainWindowSocial.h"
+#include "ui/ServerConnection.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
@@ -102,7 +103,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         window.show = [presenter] { presenter->Show(); };
     }
     g_window->game = std::make_unique<ClientMainWindowGame>(std::move(endGame), std::move(window));
-    if (g_client) g_window->itemGame = std::make_unique<CProgramItemBoxGame>(*g_client);
+    g_window->itemGame = std::make_unique<CProgramItemBoxGame>(ServerClient());
     g_window->seams =
         std::make_unique<WindowSeams>(WindowSeams{*g_window->game, g_window->scene, g_window->itemGame.get()});
     InstallWindowSeams(*g_window->seams);
@@ -134,8 +135,8 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
         chain.push_back(&chat->ServerCalls());
     chain.insert(chain.end(), {&g_window->socialCalls, &g_window->tarotCalls, &g_window->phoneCalls,
                                &g_window->tradeCalls, &g_window->events});
-    g_window->mainSeams = std::make_unique<MainWindowSeams>(
-        MainWindowSeams{context->mainWindow, g_window->itemUi.get(), g_client, std::move(chain), &g_window->calls});
+    g_window->mainSeams = std::make_unique<MainWindowSeams>(MainWindowSeams{
+        context->mainWindow, g_window->itemUi.get(), &ServerClient(), std::move(chain), &g_window->calls});
     InstallMainWindowSeams(*g_window->mainSeams);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.

@@ -39,6 +39,7 @@
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowPicking.h"
 #include "ui/MainWindowWorld.h"
+#include "ui/ServerConnection.h"
 #include "widgets/UDNDManager.h"
 #include "world/SceneHooks.h"
 
@@ -107,8 +108,10 @@ void RemovePlaceSeams()
 
 void InstallProcessSeams(const ProcessSeams& s)
 {
-    // The core's system notices go to the game's notice boxes, and its reload of the
-    // friend list reaches the main window's hand phone.
+    // The main window and its dialogs reach the server over the connection; the core's
+    // system notices go to the game's notice boxes, and its reload of the friend list
+    // reaches the main window's hand phone.
+    SetServerConnection(&s.connection);
     s.client.SetNeighbours(&s.neighbours);
     SetTravelServices(&s.travel);
     SetEstateServices(&s.estate);
@@ -147,6 +150,7 @@ void RemoveProcessSeams(const ProcessSeams& s)
     SetEstateServices(nullptr);
     SetTravelServices(nullptr);
     s.client.SetNeighbours(nullptr);
+    SetServerConnection(nullptr);
 }
 
 CProgramServicesUi& ProgramServicesUi() { return g_servicesUi; }

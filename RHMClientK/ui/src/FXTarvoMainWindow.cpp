@@ -37,6 +37,7 @@
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowFlowers.h"
 #include "ui/MainWindowHobbies.h"
+#include "ui/ServerConnection.h"
 #include "ui/SwearWords.h"
 #include "widgets/DialogKit.h"
 #include "widgets/FXButtonExEnableDND.h"
@@ -248,7 +249,7 @@ FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outsid
         ItemListMarks{LoadWidgetPicture("new"), LoadWidgetPicture("ic_limit"), LoadWidgetPicture("ic_sale"),
                       LoadWidgetPicture("poor_dur"), LoadWidgetPicture("item_select")};
     m_swearWords = LoadSwearList();
-    m_fishBoxHost = std::make_unique<CFishBoxHost>();
+    m_fishBoxHost = std::make_unique<CFishBoxHost>(ServerClient());
     buildFishBox();
     // The flower box is the window's own: its place and the bar's flower button.
     if (m_flowerBox && !m_dialogTable[kPlaceFlowerBox]) m_dialogTable[kPlaceFlowerBox] = m_flowerBox;

@@ -4,6 +4,7 @@
 #include "platform/Seam.h"
 #include "rpc/Records.h"
 #include "ui/MainWindowHost.h"
+#include "ui/ServerConnection.h"
 
 namespace {
 
@@ -14,13 +15,14 @@ constexpr SSMACHINEID kNoMachine = SSMACHINEID::None;
 
 class ClientCalls : public IOptionCalls {
 public:
-    bool Connected() override { return g_client != nullptr; }
+    // The program's client lives for the whole run: there is always a server to ask.
+    bool Connected() override { return true; }
     bool GetOptionSound(CSoundOptionRec& record) override
     {
-        if (!g_client) return false;
         bool ok = false;
         CSoundOptionRec got;
-        if (CRHMClient::Guarded([&] { return g_client->GetOptionSound(kNoMachine, kNoMachine, got, ok); }) != RPC_OK ||
+        if (CRHMClient::Guarded([&] { return ServerClient().GetOptionSound(kNoMachine, kNoMachine, got, ok); }) !=
+                RPC_OK ||
             !ok)
             return false;
         record = got;
@@ -28,17 +30,15 @@ public:
     }
     bool SetOptionSound(const CSoundOptionRec& record) override
     {
-        if (!g_client) return false;
         bool ok = false;
-        return CRHMClient::Guarded([&] { return g_client->SetOptionSound(kNoMachine, kNoMachine, record, ok); }) ==
+        return CRHMClient::Guarded([&] { return ServerClient().SetOptionSound(kNoMachine, kNoMachine, record, ok); }) ==
                    RPC_OK &&
                ok;
     }
     bool SetOptionMacro(const CSlotTable& macros) override
     {
-        if (!g_client) return false;
         bool ok = false;
-        return CRHMClient::Guarded([&] { return g_client->SetOptionMacro(kNoMachine, kNoMachine, macros, ok); }) ==
+        return CRHMClient::Guarded([&] { return ServerClient().SetOptionMacro(kNoMachine, kNoMachine, macros, ok); }) ==
                    RPC_OK &&
                ok;
     }

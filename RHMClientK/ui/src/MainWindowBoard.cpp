@@ -6,18 +6,18 @@
 #include "core/RHMClient.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
+#include "ui/ServerConnection.h"
 
 namespace {
 
-// GetOfficialBBArticle over the client's connection while there is one.
+// GetOfficialBBArticle over the client's connection.
 class ClientBoardCalls : public chat::IOfficialBBCalls {
 public:
     bool GetArticle(int number, chat::OfficialArticle& out) override
     {
-        if (!g_client) return false;
         bool found = false;
         CRHMClient::Guarded([&] {
-            found = chat::ProxyGetOfficialArticle(*g_client, number, out);
+            found = chat::ProxyGetOfficialArticle(ServerClient(), number, out);
             return RPC_OK;
         });
         return found;

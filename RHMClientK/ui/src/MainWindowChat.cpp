@@ -27,6 +27,7 @@
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/ServerConnection.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
 #include "world/GraphicObject.h"
@@ -45,16 +46,15 @@ CYCharacter* AvatarOf(SSMACHINEID machine)
 {
     if (CYCharacter* c = ChatAvatars().ByMachine(machine)) return c;
     // The user's own lines come back with this machine's id.
-    if (g_client && machine != SSMACHINEID::None && machine == g_client->Stage().GetLocalMachineID())
-        return LocalAvatar();
+    if (machine != SSMACHINEID::None && machine == ServerClient().Stage().GetLocalMachineID()) return LocalAvatar();
     return nullptr;
 }
 
 // The replicated player record of a machine's avatar (its subject is the machine).
 InStage_Client::PlayerCast* PlayerOf(SSMACHINEID machine)
 {
-    if (!g_client || machine == SSMACHINEID::None) return nullptr;
-    CEOClientIterBase it(g_client->Stage().GetColl(InStage_Client::CEOClient::collPlayers));
+    if (machine == SSMACHINEID::None) return nullptr;
+    CEOClientIterBase it(ServerClient().Stage().GetColl(InStage_Client::CEOClient::collPlayers));
     while (it.Next()) {
         CEOClientObject* object = it.GetObjectA();
         if (object && object->GetSubject() == machine)
@@ -96,8 +96,7 @@ private:
     template <typename F>
     static bool Run(F call)
     {
-        if (!g_client) return false;
-        chat::ProxyChatCalls calls(*g_client);
+        chat::ProxyChatCalls calls(ServerClient());
         bool sent = false;
         CRHMClient::Guarded([&] {
             sent = call(calls);

@@ -14,6 +14,7 @@
 #include "scene/World.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowPicking.h"
+#include "ui/ServerConnection.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "world/Frame.h"
@@ -167,14 +168,14 @@ Vec3 MainWindowDropGame::GraphicPosition(CYBaseObject* object) { return Position
 
 bool MainWindowDropGame::RemoveItemFromDealSession(CYItemObject* item)
 {
-    return item && g_client && rhmnet::SendRemoveItemFromDealSession(*g_client, item->eoInstanceId);
+    return item && rhmnet::SendRemoveItemFromDealSession(ServerClient(), item->eoInstanceId);
 }
 
 bool MainWindowDropGame::MoveItemIntoContainer(CYItemObject* item, CYBaseObject* container, DWORD& result)
 {
     result = 1;
-    return item && container && g_client &&
-           rhmnet::CallMoveItemIntoContainer(*g_client, item->eoInstanceId, container->eoInstanceId, result);
+    return item && container &&
+           rhmnet::CallMoveItemIntoContainer(ServerClient(), item->eoInstanceId, container->eoInstanceId, result);
 }
 
 bool MainWindowDropGame::MoveItemIntoInventory(CYItemObject* item, DWORD& result)

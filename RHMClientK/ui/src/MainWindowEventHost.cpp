@@ -27,6 +27,7 @@
 #include "ui/MainWindowChat.h"
 #include "ui/MainWindowEvents.h"
 #include "ui/MainWindowHost.h"
+#include "ui/ServerConnection.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -41,7 +42,7 @@ CYCharacter* Avatar(SSMACHINEID player)
 {
     const auto it = g_playerCharacters.find(static_cast<DWORD>(player));
     if (it != g_playerCharacters.end()) return it->second;
-    if (g_localCharacter && g_client && player != SSMACHINEID::None && player == g_client->Stage().GetLocalMachineID())
+    if (g_localCharacter && player != SSMACHINEID::None && player == ServerClient().Stage().GetLocalMachineID())
         return g_localCharacter;
     return nullptr;
 }
@@ -79,7 +80,7 @@ public:
     void SetWarpArgument(int value) override { ::SetWarpArgument(value); }
     bool CanWarpInto(int kind, const std::string& place, const std::string& extra) override
     {
-        return g_client && g_client->CanWarpInto(kind, place.c_str(), extra.c_str());
+        return ServerClient().CanWarpInto(kind, place.c_str(), extra.c_str());
     }
     void SetBridgeCommand(const std::string& name, const std::vector<std::string>& args) override
     {
@@ -98,11 +99,10 @@ public:
     }
     bool GetPortalOwner(std::string& owner) override
     {
-        if (!g_client) return false;
         bool ok = false;
         CString name;
         const RPCRESULT r = CRHMClient::Guarded(
-            [&] { return g_client->GetPortalOwner(SSMACHINEID::None, SSMACHINEID::None, ok, name); });
+            [&] { return ServerClient().GetPortalOwner(SSMACHINEID::None, SSMACHINEID::None, ok, name); });
         owner = name.str();
         return r == RPC_OK && ok;
     }
@@ -118,11 +118,10 @@ public:
     }
     bool GetPlayerLocation(const std::string& user, std::string& place, C3DVector& position, DWORD& result) override
     {
-        if (!g_client) return false;
         CFLString<10> code;
         const RPCRESULT r = CRHMClient::Guarded([&] {
-            return g_client->GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), code, position,
-                                               result);
+            return ServerClient().GetPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(user), code, position,
+                                                    result);
         });
         place = code.c_str();
         return r == RPC_OK;
@@ -130,11 +129,10 @@ public:
     void SendPlayerLocation(const std::string& requester, const std::string& place, const C3DVector& position,
                             const std::string& text, int warpArgument) override
     {
-        if (!g_client) return;
         DWORD result = 0;
         CRHMClient::Guarded([&] {
-            return g_client->SendPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(requester),
-                                                CString(place), position, CString(text), warpArgument, result);
+            return ServerClient().SendPlayerLocation(SSMACHINEID::None, SSMACHINEID::None, CString(requester),
+                                                     CString(place), position, CString(text), warpArgument, result);
         });
     }
     bool HasAvatar() override { return g_localCharacter != nullptr; }
@@ -191,24 +189,24 @@ public:
     bool SendAddPlayerItem(int v1, DWORD v2, float v3, int v4, int v5, int v6, const _GUID& uuid, int v7,
                            const CString& text) override
     {
-        return g_client && CRHMClient::Guarded([&] {
-                               return g_client->AddPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, v2,
-                                                                        v3, v4, v5, v6, uuid, v7, text);
-                           }) == RPC_OK;
+        return CRHMClient::Guarded([&] {
+                   return ServerClient().AddPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, v2, v3, v4,
+                                                                 v5, v6, uuid, v7, text);
+               }) == RPC_OK;
     }
     bool SendSubPlayerItem(int v1, const _GUID& uuid, int v2, int v3, int v4) override
     {
-        return g_client &&
-               CRHMClient::Guarded([&] {
-                   return g_client->SubPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, uuid, v2, v3, v4);
+        return CRHMClient::Guarded([&] {
+                   return ServerClient().SubPlayerItemFromClient(SSMACHINEID::None, SSMACHINEID::None, v1, uuid, v2, v3,
+                                                                 v4);
                }) == RPC_OK;
     }
     bool SendAddPlayerMoney(const CString& text, int v1, int v2, int v3, int v4) override
     {
-        return g_client && CRHMClient::Guarded([&] {
-                               return g_client->AddPlayerMoneyFromClient(SSMACHINEID::None, SSMACHINEID::None, text, v1,
-                                                                         v2, v3, v4);
-                           }) == RPC_OK;
+        return CRHMClient::Guarded([&] {
+                   return ServerClient().AddPlayerMoneyFromClient(SSMACHINEID::None, SSMACHINEID::None, text, v1, v2,
+                                                                  v3, v4);
+               }) == RPC_OK;
     }
 
 private:
@@ -225,5 +223,5 @@ IMainWindowEventHost& ClientMainWindowEventHost()
 
 void SendConfirmLevelUpTip()
 {
-    if (g_client) CRHMClient::Guarded([] { return g_client->ConfirmLevelUpTip(SSMACHINEID::None, SSMACHINEID::None); });
+    CRHMClient::Guarded([] { return ServerClient().ConfirmLevelUpTip(SSMACHINEID::None, SSMACHINEID::None); });
 }

@@ -14,6 +14,7 @@
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/ServerConnection.h"
 #include "widgets/UDNDManager.h"
 
 namespace {
@@ -56,20 +57,18 @@ FlowerTarget CMainWindowFlowerHost::TargetOf(void* picked)
 
 bool CMainWindowFlowerHost::CallMoveFlowerToVase(LONG kind, DWORD vase, DWORD& result)
 {
-    CRHMClient* client = g_client;
-    return client && CRHMClient::Guarded([&] {
-                         return client->MoveFlowerToVase(kFlowersNone, kFlowersNone, kind, MakeObjectId(vase), result);
-                     }) == RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return ServerClient().MoveFlowerToVase(kFlowersNone, kFlowersNone, kind, MakeObjectId(vase), result);
+           }) == RPC_OK;
 }
 
 bool CMainWindowFlowerHost::CallSendFlowerToTarget(const std::string& user, LONG kind, DWORD& result)
 {
-    CRHMClient* client = g_client;
     int first = 0;
-    return client && CRHMClient::Guarded([&] {
-                         return client->SendFlowerToTarget(kFlowersNone, kFlowersNone, CString(user.c_str()), kind,
-                                                           CString(""), first, result);
-                     }) == RPC_OK;
+    return CRHMClient::Guarded([&] {
+               return ServerClient().SendFlowerToTarget(kFlowersNone, kFlowersNone, CString(user.c_str()), kind,
+                                                        CString(""), first, result);
+           }) == RPC_OK;
 }
 
 void CMainWindowFlowerHost::PutFlowerIntoVase(void* vase, int slot)
@@ -105,7 +104,7 @@ void CMainWindowServicesUi::CancelDrag() { DndManager().CancelDrag(); }
 
 void CMainWindowServicesUi::SetUniformFlag(int slot)
 {
-    if (g_client && slot >= 2 && slot <= 5) g_client->m_itemSlotFlags[slot - 2] = true;
+    if (slot >= 2 && slot <= 5) ServerClient().m_itemSlotFlags[slot - 2] = true;
 }
 
 void CMainWindowServicesUi::SetFlower(int index, LONG count)

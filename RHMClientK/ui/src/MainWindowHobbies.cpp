@@ -27,6 +27,7 @@
 #include "scene/World.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/ServerConnection.h"
 #include "ui/SwearWords.h"
 #include "widgets/WidgetPictures.h"
 
@@ -66,20 +67,17 @@ bool CMainWindowTarotHost::AvatarOfUser(const std::string& userId, TarotAvatar& 
 
 bool CMainWindowTarotHost::SendTaroCard(DWORD machine, int card, bool reversed, int kind, const std::string& text)
 {
-    CRHMClient* client = g_client;
-    return client &&
-           CRHMClient::Guarded([&] {
-               return client->SendTaroCardToTarget(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine), card,
-                                                   reversed, kind, CString(text.c_str()));
+    return CRHMClient::Guarded([&] {
+               return ServerClient().SendTaroCardToTarget(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine),
+                                                          card, reversed, kind, CString(text.c_str()));
            }) == RPC_OK;
 }
 
 bool CMainWindowTarotHost::SendOKSignal(DWORD machine)
 {
-    CRHMClient* client = g_client;
-    return client &&
-           CRHMClient::Guarded([&] {
-               return client->SendOKSignalToOrigin(kHobbiesNone, kHobbiesNone, static_cast<SSMACHINEID>(machine));
+    return CRHMClient::Guarded([&] {
+               return ServerClient().SendOKSignalToOrigin(kHobbiesNone, kHobbiesNone,
+                                                          static_cast<SSMACHINEID>(machine));
            }) == RPC_OK;
 }
 

@@ -19,6 +19,7 @@
 #include "scene/GamePass.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowChat.h"
+#include "ui/ServerConnection.h"
 
 namespace {
 
@@ -29,28 +30,25 @@ std::string OwnUserId()
     return std::string(g_logonRecord.userId, strnlen(g_logonRecord.userId, sizeof g_logonRecord.userId));
 }
 
-// Each call runs guarded over the client's connection; without a connection there
-// is no server to ask (the main window alone, in tests): the calls fail, and the
-// message box starts empty without an error box.
+// Each call runs guarded over the client's connection.
 class ClientMessageCalls : public chat::IHandPhoneCalls {
 public:
     bool GetMessages(std::vector<CPhoneMessage>& fresh, std::vector<CPhoneMessage>& old) override
     {
-        if (!g_client) return true;
         bool ok = false;
         CRHMClient::Guarded([&] {
-            ok = chat::ProxyHandPhoneCalls(*g_client).GetMessages(fresh, old);
+            ok = chat::ProxyHandPhoneCalls(ServerClient()).GetMessages(fresh, old);
             return RPC_OK;
         });
         return ok;
     }
     bool UpdateMessage(int id) override
     {
-        return g_client && Run([&] { return chat::ProxyHandPhoneCalls(*g_client).UpdateMessage(id); });
+        return Run([&] { return chat::ProxyHandPhoneCalls(ServerClient()).UpdateMessage(id); });
     }
     bool DeleteMessage(int id) override
     {
-        return g_client && Run([&] { return chat::ProxyHandPhoneCalls(*g_client).DeleteMessage(id); });
+        return Run([&] { return chat::ProxyHandPhoneCalls(ServerClient()).DeleteMessage(id); });
     }
 
     template <typename F>
@@ -69,35 +67,35 @@ class ClientFriendCalls : public chat::IHandPhoneFriendCalls {
 public:
     bool MoveFriendToGroup(int groupId, const std::string& friendId, DWORD& result) override
     {
-        return g_client && Run([&](auto& p) { return p.MoveFriendToGroup(groupId, friendId, result); });
+        return Run([&](auto& p) { return p.MoveFriendToGroup(groupId, friendId, result); });
     }
     bool GetHandPhoneData(std::vector<CFriendGroup>& groups) override
     {
-        return g_client && Run([&](auto& p) { return p.GetHandPhoneData(groups); });
+        return Run([&](auto& p) { return p.GetHandPhoneData(groups); });
     }
     bool AddFriendGroup(const std::string& name, int& groupId, DWORD& result) override
     {
-        return g_client && Run([&](auto& p) { return p.AddFriendGroup(name, groupId, result); });
+        return Run([&](auto& p) { return p.AddFriendGroup(name, groupId, result); });
     }
     bool RenameFriendGroup(int groupId, const std::string& name, DWORD& result) override
     {
-        return g_client && Run([&](auto& p) { return p.RenameFriendGroup(groupId, name, result); });
+        return Run([&](auto& p) { return p.RenameFriendGroup(groupId, name, result); });
     }
     bool DeleteFriendGroup(int groupId, DWORD& result) override
     {
-        return g_client && Run([&](auto& p) { return p.DeleteFriendGroup(groupId, result); });
+        return Run([&](auto& p) { return p.DeleteFriendGroup(groupId, result); });
     }
     bool DeleteFriend(const std::string& friendId, DWORD& result) override
     {
-        return g_client && Run([&](auto& p) { return p.DeleteFriend(friendId, result); });
+        return Run([&](auto& p) { return p.DeleteFriend(friendId, result); });
     }
     bool RequestInsertingFriendList(SSMACHINEID target) override
     {
-        return g_client && Run([&](auto& p) { return p.RequestInsertingFriendList(target); });
+        return Run([&](auto& p) { return p.RequestInsertingFriendList(target); });
     }
     bool ResponseInsertingFriendList(SSMACHINEID requester, bool accept) override
     {
-        return g_client && Run([&](auto& p) { return p.ResponseInsertingFriendList(requester, accept); });
+        return Run([&](auto& p) { return p.ResponseInsertingFriendList(requester, accept); });
     }
 
 private:
@@ -106,7 +104,7 @@ private:
     {
         bool ok = false;
         CRHMClient::Guarded([&] {
-            chat::ProxyHandPhoneFriendCalls proxy(*g_client);
+            chat::ProxyHandPhoneFriendCalls proxy(ServerClient());
             ok = call(proxy);
             return RPC_OK;
         });
@@ -118,23 +116,23 @@ class ClientTalkCalls : public chat::IHandPhoneTalkCalls {
 public:
     bool MakeCall(const std::string& callee) override
     {
-        return g_client && Run([&](auto& p) { return p.MakeCall(callee); });
+        return Run([&](auto& p) { return p.MakeCall(callee); });
     }
     bool ReceiveCall(const std::string& caller, bool accept) override
     {
-        return g_client && Run([&](auto& p) { return p.ReceiveCall(caller, accept); });
+        return Run([&](auto& p) { return p.ReceiveCall(caller, accept); });
     }
     bool HangUp(const std::string& partner) override
     {
-        return g_client && Run([&](auto& p) { return p.HangUp(partner); });
+        return Run([&](auto& p) { return p.HangUp(partner); });
     }
     bool SendLine(const std::string& receiver, const std::string& text) override
     {
-        return g_client && Run([&](auto& p) { return p.SendLine(receiver, text); });
+        return Run([&](auto& p) { return p.SendLine(receiver, text); });
     }
     bool LeaveMessage(const std::string& receiver, const std::string& text) override
     {
-        return g_client && Run([&](auto& p) { return p.LeaveMessage(receiver, text); });
+        return Run([&](auto& p) { return p.LeaveMessage(receiver, text); });
     }
 
 private:
@@ -143,7 +141,7 @@ private:
     {
         bool ok = false;
         CRHMClient::Guarded([&] {
-            chat::ProxyHandPhoneTalkCalls proxy(*g_client);
+            chat::ProxyHandPhoneTalkCalls proxy(ServerClient());
             ok = call(proxy);
             return RPC_OK;
         });

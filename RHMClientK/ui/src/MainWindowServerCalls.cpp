@@ -10,6 +10,7 @@
 #include "objects/PlaceEntry.h"
 #include "objects/PlaceScene.h"
 #include "scene/World.h"
+#include "ui/ServerConnection.h"
 
 namespace {
 constexpr SSMACHINEID kServerCallsNone = SSMACHINEID::None;
@@ -35,18 +36,16 @@ RPCRESULT CMainWindowServerCalls::KnockAnswered(SSMACHINEID, SSMACHINEID, const 
 
 bool ClientMainWindowGame::AcceptKnock(const std::string& visitor, bool accept)
 {
-    if (!g_client) return false;
     return CRHMClient::Guarded([&] {
-               return g_client->AcceptKnock(kServerCallsNone, kServerCallsNone, CString(visitor.c_str()), accept);
+               return ServerClient().AcceptKnock(kServerCallsNone, kServerCallsNone, CString(visitor.c_str()), accept);
            }) == RPC_OK;
 }
 
 bool ClientMainWindowGame::StopKnock(const std::string& roomCode)
 {
-    if (!g_client) return false;
     bool ok = false;
     return CRHMClient::Guarded([&] {
-               return g_client->StopKnock(kServerCallsNone, kServerCallsNone, CString(roomCode.c_str()), ok);
+               return ServerClient().StopKnock(kServerCallsNone, kServerCallsNone, CString(roomCode.c_str()), ok);
            }) == RPC_OK &&
            ok;
 }
@@ -59,7 +58,7 @@ void ClientMainWindowGame::EndGame()
 
 bool ClientMainWindowGame::EnterPrivateRoom(const std::string& roomCode)
 {
-    return g_client && g_client->WarpIntoAnotherPortal(1, roomCode.c_str(), CString("")) == 0;
+    return ServerClient().WarpIntoAnotherPortal(1, roomCode.c_str(), CString("")) == 0;
 }
 
 void ClientMainWindowGame::EndFishing()

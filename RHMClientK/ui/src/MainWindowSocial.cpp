@@ -36,6 +36,7 @@
 #include "ui/MainWindowDrops.h"
 #include "ui/MainWindowPhone.h"
 #include "ui/MainWindowPicking.h"
+#include "ui/ServerConnection.h"
 #include "widgets/WidgetPictures.h"
 
 namespace {
@@ -70,19 +71,16 @@ bool CProgramSocialHost::AvatarOfObject(const void* object, SocialAvatar& avatar
     return false;
 }
 
-CRHMClient* CProgramSocialHost::Client() { return g_client; }
+CRHMClient* CProgramSocialHost::Client() { return &ServerClient(); }
 
-std::string CProgramSocialHost::UserName()
-{
-    return g_client ? std::string(g_client->m_userName.str()) : std::string();
-}
+std::string CProgramSocialHost::UserName() { return std::string(ServerClient().m_userName.str()); }
 
 bool CProgramSocialHost::LocalAvatar(SocialAvatar& avatar)
 {
     if (!g_localCharacter) return false;
     avatar = SocialAvatar{};
     avatar.own = true;
-    avatar.machine = g_client ? g_client->GetThisMachineId() : SSMACHINEID::None;
+    avatar.machine = ServerClient().GetThisMachineId();
     avatar.name = Name(*g_localCharacter);
     avatar.nickname = g_localCharacter->LabelName();
     avatar.statusFlags = g_localCharacter->statusFlags;
@@ -120,13 +118,12 @@ bool CProgramSocialHost::OwnProfile(ProfileValues& v)
     return true;
 }
 
-int CProgramSocialHost::StaffRank() { return g_client ? static_cast<int>(g_client->m_roomStaffValue) : 0; }
+int CProgramSocialHost::StaffRank() { return static_cast<int>(ServerClient().m_roomStaffValue); }
 
 int CProgramSocialHost::SpecialDressCount()
 {
     int n = 0;
-    if (g_client)
-        for (bool set : g_client->m_itemSlotFlags) n += set ? 1 : 0;
+    for (bool set : ServerClient().m_itemSlotFlags) n += set ? 1 : 0;
     return n;
 }
 

@@ -1,7 +1,8 @@
 // The client end of the game: one object per process that is the engine's
 // connection to the game server, the proxy of the game's calls, the receiver of
 // the server's calls, the owner of the replication stage and of the 100 ms ticker
-// that paces the game loop. Everything reaches it through g_client.
+// that paces the game loop. The program makes one for its whole run and hands it to
+// each part that talks to the server.
 #pragma once
 
 #include <memory>
@@ -158,8 +159,6 @@ private:
     DWORD m_lastServerPageTime = 0;
     DWORD m_mainThreadId = 0;
 };
-
-extern CRHMClient* g_client;
 
 // The warp argument (0 to 100, else 0) sent with the next warp call.
 void SetWarpArgument(int value);

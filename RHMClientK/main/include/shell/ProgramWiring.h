@@ -3,7 +3,7 @@
 // the lifetime of the objects it installs. A getter asked before its phase stops the
 // program naming the seam (platform/Seam.h), so a phase left out shows at once.
 //
-//   process      main()'s run: the connection's neighbours, estate and travel
+//   process      main()'s run: the connection, its neighbours, estate and travel
 //                services, the world's server calls and main window steps, the
 //                stage's hooks, the furniture host, the player's and the game's
 //                services, the place and character scenes, the sound options of a
@@ -35,6 +35,7 @@ class IItemBoxGame;
 class ILoadingRenderer;
 class IMainWindowGame;
 class IPlayerServicesUi;
+class IServerConnection;
 class ISceneSteps;
 class ITravelServices;
 class IViewScene;
@@ -49,6 +50,7 @@ class IStageNotices;
 
 struct ProcessSeams {
     CRHMClient& client;
+    IServerConnection& connection;
     rhmnet::CClientNeighbours& neighbours;
     ITravelServices& travel;
     IEstateServices& estate;

@@ -25,8 +25,6 @@ namespace {
 CYWorld* World() { return GetGameContext()->world; }
 } // namespace
 
-CRHMClient* CFishBoxHost::Client() const { return m_client ? m_client : g_client; }
-
 // The end-fishing step hides the panel through the toolkit alone: the panel's own
 // hide would end fishing once more.
 void CFishBoxHost::ShowFishBox(bool shown)
@@ -112,16 +110,12 @@ bool CFishBoxHost::KeepCatch(int fish, float length, LONG grade)
     return true;
 }
 
-void CFishBoxHost::PrepareToFish()
-{
-    if (CRHMClient* client = Client()) rhmnet::CallPrepareToFish(*client);
-}
+void CFishBoxHost::PrepareToFish() { rhmnet::CallPrepareToFish(m_client); }
 
 bool CFishBoxHost::CastFishingRod(const Vec3& cell, SHORT bait, SHORT lastFish, FishingCastReply& reply)
 {
-    CRHMClient* client = Client();
     rhmnet::CastAnswer a;
-    if (!client || !rhmnet::CallCastFishingRod(*client, cell, bait, lastFish, a)) return false;
+    if (!rhmnet::CallCastFishingRod(m_client, cell, bait, lastFish, a)) return false;
     reply =
         FishingCastReply{a.result, a.sizeClass, a.fish, a.length, a.strength, a.castTime, a.biteTime, a.kind, a.extra};
     return true;
@@ -130,11 +124,9 @@ bool CFishBoxHost::CastFishingRod(const Vec3& cell, SHORT bait, SHORT lastFish, 
 // Sent with the user's own machine as the target and no skill bits.
 void CFishBoxHost::UseSkill()
 {
-    CRHMClient* client = Client();
-    if (!client) return;
     int amount = 0;
     DWORD result = 0;
-    rhmnet::CallUseSkill(*client, static_cast<DWORD>(client->GetThisMachineId()), 0, amount, result);
+    rhmnet::CallUseSkill(m_client, static_cast<DWORD>(m_client.GetThisMachineId()), 0, amount, result);
 }
 
 void CFishBoxHost::ShowErrorBox(const char* text) { ::ShowErrorBox("%s", text ? text : ""); }
@@ -192,28 +184,21 @@ void CFishBoxHost::AddEffect(CYBaseObject* effect)
 
 bool CFishBoxHost::CallKeepCatch(int fish, float length, LONG rate, DWORD& result, int& gained, float& r)
 {
-    CRHMClient* client = Client();
-    const bool ok = client && rhmnet::CallPutCaughtFishIntoInventory(*client, fish, length, rate, result, gained, r);
+    const bool ok = rhmnet::CallPutCaughtFishIntoInventory(m_client, fish, length, rate, result, gained, r);
     if (ok) m_keepResult = result;
     return ok;
 }
 
 bool CFishBoxHost::CallSellCatch(int fish, float length, LONG rate, DWORD& result, int& a, int& b, float& r)
 {
-    CRHMClient* client = Client();
-    return client && rhmnet::CallSellCaughtFish(*client, fish, length, rate, result, a, b, r);
+    return rhmnet::CallSellCaughtFish(m_client, fish, length, rate, result, a, b, r);
 }
 
-bool CFishBoxHost::CallSetFishingMode(bool on)
-{
-    CRHMClient* client = Client();
-    return client && rhmnet::CallSetFishingMode(*client, on);
-}
+bool CFishBoxHost::CallSetFishingMode(bool on) { return rhmnet::CallSetFishingMode(m_client, on); }
 
 bool CFishBoxHost::CallFishRanking(int ranking, DWORD& result, std::vector<CFishCatch>& records)
 {
-    CRHMClient* client = Client();
-    return client && rhmnet::CallFishRanking(*client, ranking, g_logonRecord.userId, result, records);
+    return rhmnet::CallFishRanking(m_client, ranking, g_logonRecord.userId, result, records);
 }
 
 bool CFishBoxHost::HasAvatar() const { return g_localCharacter != nullptr; }

@@ -79,8 +79,9 @@ public:
 class IOptionCalls {
 public:
     virtual ~IOptionCalls() = default;
-    // False when there is no connection to ask at all (a program without a client, such
-    // as the loader's tests): the dialog then keeps its own values and says nothing.
+    // False when there is no server to ask at all (the program's client is there for the
+    // whole run; a main window built alone in a test has none): the dialog then keeps its
+    // own values and says nothing.
     virtual bool Connected() = 0;
     virtual bool GetOptionSound(CSoundOptionRec& record) = 0;
     virtual bool SetOptionSound(const CSoundOptionRec& record) = 0;

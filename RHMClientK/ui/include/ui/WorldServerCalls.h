@@ -10,14 +10,12 @@ class CRHMClient;
 
 class CClientWorldCalls : public IWorldServerCalls {
 public:
-    // null: the program's connection (g_client), looked up at each call.
-    explicit CClientWorldCalls(CRHMClient* client = nullptr) : m_client(client) {}
+    explicit CClientWorldCalls(CRHMClient& client) : m_client(client) {}
     CString UserName() override;
     bool GetPlayerPrivilege(const CString& user, DWORD& result, bool& placeAnywhere) override;
     bool PlaceObject(DWORD id, const Vec3& position, float angle, DWORD& result) override;
     bool MoveItemIntoInventory(DWORD id, const CString& user, DWORD& result) override;
 
 private:
-    CRHMClient* Client() const;
-    CRHMClient* m_client = nullptr;
+    CRHMClient& m_client;
 };

@@ -69,8 +69,7 @@ public:
 
 class CFishBoxHost final : public IFishingHost, public IFishBoxHost {
 public:
-    // null: the program's connection (g_client), looked up at each call.
-    explicit CFishBoxHost(CRHMClient* client = nullptr) : m_client(client) {}
+    explicit CFishBoxHost(CRHMClient& client) : m_client(client) {}
 
     // ---- the fish box ----
     void SetBox(FXFishBox* box) { m_box = box; }
@@ -141,9 +140,7 @@ public:
     DWORD LastKeepResult() const { return m_keepResult; }
 
 private:
-    CRHMClient* Client() const;
-
-    CRHMClient* m_client = nullptr;
+    CRHMClient& m_client;
     FXFishBox* m_box = nullptr;
     FishBoxWindowLinks m_links;
     bool m_shown = false;
