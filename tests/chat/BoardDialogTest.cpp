@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerInput.h"
 #include "Recorder.h"
 #include "chat/FXOfficialBBDialog.h"
 #include "chat/FitText.h"
@@ -54,7 +55,11 @@ protected:
         return rec::Only({"fill(", "text(", "round(", "fore("});
     }
 
+    // A click on the dialog's button of that id.
+    void Click(FXuint id) { EXPECT_TRUE(input.Click(dialog, id)) << id; }
+
     FXApp app{"", "Default"};
+    dialogtest::PlayerInput input{app};
     FakeBoard board;
     FXOfficialBBDialog* dialog = nullptr;
     int hidden = 0;
@@ -97,7 +102,7 @@ TEST_F(BoardDialogTest, TheEmptyBoardShowsAnEmptyArticlePage)
     EXPECT_EQ(dialog->GetBodyText(), "");
     EXPECT_TRUE(board.asked.empty());
     // Stepping with no article announced stays empty and asks nothing.
-    dialog->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_PREV), nullptr);
+    Click(FXOfficialBBDialog::ID_PREV);
     EXPECT_EQ(dialog->GetShownArticle(), -1);
     EXPECT_TRUE(board.asked.empty());
     EXPECT_EQ(dialog->FindUnreadItem(), nullptr);
@@ -115,15 +120,15 @@ TEST_F(BoardDialogTest, StepsKeepTheShownNumberWhenTheServerRefuses)
     EXPECT_EQ(dialog->GetBodyText(), "Body of twelve");
 
     // 11 is refused: 12 stays, and the next press asks for 11 again.
-    dialog->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_PREV), nullptr);
+    Click(FXOfficialBBDialog::ID_PREV);
     EXPECT_EQ(dialog->GetShownArticle(), 12);
     EXPECT_EQ(dialog->GetTitleText(), "Twelfth");
-    dialog->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_PREV), nullptr);
+    Click(FXOfficialBBDialog::ID_PREV);
     board.articles[11] = Article(2026, 1, 2, "Eleventh", "Body of eleven");
-    dialog->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_PREV), nullptr);
+    Click(FXOfficialBBDialog::ID_PREV);
     EXPECT_EQ(dialog->GetShownArticle(), 11);
     EXPECT_EQ(dialog->GetDateText(), "[2026-01-02]");
-    dialog->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_NEXT), nullptr);
+    Click(FXOfficialBBDialog::ID_NEXT);
     EXPECT_EQ(dialog->GetShownArticle(), 12);
     EXPECT_EQ(board.asked, (std::vector<int>{12, 11, 11, 11, 12}));
 }
@@ -165,9 +170,12 @@ TEST_F(BoardDialogTest, TheListPagePaintsNineBandsAndFindsTheFirstUnreadRow)
     dialog->GetList()->appendItem(new FXTableItem(std::vector<std::string>{"fresh news", ""}, 4, unread));
     ASSERT_NE(dialog->FindUnreadItem(), nullptr);
     EXPECT_EQ(dialog->FindUnreadItem()->getText(0), "fresh news");
-    // Opening a row shows its date and title without fetching.
-    dialog->GetList()->selectItem(1);
-    dialog->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_OPEN_ITEM), nullptr);
+    // Opening a row (a double click: the eye button stays hidden) shows its date and
+    // title without fetching.
+    dialog->show();
+    dialog->SetPage(FXOfficialBBDialog::kListPage);
+    EXPECT_TRUE(input.ClickTableRow(dialog->GetList(), 1, 1));
+    EXPECT_TRUE(input.ClickTableRow(dialog->GetList(), 1, 2));
     EXPECT_EQ(dialog->GetDateText(), "[ 7- 8]");
     EXPECT_EQ(dialog->GetTitleText(), "fresh news");
     EXPECT_EQ(dialog->GetPage(), FXOfficialBBDialog::kArticlePage);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ChatFakes.h"
+#include "PlayerInput.h"
 #include "Recorder.h"
 #include "TempAppFolders.h"
 #include "chat/ChatCodes.h"
@@ -77,23 +78,31 @@ protected:
         delete font;
         platform::SetClock(nullptr);
     }
-    void Type(const std::string& text, FXuint sym = 0)
-    {
-        platform::input::InputEvent e;
-        e.type = sym ? platform::input::EventType::KeyPress : platform::input::EventType::Text;
-        e.keysym = sym;
-        e.text = text;
-        app.EventProc(e);
-    }
-    void Enter() { Type("", KEY::Return); }
+    void Type(const std::string& text) { input.Text(text); }
+    void Enter() { input.Key(KEY::Return); }
     void Prefill(const std::string& text)
     {
         line->setText(text);
         line->setCursorPos(line->getLength());
     }
-    void Command(FXuint id, void* data = nullptr, FXObject* sender = nullptr)
+    // A click on the bar's button of that id.
+    void Click(FXuint id) { EXPECT_TRUE(input.Click(bar, id)) << id; }
+    // An icon picked as a player picks it: the picker opened by its button when it is
+    // closed, the group's tab, then the icon.
+    void PickIcon(int group, int row)
     {
-        bar->handle(sender, FXSEL(SEL_COMMAND, id), data);
+        OpenGroup(group);
+        ASSERT_TRUE(input.ClickRow(Picker()->getList(group), row)) << group << " " << row;
+    }
+    void OpenGroup(int group)
+    {
+        if (!Picker()->shown()) Click(FXChattingTextFieldDialog::ID_ICON_PICKER);
+        ASSERT_TRUE(Picker()->shown());
+        ASSERT_TRUE(input.ClickOn(Picker()->getTabBook()->tabAt(group))) << group;
+    }
+    FXChattingLanguageIconDialog* Picker() const
+    {
+        return static_cast<FXChattingLanguageIconDialog*>(bar->getIconPicker());
     }
     std::vector<std::string> History()
     {
@@ -114,6 +123,7 @@ protected:
     chatfake::Calls calls{log};
     chatfake::HistoryHost historyHost;
     FXApp app{"", "Default"};
+    dialogtest::PlayerInput input{app};
     FXChatBarPictures pictures;
     FXRichFont* font = nullptr;
     FXIcon* smiley = nullptr;
@@ -186,28 +196,38 @@ TEST_F(ChatBarTest, PickedIconsRespectTheLimitsAndWidenTheBar)
         bool inserted;
     };
     const Case cases[] = {
-        {chat::kModeYell, std::string(21, 'x'), {}, true},
-        {chat::kModeYell, std::string(22, 'x'), {"sound 40"}, false},
-        {chat::kModeChat, std::string(200, 'x'), {}, true},
-        {chat::kModeChat, std::string(201, 'x'), {"sound 39"}, false},
-        {chat::kModeChat, "1\n2\n3\n4", {}, true},
-        {chat::kModeChat, "1\n2\n3\n4\n5", {"sound 39"}, false}, // five rows shown
+        // The picker's own sound comes first.
+        {chat::kModeYell, std::string(21, 'x'), {"sound 39"}, true},
+        {chat::kModeYell, std::string(22, 'x'), {"sound 39", "sound 40"}, false},
+        {chat::kModeChat, std::string(200, 'x'), {"sound 39"}, true},
+        {chat::kModeChat, std::string(201, 'x'), {"sound 39", "sound 39"}, false},
+        {chat::kModeChat, "1\n2\n3\n4", {"sound 39"}, true},
+        {chat::kModeChat, "1\n2\n3\n4\n5", {"sound 39", "sound 39"}, false}, // five rows shown
     };
     for (const Case& c : cases) {
         bar->SetChatMode(c.mode);
         Prefill(c.before);
         log.clear();
+        OpenGroup(0);
+        app.flush(); // the bar's width follows its text first
         const FXint width = bar->getWidth();
-        Command(FXChattingTextFieldDialog::ID_INSERT_ICON, reinterpret_cast<void*>(std::intptr_t{0}));
+        ASSERT_TRUE(input.ClickRow(Picker()->getList(0), 0));
         EXPECT_EQ(log, c.log) << c.before.size();
         EXPECT_EQ(line->getText(), c.inserted ? c.before + chat::IconCode(0) : c.before);
         EXPECT_EQ(bar->getWidth(), c.inserted ? std::min(width + 16, std::max(width, 300)) : width);
         EXPECT_TRUE(line->hasFocus());
     }
-    // Widening stops at 300 pixels.
-    bar->resize(295, bar->getHeight());
-    Prefill("");
-    Command(FXChattingTextFieldDialog::ID_INSERT_ICON, reinterpret_cast<void*>(std::intptr_t{0}));
+    // Widening stops at 300 pixels: a text that leaves the bar a little narrower.
+    bar->SetChatMode(chat::kModeChat);
+    std::string text;
+    for (;;) {
+        text += 'x';
+        Prefill(text);
+        app.flush();
+        if (bar->getWidth() > 300 - 16) break;
+    }
+    ASSERT_LT(bar->getWidth(), 300);
+    ASSERT_TRUE(input.ClickRow(Picker()->getList(0), 0));
     EXPECT_EQ(bar->getWidth(), 300);
 }
 
@@ -246,7 +266,7 @@ TEST_F(ChatBarTest, ModeButtonCyclesModesWithTheirTipsAndPictures)
     };
     EXPECT_EQ(bar->getModeButton()->getTipText(), "s621");
     for (const Step& s : steps) {
-        Command(FXChattingTextFieldDialog::ID_CYCLE_MODE, nullptr, bar->getModeButton());
+        EXPECT_TRUE(input.ClickOn(bar->getModeButton()));
         EXPECT_EQ(bar->GetChatMode(), s.mode);
         EXPECT_EQ(line->mode, s.mode);
         EXPECT_EQ(bar->getModeButton()->getTipText(), s.tip);
@@ -258,7 +278,7 @@ TEST_F(ChatBarTest, ModeButtonCyclesModesWithTheirTipsAndPictures)
     FXObject mainWindow;
     bar->setMainWindow(&mainWindow);
     bar->SetChatMode(chat::kModeWhisper);
-    Command(FXChattingTextFieldDialog::ID_CYCLE_MODE, nullptr, &mainWindow);
+    bar->handle(&mainWindow, FXSEL(SEL_COMMAND, FXChattingTextFieldDialog::ID_CYCLE_MODE), nullptr);
     EXPECT_EQ(bar->GetChatMode(), chat::kModeChat);
 }
 
@@ -515,28 +535,30 @@ TEST_F(ChatBarTest, NotesGoOutWithoutBalloonOrHistory)
 TEST_F(ChatBarTest, ButtonsToggleTheirDialogs)
 {
     FXTopWindow& picker = *bar->getIconPicker();
-    FXDialogBox body(&app, "body", DECOR_NONE, 0, 0, 89, 115);
+    FXDialogBox body(&app, "body", DECOR_NONE, 400, 200, 89, 115);
+    bar->move(100, 560); // at the foot of the screen, clear of the dialogs it opens
     bar->setBodyLanguageBox(&body);
-    Command(FXChattingTextFieldDialog::ID_ICON_PICKER);
+    Click(FXChattingTextFieldDialog::ID_ICON_PICKER);
     EXPECT_TRUE(picker.shown());
     EXPECT_EQ((std::vector<FXint>{picker.getX(), picker.getY()}), (std::vector<FXint>{800 - 208, 600 - 79}));
     EXPECT_TRUE(line->hasFocus());
-    Command(FXChattingTextFieldDialog::ID_ICON_PICKER);
+    Click(FXChattingTextFieldDialog::ID_ICON_PICKER);
     EXPECT_FALSE(picker.shown());
-    Command(FXChattingTextFieldDialog::ID_BODY_LANGUAGE);
+    Click(FXChattingTextFieldDialog::ID_BODY_LANGUAGE);
     EXPECT_TRUE(body.shown());
     EXPECT_TRUE(line->hasFocus());
-    Command(FXChattingTextFieldDialog::ID_BODY_LANGUAGE);
+    Click(FXChattingTextFieldDialog::ID_BODY_LANGUAGE);
     EXPECT_FALSE(body.shown());
-    Command(FXChattingTextFieldDialog::ID_HISTORY);
+    Click(FXChattingTextFieldDialog::ID_HISTORY);
     EXPECT_TRUE(history->shown());
-    Command(FXChattingTextFieldDialog::ID_HISTORY);
+    Click(FXChattingTextFieldDialog::ID_HISTORY);
     EXPECT_FALSE(history->shown());
     // Right-button presses on the line belong to the main window.
     log.clear();
-    FXEvent ev;
-    line->handle(nullptr, FXSEL(SEL_RIGHTBUTTONPRESS, 0), &ev);
-    line->handle(nullptr, FXSEL(SEL_RIGHTBUTTONRELEASE, 0), &ev);
+    Prefill("hi"); // an empty bar shows only its buttons
+    app.flush();
+    // Near its top left: the line's scroll bar lies along its foot.
+    EXPECT_EQ(input.ClickAt(line->getRootX() + 4, line->getRootY() + 4, 1, RIGHTBUTTON), line);
     EXPECT_EQ(log, (Log{"right press", "right release"}));
 }
 
@@ -622,13 +644,12 @@ TEST_F(ChatBarTest, IconPickerHoldsTheTableAndAPickInsertsAndStaysOpen)
         {chat::kModeChat, "hi", {"sound 39"}, true},
         {chat::kModeYell, std::string(22, 'x'), {"sound 39", "sound 40"}, false},
     };
-    Command(FXChattingTextFieldDialog::ID_ICON_PICKER);
+    Click(FXChattingTextFieldDialog::ID_ICON_PICKER);
     for (const Case& c : cases) {
         bar->SetChatMode(c.mode);
         Prefill(c.before);
         log.clear();
-        picker->getList(3)->setCurrentItem(6);
-        picker->handle(picker->getList(3), FXSEL(SEL_COMMAND, FXChattingLanguageIconDialog::ID_PICK), nullptr);
+        PickIcon(3, 6);
         EXPECT_EQ(log, c.log);
         EXPECT_EQ(line->getText(), c.inserted ? c.before + chat::IconCode(53) : c.before);
         EXPECT_TRUE(picker->shown());
@@ -655,13 +676,19 @@ TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
         int action;
     };
     const Row rows[] = {{"s393", 33}, {"s394", 31}, {"s395", 16}, {"s396", 39}, {"s397", 18}};
+    // First above the bottom 79 pixels in the lower right corner; once moved, centred.
+    box.show();
+    EXPECT_EQ((std::vector<FXint>{box.getX(), box.getY()}), (std::vector<FXint>{1024 - 89, 768 - 115 - 79}));
+    box.hide();
+    box.show();
+    EXPECT_EQ((std::vector<FXint>{box.getX(), box.getY()}), (std::vector<FXint>{(1024 - 89) / 2, (768 - 115) / 2}));
+
     g_trace.clear();
     platform::SetTraceSink(&Trace);
     for (int r = 0; r < 5; ++r) {
         EXPECT_EQ(list->retrieveItem(r)->getText(0), rows[r].label);
-        list->selectItem(r);
         log.clear();
-        box.handle(list, FXSEL(SEL_COMMAND, FXBodyLanguageBox::ID_PICK), nullptr);
+        EXPECT_TRUE(input.ClickTableRow(list, r)) << r;
         EXPECT_EQ(log, Log{"action " + std::to_string(rows[r].action)});
     }
     ASSERT_FALSE(g_trace.empty());
@@ -669,16 +696,9 @@ TEST_F(ChatBarTest, BodyLanguageBoxGesturesPlacementAndPaint)
     // While the avatar fishes nothing is performed.
     box.setEmoteSwitch(0);
     log.clear();
-    box.handle(list, FXSEL(SEL_COMMAND, FXBodyLanguageBox::ID_PICK), nullptr);
+    EXPECT_TRUE(input.ClickTableRow(list, 0));
     EXPECT_EQ(log, Log{});
     platform::SetTraceSink(nullptr);
-
-    // First above the bottom 79 pixels in the lower right corner; once moved, centred.
-    box.show();
-    EXPECT_EQ((std::vector<FXint>{box.getX(), box.getY()}), (std::vector<FXint>{1024 - 89, 768 - 115 - 79}));
-    box.hide();
-    box.show();
-    EXPECT_EQ((std::vector<FXint>{box.getX(), box.getY()}), (std::vector<FXint>{(1024 - 89) / 2, (768 - 115) / 2}));
 
     app.flush();
     rec::Clear();

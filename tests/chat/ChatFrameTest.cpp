@@ -13,9 +13,11 @@
 
 #include "ChatFakes.h"
 #include "ImageCompare.h"
+#include "PlayerInput.h"
 #include "TempAppFolders.h"
 #include "ToolkitOnRenderer.h"
 #include "chat/ChatCodes.h"
+#include "chat/ChatPickers.h"
 #include "chat/FXChattingHistoryDialog.h"
 #include "chat/FXChattingText.h"
 #include "chat/FXChattingTextFieldDialog.h"
@@ -26,6 +28,7 @@
 #include "tarvofox/FXIcon.h"
 #include "tarvofox/FXTopWindow.h"
 #include "tarvofox/ToolkitTarvofl.h"
+#include "widgets/FXYItemList.h"
 
 namespace {
 
@@ -111,9 +114,13 @@ TEST_F(ChatFrames, BarWithTypedTextAndAnIcon)
     bar->show();
     bar->FocusLine();
     FXChattingText* line = bar->getLine();
-    for (const char* c : {"h", "e", "l", "l", "o", " "})
-        line->handle(line, FXSEL(SEL_COMMAND, FXText::ID_INSERT_STRING), const_cast<char*>(c));
-    bar->handle(nullptr, FXSEL(SEL_COMMAND, FXChattingTextFieldDialog::ID_INSERT_ICON), nullptr);
+    dialogtest::PlayerInput input(*app);
+    input.Text("hello ");
+    // The first icon, picked from the picker the bar's button opens; the picker closed again.
+    auto* picker = static_cast<FXChattingLanguageIconDialog*>(bar->getIconPicker());
+    ASSERT_TRUE(input.Click(bar, FXChattingTextFieldDialog::ID_ICON_PICKER));
+    ASSERT_TRUE(input.ClickRow(picker->getList(0), 0));
+    ASSERT_TRUE(input.Click(picker, FXDialogBox::ID_CANCEL));
     for (int i = 0; i < 3; ++i) app->flush();
     EXPECT_EQ(line->getText(), "hello " + chat::IconCode(0));
     EXPECT_TRUE(rhmtest::MatchesReference(Frame(0, 490, 240, 60), Golden("chat_bar.png")));

@@ -20,6 +20,7 @@
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
+#include "tarvofox/FXTreeList.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -112,9 +113,9 @@ protected:
             if (b->shown()) return b;
         return nullptr;
     }
-    static void Answer(FXTarvoMessageBox* box, int answer)
+    void Answer(FXTarvoMessageBox* box, int answer)
     {
-        box->handle(nullptr, FXSEL(SEL_COMMAND, box->GetButtonOf(answer)->getSelector()), nullptr);
+        EXPECT_TRUE(h.Input().ClickOn(box->GetButtonOf(answer))) << answer;
     }
     // The arguments of every call of an id the server received.
     std::vector<std::vector<std::string>> Args(DWORD id) const
@@ -130,10 +131,28 @@ protected:
                 if (f->getText() == "Amy") return f;
         return nullptr;
     }
+    // A double click on a row of the friend tree (the friends page opened by its
+    // button first when it is not on the screen).
     void DoubleClickRow(FXTreeItem* row)
     {
-        phone->GetFriendTree()->setCurrentItem(row);
-        phone->handle(phone->GetFriendTree(), FXSEL(SEL_DOUBLECLICKED, FXHandPhone::ID_FRIEND_TREE), row);
+        if (!dialogtest::PlayerInput::Visible(phone->GetFriendTree())) {
+            EXPECT_TRUE(h.Click(phone, FXHandPhone::ID_FRIENDS));
+            h.Pump();
+        }
+        EXPECT_TRUE(h.Input().DoubleClickRow(phone->GetFriendTree(), row)) << (row ? row->getText() : "none");
+    }
+    // A click on the phone's widget of that id.
+    void Click(FXuint id) { EXPECT_TRUE(h.Click(phone, id)) << id; }
+    // A click on the row of that id in the popup a right click opened.
+    void Choose(FXuint id) { EXPECT_TRUE(h.Click(h.App().getRootWindow(), id)) << "popup row " << id; }
+    // The name field's text typed anew (the old one taken back key by key), then Enter.
+    void Rename(const std::string& name)
+    {
+        FXTextField* field = phone->GetNameField();
+        field->setFocus();
+        field->setCursorPos(static_cast<FXint>(field->getText().size()));
+        for (size_t i = field->getText().size(); i > 0; --i) h.Input().Key(KEY::BackSpace);
+        EXPECT_TRUE(h.Type(phone, FXHandPhone::ID_NAME_FIELD, name, true));
     }
     std::vector<std::string> Conversation() const
     {
@@ -282,13 +301,14 @@ TEST_F(HandPhoneDialog, AnIncomingCallIsTalkedAndHungUp)
     ASSERT_TRUE(Sent(10271, 2));
     EXPECT_EQ(Args(10271), (std::vector<std::vector<std::string>>{{"amy", "hello"}, {"amy", std::string(210, 'x')}}));
     EXPECT_EQ(phone->GetTalkInput()->getText(), "");
-    FXEvent key;
-    key.code = KEY::KP_Enter;
-    phone->GetTalkInput()->setText("pad");
-    EXPECT_EQ(phone->handle(phone->GetTalkInput(), FXSEL(SEL_KEYPRESS, FXHandPhone::ID_TALK), &key), 1);
-    key.code = 'a';
-    EXPECT_EQ(phone->handle(phone->GetTalkInput(), FXSEL(SEL_KEYPRESS, FXHandPhone::ID_TALK), &key), 0);
+    ASSERT_TRUE(h.Type(phone, FXHandPhone::ID_TALK, "pad"));
+    h.Input().Key(KEY::KP_Enter);
+    EXPECT_EQ(phone->GetTalkInput()->getText(), "");
+    ASSERT_TRUE(h.Type(phone, FXHandPhone::ID_TALK, "a"));
+    EXPECT_EQ(phone->GetTalkInput()->getText(), "a");
     ASSERT_TRUE(Sent(10271, 3));
+    EXPECT_EQ(Args(10271).back(), (std::vector<std::string>{"amy", "pad"}));
+    phone->GetTalkInput()->setText("");
 
     // A second call during this one is refused at once, without a box.
     FXTarvoMessageBox* before = Box();
@@ -406,7 +426,7 @@ TEST_F(HandPhoneDialog, TransportFailuresShowTheCallsErrorBox)
     DoubleClickRow(AmyRow());
     // The callee stays the partner of the failed call until a hang-up.
     EXPECT_EQ(phone->CallPartners(), (std::set<std::string>{"amy"}));
-    phone->handle(nullptr, FXSEL(SEL_COMMAND, FXHandPhone::ID_HANG_UP), nullptr);
+    Click(FXHandPhone::ID_HANG_UP);
     phone->OnIncomingCall("amy", "Amy");
     ASSERT_NE(Box(), nullptr);
     Answer(Box(), FXTarvoMessageBox::ANSWER_FIRST);
@@ -417,7 +437,7 @@ TEST_F(HandPhoneDialog, TransportFailuresShowTheCallsErrorBox)
     talk->fail = true;
     ASSERT_TRUE(h.Type(phone, FXHandPhone::ID_TALK, "lost line", true));
     // A failed hang-up still ends the call.
-    phone->handle(nullptr, FXSEL(SEL_COMMAND, FXHandPhone::ID_HANG_UP), nullptr);
+    Click(FXHandPhone::ID_HANG_UP);
     EXPECT_EQ(phone->GetMode(), FXHandPhone::kIdle);
     EXPECT_TRUE(phone->CallPartners().empty());
     phone->OnCallStatus("amy", 2);
@@ -451,8 +471,7 @@ TEST_F(HandPhoneDialog, MessagesAndFriendEditsOnTheirPages)
     h.Server().Phone().LeaveMessage("amy", "player", "second note");
     ASSERT_TRUE(h.PumpUntil([&] { return phone->Messages().Box().Count() == 2; }));
     EXPECT_EQ(list->getNumItems(), 1);
-    list->setCurrentItem(0);
-    phone->handle(list, FXSEL(SEL_DOUBLECLICKED, FXHandPhone::ID_MESSAGE_LIST), nullptr);
+    ASSERT_TRUE(h.Input().DoubleClickRow(list, 0));
     EXPECT_EQ(phone->GetMode(), FXHandPhone::kReading);
     EXPECT_EQ(phone->GetMessageView()->getText().substr(0, 4), "amy\n");
     ASSERT_TRUE(Sent(10249, 1));
@@ -460,10 +479,14 @@ TEST_F(HandPhoneDialog, MessagesAndFriendEditsOnTheirPages)
     EXPECT_EQ(list->getItem(0)->getIcon(), nullptr);
     EXPECT_NE(list->getItem(1)->getIcon(), nullptr);
     // Delete one, then all.
-    list->setCurrentItem(0);
-    phone->handle(nullptr, FXSEL(SEL_COMMAND, FXHandPhone::ID_DELETE_MESSAGE), nullptr);
+    ASSERT_TRUE(h.Click(phone, FXHandPhone::ID_MESSAGES)); // back to the list
+    ASSERT_TRUE(h.Input().ClickRow(list, 0));
+    ASSERT_TRUE(h.Input().ClickRow(list, 0, 1, RIGHTBUTTON));
+    Choose(FXHandPhone::ID_DELETE_MESSAGE);
     EXPECT_EQ(list->getNumItems(), 1);
-    phone->handle(nullptr, FXSEL(SEL_COMMAND, FXHandPhone::ID_DELETE_ALL), nullptr);
+    ASSERT_TRUE(h.Input().ClickRow(list, 0));
+    ASSERT_TRUE(h.Input().ClickRow(list, 0, 1, RIGHTBUTTON));
+    Choose(FXHandPhone::ID_DELETE_ALL);
     EXPECT_EQ(list->getNumItems(), 0);
     ASSERT_TRUE(Sent(10247, 2));
     EXPECT_EQ(Args(10247).back(), (std::vector<std::string>{"0"}));
@@ -472,24 +495,27 @@ TEST_F(HandPhoneDialog, MessagesAndFriendEditsOnTheirPages)
     phone->LoadHandPhoneData();
     ASSERT_TRUE(h.Click(phone, FXHandPhone::ID_FRIENDS));
     h.Pump();
-    phone->handle(nullptr, FXSEL(SEL_COMMAND, FXHandPhone::ID_ADD_GROUP), nullptr);
+    FXTreeList* tree = phone->GetFriendTree();
+    ASSERT_EQ(tree->getCurrentItem(), nullptr);
+    h.Input().ClickAt(tree->getRootX() + tree->getWidth() / 2, tree->getRootY() + tree->getHeight() - 3, 1,
+                      RIGHTBUTTON); // below the rows
+    Choose(FXHandPhone::ID_ADD_GROUP);
     ASSERT_TRUE(phone->GetNameField()->shown());
-    phone->GetNameField()->setText("Work");
-    phone->handle(phone->GetNameField(), FXSEL(SEL_COMMAND, FXHandPhone::ID_NAME_FIELD), nullptr);
+    Rename("Work");
     EXPECT_FALSE(phone->GetNameField()->shown());
     FXTreeItem* work = phone->GetFriendTree()->getFirstItem();
     while (work && work->getNext()) work = work->getNext();
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->getText(), "Work");
-    phone->GetFriendTree()->setCurrentItem(phone->Friends().DefaultGroup());
-    phone->handle(nullptr, FXSEL(SEL_COMMAND, FXHandPhone::ID_RENAME_GROUP), nullptr);
-    EXPECT_FALSE(phone->GetNameField()->shown());
-    phone->GetFriendTree()->setCurrentItem(work);
-    phone->handle(nullptr, FXSEL(SEL_COMMAND, FXHandPhone::ID_RENAME_GROUP), nullptr);
+    for (FXTreeItem* group : {phone->Friends().DefaultGroup(), work}) {
+        ASSERT_TRUE(h.Input().ClickRow(tree, group));
+        ASSERT_TRUE(h.Input().ClickRow(tree, group, 1, RIGHTBUTTON));
+        Choose(FXHandPhone::ID_RENAME_GROUP);
+        EXPECT_EQ(phone->GetNameField()->shown(), group == work) << group->getText();
+    }
     ASSERT_TRUE(phone->GetNameField()->shown());
     EXPECT_EQ(phone->GetNameField()->getText(), "Work");
-    phone->GetNameField()->setText("Job");
-    phone->handle(phone->GetNameField(), FXSEL(SEL_COMMAND, FXHandPhone::ID_NAME_FIELD), nullptr);
+    Rename("Job");
     EXPECT_EQ(work->getText(), "Job");
     ASSERT_TRUE(Sent(10251, 1));
     ASSERT_TRUE(Sent(10253, 1));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerInput.h"
 #include "Recorder.h"
 #include "chat/FXMemoList.h"
 #include "chat/MemoBox.h"
@@ -49,24 +50,17 @@ protected:
         dlg->show();
         app.flush();
     }
+    // The left button pressed (the pointer moved there first) and released at a point
+    // of the window, through the application's input.
     void Press(FXWindow* w, FXint x, FXint y)
     {
-        FXEvent ev;
-        ev.win_x = x;
-        ev.win_y = y;
-        ev.click_count = 1;
-        w->handle(nullptr, FXSEL(SEL_LEFTBUTTONPRESS, 0), &ev);
+        input.Move(w->getRootX() + x, w->getRootY() + y);
+        input.Press(w->getRootX() + x, w->getRootY() + y);
     }
-    void Release(FXWindow* w, FXint x, FXint y)
-    {
-        FXEvent ev;
-        ev.win_x = x;
-        ev.win_y = y;
-        ev.click_count = 1;
-        w->handle(nullptr, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &ev);
-    }
+    void Release(FXWindow* w, FXint x, FXint y) { input.Release(w->getRootX() + x, w->getRootY() + y); }
     platform::FakeClock clock{1000};
     FXApp app{"", "Default"};
+    dialogtest::PlayerInput input{app};
     FXDialogBox* dlg = nullptr;
     FXFont* font = nullptr;
 };
@@ -206,6 +200,7 @@ TEST_F(MemoListTest, PassiveListIgnoresClicksActiveListSelectsByVariableHeights)
 {
     FXMemoList* passive = Make(200, 100, true);
     FXMemoList* active = Make(200, 100, false);
+    active->position(210, 0, 200, 100); // beside the passive one
     for (FXMemoList* l : {passive, active}) {
         l->appendItem(new FXListMemoItem("", "", 0, "one"));
         l->appendItem(new FXListMemoItem("", "", 0, "two\nlines"));

@@ -56,10 +56,10 @@ TEST(PhoneOnTheServer, TheBoardStepsThroughTheServersArticles)
     EXPECT_EQ(board->GetDateText(), "[2026-05-06]");
     EXPECT_EQ(board->GetTitleText(), "Twelfth");
     EXPECT_EQ(board->GetBodyText(), "Body twelve");
-    board->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_PREV), nullptr);
+    EXPECT_TRUE(h.Click(board, FXOfficialBBDialog::ID_PREV));
     EXPECT_EQ(board->GetShownArticle(), 11);
     // There is no article 10: 11 stays.
-    board->handle(nullptr, FXSEL(SEL_COMMAND, FXOfficialBBDialog::ID_PREV), nullptr);
+    EXPECT_TRUE(h.Click(board, FXOfficialBBDialog::ID_PREV));
     EXPECT_EQ(board->GetShownArticle(), 11);
     EXPECT_EQ(board->GetTitleText(), "Eleventh");
     std::vector<std::string> asked;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerInput.h"
 #include "Recorder.h"
 #include "chat/FXTipDialogs.h"
 #include "tarvofox/FXApp.h"
@@ -72,10 +73,12 @@ protected:
         app.create();
         return d;
     }
-    void Command(FXWindow* w, FXuint id) { w->handle(nullptr, FXSEL(SEL_COMMAND, id), nullptr); }
+    // A click on the dialog's button of that id; false when it has none on the screen.
+    bool Click(FXWindow* w, FXuint id) { return input.Click(w, id); }
 
     std::map<std::string, std::unique_ptr<FXIcon>> pictures;
     FXApp app{"", "Default"};
+    dialogtest::PlayerInput input{app};
     FakeTipHost host;
     FXLevelUpTipDialog* levelUp = nullptr;
 };
@@ -101,19 +104,19 @@ TEST_F(TipTest, TheBeginnerTipClosesOnlyOnItsLastPageAndOpensTheLevelUpTip)
     EXPECT_EQ(tip->GetPageLabel(), "1 / 4");
     EXPECT_EQ(tip->GetPagePicture()->getName(), "beginnertip10");
     tip->show();
-    Command(tip, FXBeginerTipDialog::ID_CLOSE); // not the last page: nothing
+    EXPECT_FALSE(Click(tip, FXBeginerTipDialog::ID_CLOSE)); // only the last page has one
     EXPECT_TRUE(tip->shown());
-    Command(tip, FXBeginerTipDialog::ID_PREV);
+    Click(tip, FXBeginerTipDialog::ID_PREV); // the first page: nowhere to go
     EXPECT_EQ(tip->GetPage(), 0);
-    for (int i = 0; i < 5; ++i) Command(tip, FXBeginerTipDialog::ID_NEXT);
+    for (int i = 0; i < 5; ++i) Click(tip, FXBeginerTipDialog::ID_NEXT); // gone on the last page
     EXPECT_EQ(tip->GetPageLabel(), "4 / 4");
     EXPECT_EQ(tip->GetPagePicture()->getName(), "beginnertip13");
     EXPECT_TRUE(tip->GetButton(FXBeginerTipDialog::ID_CLOSE)->shown());
     EXPECT_FALSE(tip->GetButton(FXBeginerTipDialog::ID_NEXT)->shown());
-    Command(tip, FXBeginerTipDialog::ID_PREV);
+    EXPECT_TRUE(Click(tip, FXBeginerTipDialog::ID_PREV));
     EXPECT_FALSE(tip->GetButton(FXBeginerTipDialog::ID_CLOSE)->shown());
-    Command(tip, FXBeginerTipDialog::ID_NEXT);
-    Command(tip, FXBeginerTipDialog::ID_CLOSE);
+    EXPECT_TRUE(Click(tip, FXBeginerTipDialog::ID_NEXT));
+    EXPECT_TRUE(Click(tip, FXBeginerTipDialog::ID_CLOSE));
     EXPECT_FALSE(tip->shown());
     EXPECT_EQ(tip->GetPageLabel(), "1 / 4");
     EXPECT_TRUE(tip->GetButton(FXBeginerTipDialog::ID_NEXT)->shown());
@@ -146,13 +149,13 @@ TEST_F(TipTest, TheLevelUpTipShowsTheLevelsPictureAndTextsAndConfirmsAboveLevelZ
         EXPECT_EQ(levelUp->GetPaneText(0), "Amy reached level " + std::to_string(c.level));
         EXPECT_EQ(levelUp->GetPaneText(1), c.b);
         EXPECT_EQ(levelUp->GetPaneText(2), c.c);
-        Command(levelUp, FXLevelUpTipDialog::ID_CLOSE);
+        EXPECT_TRUE(Click(levelUp, FXLevelUpTipDialog::ID_CLOSE));
         EXPECT_FALSE(levelUp->shown());
     }
     levelUp->SetLevel(0);
     levelUp->show();
     EXPECT_EQ(levelUp->GetPicture()->getName(), "leveluptip_left05");
-    Command(levelUp, FXLevelUpTipDialog::ID_DETAIL);
+    EXPECT_TRUE(Click(levelUp, FXLevelUpTipDialog::ID_DETAIL));
     levelUp->hide();
     EXPECT_EQ(host.log, (std::vector<std::string>{"confirm", "confirm", "confirm", "confirm", "web 2 10201 amy 0"}));
 }

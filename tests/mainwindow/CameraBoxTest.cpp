@@ -22,13 +22,14 @@ protected:
         fx.Frame();
     }
     ~CameraBox() override { delete box; }
-    void Press(FXuint id) { box->handle(nullptr, FXSEL(SEL_COMMAND, id), nullptr); }
+    // Near the lower left corner: the small zoom buttons lie over the zoom picture's middle.
+    static FXint Left(const FXWindow* b) { return b->getRootX() + 3; }
+    static FXint Low(const FXWindow* b) { return b->getRootY() + b->getHeight() - 3; }
     void Click(FXuint id)
     {
         FXButtonEx* b = box->GetButton(id);
         ASSERT_NE(b, nullptr) << id;
-        // Near the lower left corner: the small zoom buttons lie over the zoom picture's middle.
-        fx.Click(b->getRootX() + 3, b->getRootY() + b->getHeight() - 3);
+        EXPECT_EQ(fx.input.ClickAt(Left(b), Low(b)), b) << id;
     }
 
     WidgetFixture fx;
@@ -61,9 +62,6 @@ TEST_F(CameraBox, ButtonsStepTheCamera)
         Click(c.id);
         EXPECT_EQ(game.log, c.calls);
     }
-    game.log.clear();
-    Press(FXCameraDialogBox::ID_RESET);
-    EXPECT_EQ(game.log, Log{"reset 0 0"});
 }
 
 TEST_F(CameraBox, ZoomStaysWithinOneToTen)
@@ -91,7 +89,8 @@ TEST_F(CameraBox, ZoomStaysWithinOneToTen)
 TEST_F(CameraBox, EveryButtonIsDeadDuringATrade)
 {
     host.trading = true;
-    for (FXuint id = FXCameraDialogBox::ID_HIGHER; id <= FXCameraDialogBox::ID_RESET; ++id) Press(id);
+    for (FXuint id = FXCameraDialogBox::ID_HIGHER; id <= FXCameraDialogBox::ID_ZOOM_PICTURE; ++id)
+        if (id != FXCameraDialogBox::ID_RESET) Click(id); // the reset has a key, no button
     box->StepZoom(true, true);
     EXPECT_TRUE(game.log.empty());
     EXPECT_EQ(box->zoomLevel(), 3);
@@ -100,10 +99,17 @@ TEST_F(CameraBox, EveryButtonIsDeadDuringATrade)
 TEST_F(CameraBox, ZoomPictureLightsWhileOverTheZoomButtons)
 {
     FXButtonEx* picture = box->GetZoomPicture();
-    box->handle(nullptr, FXSEL(SEL_ENTER, FXCameraDialogBox::ID_ZOOM_IN), nullptr);
-    EXPECT_EQ(picture->getState(), STATE_DOWN);
-    box->handle(nullptr, FXSEL(SEL_LEAVE, FXCameraDialogBox::ID_ZOOM_PICTURE), nullptr);
-    EXPECT_EQ(picture->getState(), STATE_UP);
+    for (FXuint id : {FXCameraDialogBox::ID_ZOOM_IN, FXCameraDialogBox::ID_ZOOM_OUT}) {
+        SCOPED_TRACE(id);
+        FXButtonEx* zoom = box->GetButton(id);
+        fx.input.Move(Left(zoom), Low(zoom));
+        EXPECT_EQ(picture->getState(), STATE_DOWN);
+        // Out across the picture's rim (the small buttons lie inside it), then off it.
+        fx.input.Move(picture->getRootX() + 1, picture->getRootY() + 1);
+        EXPECT_EQ(fx.app.getWindowAt(picture->getRootX() + 1, picture->getRootY() + 1), picture);
+        fx.input.Move(box->getRootX() + 2, box->getRootY() + 2);
+        EXPECT_EQ(picture->getState(), STATE_UP);
+    }
 }
 
 TEST_F(CameraBox, ShowsCentredOverTheGameWindow)

@@ -42,7 +42,7 @@ TEST_F(DialogSkin, ButtonShowsTheNameAndPressedTheNameWithUnderscore)
     box->show();
     fx.Frame();
     rec::Clear();
-    fx.Click(b->getRootX() + 5, b->getRootY() + 5);
+    fx.input.ClickAt(b->getRootX() + 5, b->getRootY() + 5);
     EXPECT_EQ(rec::Only({"sound"}), (Names{"sound(68)", "sound(19)"}));
 }
 

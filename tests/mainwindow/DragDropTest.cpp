@@ -461,24 +461,21 @@ TEST_F(DragDrop, DragButtonsArmOnASingleClickOnly)
 {
     FXButtonExEnableDND* worn = slot3;
     game.wornItem = Make<CYDressItemObject>("hat", 3, 0, 0, nullptr);
-    FXEvent dbl = At(5, 5, 2);
-    worn->handle(worn, FXSEL(SEL_LEFTBUTTONPRESS, 0), &dbl);
+    const FXint x = worn->getRootX() + 5, y = worn->getRootY() + 5;
+    fx.input.Move(x, y);
+    fx.input.Press(x, y, 1, 2); // the second press of a double click
     EXPECT_FALSE(worn->isDragArmed());
-    FXEvent up = At(5, 5, 2);
-    worn->handle(worn, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &up);
+    fx.input.Release(x, y, 1, 2);
     g_traces.clear();
-    FXEvent press = At(5, 5);
-    worn->handle(worn, FXSEL(SEL_LEFTBUTTONPRESS, 0), &press);
+    fx.input.Press(x, y);
     EXPECT_TRUE(worn->isDragArmed());
-    FXEvent move = At(8, 9);
-    worn->handle(worn, FXSEL(SEL_MOTION, 0), &move);
+    fx.input.Move(x + 3, y + 4, platform::input::LEFTBUTTONMASK);
     EXPECT_TRUE(worn->isDraggingItem());
     EXPECT_EQ(DndManager().Carried(), game.wornItem);
-    FXEvent right = At(8, 9);
-    worn->handle(worn, FXSEL(SEL_RIGHTBUTTONRELEASE, 0), &right);
+    fx.input.Release(x + 3, y + 4, platform::input::RIGHTBUTTON);
     EXPECT_FALSE(worn->isDraggingItem());
     EXPECT_FALSE(DndManager().IsDragging());
-    worn->handle(worn, FXSEL(SEL_LEFTBUTTONRELEASE, 0), &move);
+    fx.input.Release(x + 3, y + 4);
     EXPECT_EQ(g_traces, (std::vector<std::string>{"onLeftBtnPress: LeftBtnPress\n", "onLeftBtnPress: Try Drag\n",
                                                   "onLeftRelease in tarvomainwindow\n"}));
 }

@@ -70,10 +70,10 @@ TEST_F(HotKeys, TogglesDialogs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_FALSE(c.dialog->shown());
-        fx.Key(c.sym, c.mods);
+        fx.input.Key(c.sym, c.mods);
         EXPECT_TRUE(c.dialog->shown());
         fx.app.setFocusWindow(nullptr); // the key goes to the game, not the new dialog
-        fx.Key(c.sym, c.mods);
+        fx.input.Key(c.sym, c.mods);
         EXPECT_FALSE(c.dialog->shown());
     }
 }
@@ -81,22 +81,22 @@ TEST_F(HotKeys, TogglesDialogs)
 TEST_F(HotKeys, GuardsOfAccountModeTradeAndMapButton)
 {
     host.accountMode = 1;
-    for (FXuint digit : {'1', '2', '3', '4'}) fx.Key(digit, CONTROLMASK);
+    for (FXuint digit : {'1', '2', '3', '4'}) fx.input.Key(digit, CONTROLMASK);
     EXPECT_FALSE(host.handPhone->shown());
     EXPECT_FALSE(Dialog(kPlaceInventory)->shown());
     EXPECT_FALSE(camera->shown());
     EXPECT_FALSE(Dialog(kPlaceMap)->shown());
-    fx.Key('5', CONTROLMASK);
+    fx.input.Key('5', CONTROLMASK);
     EXPECT_TRUE(options->shown());
 
     host.accountMode = 0;
     host.mapEnabled = false;
     fx.app.setFocusWindow(nullptr);
-    fx.Key('4', CONTROLMASK);
+    fx.input.Key('4', CONTROLMASK);
     EXPECT_FALSE(Dialog(kPlaceMap)->shown());
 
     host.trading = true;
-    for (FXuint sym : {KEY::Page_Up, KEY::Delete, KEY::Page_Down, KEY::Home, KEY::End}) fx.Key(sym);
+    for (FXuint sym : {KEY::Page_Up, KEY::Delete, KEY::Page_Down, KEY::Home, KEY::End}) fx.input.Key(sym);
     EXPECT_TRUE(game.log.empty());
     EXPECT_EQ(camera->zoomLevel(), 3);
 }
@@ -124,13 +124,13 @@ TEST_F(HotKeys, CameraPhotoDisplayAndBarKeys)
         SCOPED_TRACE(c.key);
         game.log.clear();
         host.calls.clear();
-        fx.Key(c.sym, c.mods);
+        fx.input.Key(c.sym, c.mods);
         EXPECT_EQ(game.log, c.game);
         EXPECT_EQ(host.calls, c.host);
     }
-    for (int i = 0; i < 6; ++i) fx.Key(KEY::Home);
+    for (int i = 0; i < 6; ++i) fx.input.Key(KEY::Home);
     EXPECT_EQ(camera->zoomLevel(), 10);
-    fx.Key(KEY::Home);
+    fx.input.Key(KEY::Home);
     EXPECT_EQ(camera->zoomLevel(), 1); // wraps
 }
 
@@ -150,7 +150,7 @@ TEST_F(HotKeys, SwallowedKeysDoNothing)
         {KEY::Return, CONTROLMASK},
     };
     for (const auto& [sym, mods] : keys) {
-        fx.Key(sym, mods);
+        fx.input.Key(sym, mods);
         EXPECT_TRUE(game.log.empty()) << sym;
         EXPECT_TRUE(host.calls.empty()) << sym;
     }
@@ -162,12 +162,12 @@ TEST_F(HotKeys, ChatModeCycles)
 {
     for (const auto& [from, to] : {std::pair{1, 0}, {2, 4}, {4, 2}, {0, 1}, {3, 1}}) {
         host.chatMode = from;
-        fx.Key(KEY::F1 + 1);
+        fx.input.Key(KEY::F1 + 1);
         EXPECT_EQ(host.chatMode, to) << from;
     }
     host.hasChatBar = false;
     host.chatMode = 1;
-    fx.Key(KEY::F1 + 1);
+    fx.input.Key(KEY::F1 + 1);
     EXPECT_EQ(host.chatMode, 1);
 }
 

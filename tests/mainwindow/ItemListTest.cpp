@@ -99,13 +99,7 @@ protected:
     // Pointer input at a list position.
     void Pointer(FXYItemList* l, platform::input::EventType type, FXint x, FXint y, int button = 1)
     {
-        platform::input::InputEvent ev;
-        ev.type = type;
-        ev.x = l->getX() + x;
-        ev.y = l->getY() + y;
-        ev.button = button;
-        ev.clickCount = 1;
-        fx.app.EventProc(ev);
+        fx.input.Pointer(type, l->getX() + x, l->getY() + y, button);
     }
 
     WidgetFixture fx;

@@ -47,7 +47,9 @@ TEST(KnockBoxes, EachButtonEndsItsBoxOnlyWhenTheCallWent)
         }
         EXPECT_TRUE(fx.app.isModal(box));
         game.log.clear();
-        box->handle(nullptr, FXSEL(SEL_COMMAND, c.command), nullptr);
+        if (c.command == FXBellCallBox::ID_REFUSE_KNOCK) // no button sends it; the map still answers it
+            box->handle(nullptr, FXSEL(SEL_COMMAND, c.command), nullptr);
+        else EXPECT_TRUE(fx.input.Click(box, c.command)) << c.command;
         EXPECT_EQ(game.log, c.log) << c.command << " " << c.sent;
         EXPECT_EQ(box->shown(), c.stillShown) << c.command << " " << c.sent;
         EXPECT_EQ(fx.app.isModal(box), c.stillShown);

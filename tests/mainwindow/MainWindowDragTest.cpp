@@ -66,16 +66,7 @@ protected:
         GetGameContext()->roomStaff.clear();
         g_logonRecord = LOGONRECORD{};
     }
-    void Mouse(platform::input::EventType type, int x, int y, int button = 1)
-    {
-        platform::input::InputEvent ev;
-        ev.type = type;
-        ev.x = x;
-        ev.y = y;
-        ev.button = button;
-        ev.clickCount = 1;
-        fx.app.EventProc(ev);
-    }
+    void Mouse(platform::input::EventType type, int x, int y, int button = 1) { fx.input.Pointer(type, x, y, button); }
     void DragChair(int toX, int toY)
     {
         using platform::input::EventType;

@@ -40,15 +40,15 @@ TEST_F(MainWindowItems, TheBagButtonAndTheHotKeyShowAndHideTheInventoryTheWindow
     ASSERT_NE(window->GetRepairBox(), nullptr);
     EXPECT_FALSE(box->shown());
     // The bag: 93 pixels into the menu panel at x 255, under the bar's top strip.
-    fx.Click(255 + 93 + 15, 20);
+    fx.input.ClickAt(255 + 93 + 15, 20);
     fx.Frame();
     EXPECT_TRUE(box->shown());
     EXPECT_EQ(box->getX(), FXItemBox::kFirstX);
     EXPECT_EQ(box->getY(), FXItemBox::kFirstY);
-    fx.Click(255 + 93 + 15, 20);
+    fx.input.ClickAt(255 + 93 + 15, 20);
     fx.Frame();
     EXPECT_FALSE(box->shown());
-    fx.Key('2', CONTROLMASK);
+    fx.input.Key('2', CONTROLMASK);
     fx.Frame();
     EXPECT_TRUE(box->shown());
 }

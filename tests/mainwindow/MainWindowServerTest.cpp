@@ -100,7 +100,7 @@ TEST(KnocksOnTheServer, TheOwnersAnswerReachesTheServer)
     h.Server().Broadcast(
         gameserver::ServerCall{20055, std::vector<BYTE>(args.GetBuffer(), args.GetBuffer() + args.GetSize())});
     ASSERT_TRUE(h.PumpUntil([&] { return window->GetKnockBox() != nullptr; }));
-    window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    ASSERT_TRUE(h.Click(window->GetKnockBox(), FXTarvoMessageBox::ID_FIRST_BUTTON));
     ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));
     EXPECT_EQ(h.Received(10153).at(0).args, (std::vector<std::string>{"visitor", "true"}));
     h.Client().SetServerCallHandlers(nullptr);
@@ -140,7 +140,7 @@ TEST(KnocksOnTheServer, AConfiguredKnockFollowsTheWindowsFirstQuestion)
     ASSERT_TRUE(h.PumpUntil([&] { return window->GetKnockBox() != nullptr; }));
     EXPECT_EQ(window->GetKnockBox()->userText, "Visitor");
     EXPECT_EQ(window->GetKnockQueue().size(), 1u); // the other account's knock went elsewhere
-    window->GetKnockBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_SECOND_BUTTON), nullptr);
+    ASSERT_TRUE(h.Click(window->GetKnockBox(), FXTarvoMessageBox::ID_SECOND_BUTTON));
     ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10153).empty(); }));
     EXPECT_EQ(h.Received(10153).at(0).args, (std::vector<std::string>{"Visitor", "false"}));
     h.Client().SetServerCallHandlers(nullptr);

@@ -81,14 +81,7 @@ protected:
         fx.Frame();
         game.log.clear();
     }
-    void MovePointer(FXint x, FXint y)
-    {
-        platform::input::InputEvent ev;
-        ev.type = platform::input::EventType::Motion;
-        ev.x = x;
-        ev.y = y;
-        fx.app.EventProc(ev);
-    }
+    void MovePointer(FXint x, FXint y) { fx.input.Move(x, y); }
 
     WidgetFixture fx;
     RecordingGameServices services;
@@ -196,10 +189,10 @@ TEST_F(MainWindow, TheBarOpensTheWindowsOwnMapAndSkillBox)
     };
     // The menu panel starts at x 255; its buttons are 31 x 30 at y 5.
     const Step steps[] = {
-        {"the map button", [&] { fx.Click(255 + 186 + 15, 20); }, true, false},
-        {"the skills button", [&] { fx.Click(255 + 248 + 15, 20); }, true, true},
+        {"the map button", [&] { fx.input.ClickAt(255 + 186 + 15, 20); }, true, false},
+        {"the skills button", [&] { fx.input.ClickAt(255 + 248 + 15, 20); }, true, true},
         {"Ctrl+4", [&] { window->GetOptionBox()->handle(window, FXSEL(SEL_KEYPRESS, 90), nullptr); }, false, true},
-        {"the skills button again", [&] { fx.Click(255 + 248 + 15, 20); }, false, false},
+        {"the skills button again", [&] { fx.input.ClickAt(255 + 248 + 15, 20); }, false, false},
         {"Ctrl+4 again", [&] { window->GetOptionBox()->handle(window, FXSEL(SEL_KEYPRESS, 90), nullptr); }, true,
          false},
     };
@@ -227,9 +220,9 @@ TEST_F(MainWindow, EscapeClosesTheDialogItsButtonOrKeyOpened)
     };
     // The menu panel starts at x 255; its buttons are 31 x 30 at y 5.
     const Case cases[] = {
-        {"the map button", [&] { fx.Click(255 + 186 + 15, 20); }, map},
-        {"Ctrl+4", [&] { fx.Key('4', CONTROLMASK); }, map},
-        {"the skills button", [&] { fx.Click(255 + 248 + 15, 20); }, skills},
+        {"the map button", [&] { fx.input.ClickAt(255 + 186 + 15, 20); }, map},
+        {"Ctrl+4", [&] { fx.input.Key('4', CONTROLMASK); }, map},
+        {"the skills button", [&] { fx.input.ClickAt(255 + 248 + 15, 20); }, skills},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -237,14 +230,14 @@ TEST_F(MainWindow, EscapeClosesTheDialogItsButtonOrKeyOpened)
         c.open();
         fx.Frame();
         ASSERT_TRUE(c.dialog->shown());
-        fx.Key(KEY::Escape);
+        fx.input.Key(KEY::Escape);
         fx.Frame();
         EXPECT_FALSE(c.dialog->shown());
         EXPECT_FALSE(window->GetExitBox()->shown());
     }
-    fx.Key(KEY::Escape);
+    fx.input.Key(KEY::Escape);
     EXPECT_TRUE(window->GetExitBox()->shown());
-    fx.Key(KEY::Escape);
+    fx.input.Key(KEY::Escape);
 }
 
 // Escape on the chat line hides the bar as it hides any focused dialog; the next key
@@ -376,7 +369,7 @@ TEST_F(MainWindow, AMessageBoxKeptThroughAJourneyAnswersReturn)
         FXTarvoMessageBox* box = ShowMessageBox(nullptr, "t", "x", record, MBOX_OK, 0, 0, 1, 0, 0, nullptr, 0);
         c.holder->setFocus();
         CMainWindowWorldSteps().HideDialogs();
-        fx.Key(KEY::Return);
+        fx.input.Key(KEY::Return);
         EXPECT_FALSE(box->shown());
         EXPECT_EQ(answers, std::vector<int>{1});
         answers.clear();
@@ -547,7 +540,7 @@ TEST_F(MainWindow, KnocksQueueAndAnswer)
     EXPECT_TRUE(first->shown());
     EXPECT_EQ(first->userText, longName); // kept whole
     // The third button keeps the box; the time-out refuses.
-    first->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_THIRD_BUTTON), nullptr);
+    EXPECT_TRUE(fx.input.Click(first, FXTarvoMessageBox::ID_THIRD_BUTTON));
     EXPECT_TRUE(first->shown());
     fx.Frame(60000);
     EXPECT_EQ(game.log, Log{"AcceptKnock " + longName + " no"});
@@ -555,7 +548,7 @@ TEST_F(MainWindow, KnocksQueueAndAnswer)
     FXTarvoMessageBox* second = window->GetKnockBox();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->userText, "bob");
-    second->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    EXPECT_TRUE(fx.input.Click(second, FXTarvoMessageBox::ID_FIRST_BUTTON));
     EXPECT_EQ(game.log.back(), "AcceptKnock bob yes");
     // The visitor who is shown stops knocking: the next one comes up.
     window->KnockStopped("dave");
@@ -641,7 +634,7 @@ TEST_F(MainWindow, VisitorWaitsForTheOwner)
             EXPECT_TRUE(box->shown());
             fx.Frame(1);
         } else {
-            box->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_SECOND_BUTTON), nullptr);
+            EXPECT_TRUE(fx.input.Click(box, FXTarvoMessageBox::ID_SECOND_BUTTON));
         }
         EXPECT_EQ(game.log, c.log);
         EXPECT_FALSE(box->shown());
@@ -667,11 +660,11 @@ TEST_F(MainWindow, ExitAsksFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         game.log.clear();
-        fx.Key(KEY::Escape);
+        fx.input.Key(KEY::Escape);
         FXTarvoMessageBox* box = window->GetExitBox();
         ASSERT_TRUE(box->shown());
         EXPECT_TRUE(fx.app.isModal(box));
-        fx.Key(c.answerKey);
+        fx.input.Key(c.answerKey);
         EXPECT_FALSE(box->shown());
         EXPECT_FALSE(fx.app.isModal(box));
         EXPECT_EQ(game.log, c.ends);
@@ -679,7 +672,7 @@ TEST_F(MainWindow, ExitAsksFirst)
     }
     // The close button asks too.
     FXButtonEx* close = window->GetCloseButton();
-    fx.Click(close->getRootX() + 4, close->getRootY() + 4);
+    fx.input.ClickAt(close->getRootX() + 4, close->getRootY() + 4);
     EXPECT_TRUE(window->GetExitBox()->shown());
 }
 
@@ -689,7 +682,7 @@ TEST_F(MainWindow, ConnectionAndInfoBoxesShowOnce)
     window->ShowConnectionErrorBox("lost");
     window->ShowConnectionErrorBox("again");
     EXPECT_EQ(window->GetFatalNoticeBox()->GetText(), "lost");
-    window->GetFatalNoticeBox()->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMessageBox::ID_FIRST_BUTTON), nullptr);
+    EXPECT_TRUE(fx.input.Click(window->GetFatalNoticeBox(), FXTarvoMessageBox::ID_FIRST_BUTTON));
     EXPECT_EQ(game.log, (Log{"EndFishing", "CancelTrade", "EndGame"}));
     window->ShowInfoNotice("info");
     EXPECT_TRUE(window->GetInfoNoticeBox()->shown());
@@ -720,14 +713,17 @@ TEST_F(MainWindow, CommandsOfTheBar)
     };
     for (const Case& c : cases) {
         game.log.clear();
-        EXPECT_EQ(window->handle(nullptr, FXSEL(SEL_COMMAND, c.id), nullptr), 1) << c.id;
+        // The bar's buttons are clicked; the other commands come from no widget.
+        if (FXWindow* button = dialogtest::PlayerInput::Find(window, c.id))
+            EXPECT_TRUE(fx.input.ClickOn(button)) << c.id;
+        else EXPECT_EQ(window->handle(nullptr, FXSEL(SEL_COMMAND, c.id), nullptr), 1) << c.id;
         EXPECT_EQ(game.log, c.game) << c.id;
         EXPECT_EQ(map->shown(), c.mapShown) << c.id;
         EXPECT_EQ(window->GetCameraBox()->shown(), c.cameraShown) << c.id;
     }
     // The notice line's button clears the line.
     window->ShowNotice(1, "blue");
-    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_TRUE(fx.input.Click(window, FXTarvoMainWindow::ID_NOTICE_LINE));
     EXPECT_EQ(window->GetNoticeText()->getText(), "");
     EXPECT_EQ(window->GetNoticeButton()->getIcon(), nullptr);
     fx.Frame(30000); // its time-out was cancelled with it
@@ -747,15 +743,15 @@ TEST_F(MainWindow, AnswersTheSoundFrontEndFromItsOptionsDialog)
     EXPECT_TRUE(sound.ToolkitReadyForSound());
 
     EXPECT_TRUE(sound.SoundSwitchOn());
-    box->handle(box->GetSoundToggle(), FXSEL(SEL_COMMAND, FXOptionBox::ID_SOUND_ON), nullptr);
+    box->show();
+    EXPECT_TRUE(fx.input.ClickOn(box->GetSoundToggle()));
     EXPECT_FALSE(sound.SoundSwitchOn());
-    box->handle(box->GetSoundToggle(), FXSEL(SEL_COMMAND, FXOptionBox::ID_SOUND_ON), nullptr);
+    EXPECT_TRUE(fx.input.ClickOn(box->GetSoundToggle()));
     EXPECT_TRUE(sound.SoundSwitchOn());
 
-    const std::intptr_t levels[4] = {0, 3, 10, 5};
+    const int levels[4] = {0, 3, 10, 5};
     for (int channel = 0; channel < 4; ++channel)
-        box->handle(box->GetSlider(channel), FXSEL(SEL_CHANGED, FXOptionBox::ID_VOLUME_FIRST + channel),
-                    reinterpret_cast<void*>(levels[channel]));
+        EXPECT_TRUE(fx.input.DragSlider(box->GetSlider(channel), levels[channel])) << channel;
     const float volumes[4] = {0.0f, 0.5f, 1.0f, 0.7f};
     for (int channel = 0; channel < 4; ++channel)
         EXPECT_FLOAT_EQ(sound.GetSoundValue(channel), volumes[channel]) << channel;
@@ -769,7 +765,7 @@ TEST_F(MainWindow, TheBoardHoldsTheBar)
     Build(true, {25, 33});
     FXWindow* board = window->DialogAt(25);
     ASSERT_NE(board, nullptr);
-    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_TRUE(fx.input.Click(window, FXTarvoMainWindow::ID_NOTICE_LINE));
     EXPECT_TRUE(board->shown());
     EXPECT_EQ(board->getX(), 15);
     EXPECT_EQ(board->getY(), FXTarvoMainWindow::kBarHeight);
@@ -784,8 +780,9 @@ TEST_F(MainWindow, TheBoardHoldsTheBar)
     }
     window->DialogAt(33)->hide();
     window->DialogAt(25)->show();
-    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_TRUE(fx.input.Click(window, FXTarvoMainWindow::ID_NOTICE_LINE));
     EXPECT_FALSE(board->shown());
+    MovePointer(400, 300); // away from the bar
     for (int i = 0; i < 6; ++i) fx.Frame(15);
     EXPECT_EQ(window->GetTopBarOffset(), -43);
 }
@@ -803,7 +800,7 @@ TEST_F(MainWindow, TheBoardNoticeFollowsTheBoardsUnreadArticle)
 
     const std::uint32_t unread[] = {0, 3, 4, 0};
     board->GetList()->appendItem(new FXTableItem(std::vector<std::string>{"New prices", ""}, 4, unread));
-    window->handle(nullptr, FXSEL(SEL_COMMAND, FXTarvoMainWindow::ID_NOTICE_LINE), nullptr);
+    EXPECT_TRUE(fx.input.Click(window, FXTarvoMainWindow::ID_NOTICE_LINE));
     EXPECT_TRUE(board->shown());
     board->hide();
     EXPECT_EQ(window->GetNoticeText()->getText(), "New prices");

@@ -45,12 +45,12 @@ public:
 // Stands in for the item box: "+" stops at the gold it holds.
 class FXItemBox : public FXObject, public IGoldHolder {
 public:
-    const FXMetaClass* getMetaClass() const override { return &meta; }
+    const FXMetaClass* getMetaClass() const override { return &kMeta; }
     std::int64_t HeldGoldAmount() const override { return gold; }
     std::int64_t gold = 10;
-    static const FXMetaClass meta;
+    static const FXMetaClass kMeta;
 };
-const FXMetaClass FXItemBox::meta = {"fxitembox", nullptr, &FXObject::metaClass, nullptr, 0, 10};
+const FXMetaClass FXItemBox::kMeta = {"fxitembox", nullptr, &FXObject::metaClass, nullptr, 0, 10};
 
 class MessageBox : public ::testing::Test {
 protected:
@@ -62,9 +62,10 @@ protected:
     {
         return ShowMessageBox(target, "title", "text", cb, style, 100, 100, 1, runFlags, layoutWord, nullptr, timeout);
     }
+    // A click on the button of the answer (its id is the answer's plus 52).
     void Press(FXTarvoMessageBox* box, int answer)
     {
-        box->handle(nullptr, FXSEL(SEL_COMMAND, static_cast<FXuint>(answer + 52)), nullptr);
+        EXPECT_TRUE(fx.input.Click(box, static_cast<FXuint>(answer + 52))) << answer;
     }
 
     WidgetFixture fx;
@@ -133,11 +134,11 @@ TEST_F(MessageBox, ButtonsEnterAndEscapeAnswer)
         FXTarvoMessageBox* box = Show(MBOX_THREE, 0);
         fx.Frame();
         if (c.key) {
-            fx.Key(c.key);
+            fx.input.Key(c.key);
         } else {
             FXButtonEx* b = box->GetButtonOf(c.answer);
             ASSERT_NE(b, nullptr);
-            fx.Click(b->getRootX() + 5, b->getRootY() + 5);
+            fx.input.ClickAt(b->getRootX() + 5, b->getRootY() + 5);
         }
         EXPECT_EQ(answers.seen, std::vector<int>{c.answer});
         EXPECT_FALSE(box->shown());
@@ -153,8 +154,8 @@ TEST_F(MessageBox, AnswerGoesToTheTargetWithoutACallback)
     Press(box, 2);
     EXPECT_EQ(target.messages, (std::vector<AnswerTarget::Message>{{SEL_MSGBOX_ANSWER, 77, 2}}));
     EXPECT_FALSE(box->shown());
-    // A hidden box ignores a later answer.
-    Press(box, 1);
+    // A hidden box takes no later click.
+    EXPECT_FALSE(fx.input.Click(box, 53));
     EXPECT_EQ(target.messages.size(), 1u);
     delete box;
 }
@@ -220,8 +221,8 @@ TEST_F(MessageBox, CountFieldTakesOnlyDigitsAndEditingKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.key) fx.Key(c.key);
-        if (*c.typed) fx.Type(c.typed);
+        if (c.key) fx.input.Key(c.key);
+        if (*c.typed) fx.input.Text(c.typed);
         EXPECT_EQ(field->getText(), c.result);
     }
     // The filter's answer for single key symbols: 0 passes the key to the field.
@@ -241,7 +242,7 @@ TEST_F(MessageBox, ModalBoxEndsItsRunWhenAnswered)
 {
     FXTarvoMessageBox* box = Show(MBOX_YES_NO, 0, 1);
     EXPECT_TRUE(fx.app.isModal(box));
-    fx.Key(KEY::Escape);
+    fx.input.Key(KEY::Escape);
     EXPECT_FALSE(fx.app.isModal(box));
     EXPECT_FALSE(box->shown());
     EXPECT_EQ(answers.seen, std::vector<int>{2});

@@ -155,12 +155,15 @@ void DriveComboBox(FXComboBox* combo)
     const std::string text = combo->getText();
     const bool empty = combo->getNumItems() == 0;
     if (empty) combo->appendItem("row");
-    for (FXWindow* c = combo->getFirst(); c; c = c->getNext())
-        if (dynamic_cast<FXButton*>(c)) Click(c, c->getWidth() / 2, c->getHeight() / 2);
+    auto pressButton = [combo] {
+        for (FXWindow* c = combo->getFirst(); c; c = c->getNext())
+            if (dynamic_cast<FXButton*>(c)) Click(c, c->getWidth() / 2, c->getHeight() / 2);
+    };
+    pressButton();
     FXList* list = combo->getList();
     list->layout();
     if (list->getNumItems() > 0) Click(list, list->getWidth() / 2, list->getItemHeight() / 2);
-    if (combo->isPaneShown()) combo->handle(combo, FXSEL(SEL_COMMAND, FXComboBox::ID_BUTTON), nullptr);
+    if (combo->isPaneShown()) pressButton(); // a choice that left the pane open: its button closes it
     if (FXTextField* field = combo->getField(); field && field->isEditable()) Key(field, KEY::Return, "");
     if (empty) combo->clearItems();
     if (!empty && current >= 0) combo->setCurrentItem(current);

@@ -40,6 +40,12 @@ protected:
         fx.app.create();
     }
     FXTableItem* MacroRow(int i) { return box->GetMacroTable()->retrieveItem(i); }
+    bool ClickRow(FXTableList* table, int row) { return fx.input.ClickTableRow(table, row); }
+    bool ShowPage(int page)
+    {
+        box->show();
+        return box->GetPage() == page || fx.input.ClickOn(box->GetTabButton(page));
+    }
 
     WidgetFixture fx;
     RecordingGameServices game;
@@ -108,8 +114,8 @@ TEST_F(OptionBox, EveryCloseSendsTheSettings)
     box->hide();
     EXPECT_TRUE(calls.sent.empty());
     box->show();
-    box->GetSlider(2)->setValue(3, true);
-    box->handle(box->GetSoundToggle(), FXSEL(SEL_COMMAND, FXOptionBox::ID_SOUND_ON), nullptr);
+    EXPECT_TRUE(fx.input.DragSlider(box->GetSlider(2), 3));
+    EXPECT_TRUE(fx.input.ClickOn(box->GetSoundToggle()));
     box->hide();
     ASSERT_EQ(calls.sent.size(), 1u);
     EXPECT_FALSE(calls.sent[0].soundOn);
@@ -130,20 +136,20 @@ TEST_F(OptionBox, EveryCloseSendsTheSettings)
 TEST_F(OptionBox, SlidersStoreTheirVolume)
 {
     Build();
+    box->show();
     struct Case {
         int channel;
-        std::intptr_t level;
+        int level;
         float volume;
-        Log calls;
+        Log calls; // the music's volume follows the head as it moves
     };
     const Case cases[] = {
-        {0, 3, 0.5f, {"music 0.50"}},  {1, 10, 1.0f, {}}, {3, 0, 0.0f, {}}, {2, 12, 0.7f, {}},
-        {0, -1, 0.7f, {"music 0.70"}},
+        {0, 3, 0.5f, {"music 0.50"}}, {1, 10, 1.0f, {}}, {3, 0, 0.0f, {}}, {2, 5, 0.7f, {}},
+        {0, 5, 0.7f, {"music 0.70"}},
     };
     for (const Case& c : cases) {
         game.log.clear();
-        box->handle(box->GetSlider(c.channel), FXSEL(SEL_CHANGED, FXOptionBox::ID_VOLUME_FIRST + c.channel),
-                    reinterpret_cast<void*>(c.level));
+        EXPECT_TRUE(fx.input.DragSlider(box->GetSlider(c.channel), c.level)) << c.channel << " " << c.level;
         EXPECT_EQ(box->GetSoundValue(c.channel), c.volume) << c.channel << " " << c.level;
         EXPECT_EQ(game.log, c.calls);
     }
@@ -159,7 +165,7 @@ TEST_F(OptionBox, SoundSwitchMutesAndUnmutesTheMusic)
     // the loop back, and the track stays stopped until the server asks for one again.
     for (const auto& [on, expected] : {std::pair{false, Log{"mute", "stop 65536"}}, {true, Log{"unmute"}}}) {
         game.log.clear();
-        fx.Click(toggle->getRootX() + 4, toggle->getRootY() + 4);
+        fx.input.ClickAt(toggle->getRootX() + 4, toggle->getRootY() + 4);
         EXPECT_EQ(box->IsSoundOn(), on);
         EXPECT_EQ(game.log, expected);
     }
@@ -169,8 +175,8 @@ TEST_F(OptionBox, MacroTextLimits)
 {
     Build();
     FXTableList* table = box->GetMacroTable();
-    table->selectItem(0);
-    box->handle(table, FXSEL(SEL_COMMAND, FXOptionBox::ID_MACRO_TABLE), nullptr);
+    ASSERT_TRUE(ShowPage(1));
+    ASSERT_TRUE(ClickRow(table, 0));
     struct Case {
         std::string text;
         bool taken;
@@ -196,13 +202,13 @@ TEST_F(OptionBox, SavingMacrosSendsEightSlots)
 {
     Build();
     FXTableList* table = box->GetMacroTable();
-    table->selectItem(1);
+    ASSERT_TRUE(ShowPage(1));
+    ASSERT_TRUE(ClickRow(table, 1));
     box->GetActionList()->retrieveItem(1)->setText(0, -1, "wave");
-    box->GetActionList()->selectItem(1);
-    box->handle(nullptr, FXSEL(SEL_COMMAND, FXOptionBox::ID_ACTION_LIST), nullptr);
+    ASSERT_TRUE(fx.input.Click(box, FXOptionBox::ID_ACTION_DROP)); // the action drop-down opens
+    ASSERT_TRUE(ClickRow(box->GetActionList(), 1));
     box->GetMacroEditor()->setText("hello", true);
-    box->show();
-    box->handle(nullptr, FXSEL(SEL_COMMAND, FXOptionBox::ID_SAVE_MACROS), nullptr);
+    ASSERT_TRUE(fx.input.Click(box, FXOptionBox::ID_SAVE_MACROS));
     ASSERT_EQ(calls.macroSent.size(), 1u);
     const CSlotTable& sent = calls.macroSent[0];
     EXPECT_EQ(sent.first[0], -1);
@@ -215,9 +221,9 @@ TEST_F(OptionBox, SavingMacrosSendsEightSlots)
     }
     EXPECT_FALSE(box->shown());
     // The Delete key in the macro table clears the current row.
-    FXEvent del;
-    del.code = KEY::Delete;
-    EXPECT_EQ(box->handle(table, FXSEL(SEL_KEYPRESS, FXOptionBox::ID_MACRO_TABLE), &del), 1);
+    ASSERT_TRUE(ShowPage(1));
+    table->setFocus();
+    fx.input.Key(KEY::Delete);
     EXPECT_EQ(MacroRow(1)->getText(2), "");
     EXPECT_EQ(MacroRow(1)->getData(3), 0xFFFFFFFFu);
 }
@@ -239,13 +245,14 @@ TEST_F(OptionBox, OtherPagesTakeTheHotKeysAway)
         {FXOptionBox::ID_PAGE_HOTKEY, 2, nullptr},
         {FXOptionBox::ID_PAGE_SOUND, 0, hot},
     };
+    box->show();
     for (const Step& s : steps) {
-        box->handle(nullptr, FXSEL(SEL_COMMAND, s.tab), nullptr);
+        fx.input.Click(box, s.tab); // a disabled tab takes the click and does nothing
         EXPECT_EQ(box->GetPage(), s.page);
         EXPECT_EQ(fx.app.getAppAccelTable(0), s.slot);
         for (int p = 0; p < 3; ++p) EXPECT_EQ(box->GetPage(p)->shown(), p == s.page);
     }
-    box->handle(nullptr, FXSEL(SEL_COMMAND, FXOptionBox::ID_PAGE_HOTKEY), nullptr);
+    EXPECT_TRUE(fx.input.Click(box, FXOptionBox::ID_PAGE_HOTKEY));
     box->hide();
     EXPECT_EQ(fx.app.getAppAccelTable(0), hot);
     EXPECT_EQ(box->GetHotKeyTableList()->rowCount(), 41);
@@ -263,7 +270,7 @@ TEST_F(OptionBox, ClickedTabsShowTheirPages)
         ASSERT_TRUE(tab->shown());
         FXint x = 0, y = 0;
         fx.app.getRootWindow()->translateCoordinatesFrom(x, y, tab, tab->getWidth() / 2, tab->getHeight() / 2);
-        fx.Click(x, y);
+        fx.input.ClickAt(x, y);
         EXPECT_EQ(box->GetPage(), page);
         for (int p = 0; p < 3; ++p) {
             EXPECT_EQ(box->GetPage(p)->shown(), p == page);

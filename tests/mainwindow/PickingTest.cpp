@@ -165,7 +165,7 @@ protected:
         outside.places[31] = profile;
         outside.places[24] = interior;
         outside.places[43] = tips;
-        g_logonRecord.userLevel = userLevel;
+        g_logonRecord.userLevel = kUserLevel;
         window = new CountingMainWindow(&fx.app, outside);
         fx.app.create();
         window->show();
@@ -215,7 +215,7 @@ protected:
         Send(SEL_CLICKED, 400, 300);
         scene.log.clear();
     }
-    static constexpr int userLevel = 5;
+    static constexpr int kUserLevel = 5;
     WidgetFixture fx;
     RecordingGameServices services;
     FakeScene scene;
@@ -263,7 +263,7 @@ TEST_F(PointerOverTheView, ClicksSelectAndHighlight)
     }
     // A real click through the application: the move picks for the cursor first.
     scene.log.clear();
-    fx.Click(400, 300);
+    fx.input.ClickAt(400, 300);
     EXPECT_EQ(scene.log, (Log{"pick 0", "pick 2"}));
 }
 
@@ -480,7 +480,7 @@ TEST_F(PointerOverTheView, PaintsSelectionHoverPreviewAndDebugLines)
     scene.master = false;
     scene.kinds[&scene.objectA] = {CLASS_ITEM};
     scene.hit.point[0] = 42;
-    fx.Click(500, 400); // the pointer over the main window (and B unselected)
+    fx.input.ClickAt(500, 400); // the pointer over the main window (and B unselected)
     window->SetDragPreview(&scene.objectA, true);
     scene.log.clear();
     Paint();
@@ -617,17 +617,7 @@ TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
     EXPECT_EQ(beginner->getX(), (800 - FXBeginerTipDialog::kWidth) / 2);
     EXPECT_EQ(beginner->getY(), (600 - FXBeginerTipDialog::kHeight) / 2);
     auto click = [&](FXWindow* w) {
-        const int x = w->getRootX() + w->getWidth() / 2, y = w->getRootY() + w->getHeight() / 2;
-        for (auto type : {platform::input::EventType::Motion, platform::input::EventType::ButtonPress,
-                          platform::input::EventType::ButtonRelease}) {
-            platform::input::InputEvent ev;
-            ev.type = type;
-            ev.x = x;
-            ev.y = y;
-            ev.button = 1;
-            ev.clickCount = 1;
-            fx.app.EventProc(ev);
-        }
+        EXPECT_TRUE(fx.input.ClickOn(w));
         fx.Frame(20);
     };
     click(beginner->GetButton(FXDialogBox::ID_CANCEL));

@@ -234,7 +234,7 @@ TEST_F(TableList, ClicksSelectAndTellTheTarget)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         target.got.clear();
-        fx.Click(t->getRootX() + 20, t->getRootY() + c.y, c.clicks);
+        fx.input.ClickAt(t->getRootX() + 20, t->getRootY() + c.y, c.clicks);
         EXPECT_EQ(t->getSelected(), c.selected);
         ASSERT_FALSE(target.got.empty());
         EXPECT_EQ(target.got.back(), (std::pair<FXuint, int>{c.message, c.selected}));

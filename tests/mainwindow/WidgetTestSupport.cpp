@@ -1,7 +1,6 @@
 #include "WidgetTestSupport.h"
 
 #include "app/UiFormat.h"
-#include "platform/input/InputEvent.h"
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/WidgetPictures.h"
 
@@ -70,40 +69,4 @@ void WidgetFixture::Frame(DWORD ms)
 {
     clock.Advance(ms);
     app.flush();
-}
-
-void WidgetFixture::Key(FXuint keysym, FXuint state)
-{
-    using platform::input::EventType;
-    platform::input::InputEvent ev;
-    ev.type = EventType::KeyPress;
-    ev.keysym = keysym;
-    ev.state = state;
-    app.EventProc(ev);
-    ev.type = EventType::KeyRelease;
-    app.EventProc(ev);
-}
-
-void WidgetFixture::Type(const std::string& text)
-{
-    platform::input::InputEvent ev;
-    ev.type = platform::input::EventType::Text;
-    ev.text = text;
-    app.EventProc(ev);
-}
-
-void WidgetFixture::Click(FXint x, FXint y, int clicks)
-{
-    using platform::input::EventType;
-    platform::input::InputEvent ev;
-    ev.x = x;
-    ev.y = y;
-    ev.type = EventType::Motion;
-    app.EventProc(ev);
-    ev.type = EventType::ButtonPress;
-    ev.button = 1;
-    ev.clickCount = clicks;
-    app.EventProc(ev);
-    ev.type = EventType::ButtonRelease;
-    app.EventProc(ev);
 }

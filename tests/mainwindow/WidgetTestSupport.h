@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NeutralItemBoxGame.h"
+#include "PlayerInput.h"
 #include "Recorder.h"
 #include "RecordingMainWindowGame.h"
 #include "platform/Clock.h"
@@ -23,16 +24,14 @@ public:
 
     // Advances the clock and runs one frame of the toolkit.
     void Frame(DWORD ms = 0);
-    // A key press (and release) through the application's input entry.
-    void Key(FXuint keysym, FXuint state = 0);
-    void Type(const std::string& text);
-    void Click(FXint x, FXint y, int clicks = 1);
 
     platform::FakeClock clock{1000};
     NeutralItemBoxGame itemGame;
     // Installed while the fixture lives, for the main windows the tests build on it.
     RecordingMainWindowGame mainGame;
     FXApp app;
+    // Clicks, keys and typed text through the application's input entry.
+    dialogtest::PlayerInput input{app};
     // The name of the picture on a texture, for the recorded sprite calls.
     static std::string PictureName(int texture);
 };

@@ -259,7 +259,7 @@ TEST_F(WorldEditTest, AnItemEditorWithoutAnObjectOrAClassRecordEditsNothing)
         box->Field(FXItemEditBox::ID_VALUE)->setText("x", true);
         box->Field(FXItemEditBox::ID_X)->setText("5", true);
         EXPECT_EQ(host.calls, selected ? std::vector<std::string>{"invalidate"} : std::vector<std::string>{});
-        box->handle(box, FXSEL(SEL_COMMAND, FXItemEditBox::ID_OK), nullptr);
+        EXPECT_TRUE(h.Click(box, FXItemEditBox::ID_OK));
         EXPECT_FALSE(box->shown());
         EXPECT_TRUE(tree.written.empty());
     }

@@ -208,6 +208,7 @@ DialogHarness::~DialogHarness()
         SizedPictures().clear();
     }
     if (m_app) {
+        m_input.reset();
         m_app.reset();
         m_window = nullptr;
     }
@@ -312,6 +313,7 @@ void DialogHarness::StartToolkit(bool renderer)
         rec::InstallRecordingTable();
     }
     m_app = std::make_unique<FXApp>("", "Default");
+    m_input = std::make_unique<PlayerInput>(*m_app);
     if (!renderer) SetWidgetPictureLoader(SampleSizedPicture);
     m_window = new FXMainWindow(m_app.get(), "", nullptr, nullptr, DECOR_NONE, 0, 0, 800, 600);
 
@@ -346,14 +348,7 @@ bool DialogHarness::PumpUntil(const std::function<bool()>& done)
     return done();
 }
 
-FXWindow* DialogHarness::Find(FXWindow* under, FXuint id)
-{
-    if (!under) return nullptr;
-    if (under->getSelector() == id) return under;
-    for (FXWindow* child = under->getFirst(); child; child = child->getNext())
-        if (FXWindow* found = Find(child, id)) return found;
-    return nullptr;
-}
+FXWindow* DialogHarness::Find(FXWindow* under, FXuint id) { return PlayerInput::Find(under, id); }
 
 std::vector<std::string> DialogHarness::CutTexts(FXWindow* under)
 {
@@ -374,63 +369,19 @@ std::vector<std::string> DialogHarness::CutTexts(FXWindow* under)
     return cut;
 }
 
-bool DialogHarness::Visible(const FXWindow* w) const
-{
-    for (; w && w != m_app->getRootWindow(); w = w->getParent())
-        if (!w->shown()) return false;
-    return w != nullptr;
-}
-
 bool DialogHarness::Click(FXWindow* under, FXuint id, int clicks)
 {
-    FXWindow* w = Find(under, id);
-    if (!w || !m_app || !Visible(w)) return false;
-    m_app->flush(); // positions are laid out
-    const int x = w->getRootX() + w->getWidth() / 2;
-    const int y = w->getRootY() + w->getHeight() / 2;
-    // Another window over its centre (or none there) would take the click.
-    if (m_app->getWindowAt(x, y) != w) return false;
-    return ClickAt(x, y, clicks) == w;
+    return m_input && m_input->Click(under, id, clicks);
 }
 
 FXWindow* DialogHarness::ClickAt(int x, int y, int clicks)
 {
-    if (!m_app) return nullptr;
-    m_app->flush(); // positions are laid out
-    FXWindow* under = m_app->getWindowAt(x, y);
-    using platform::input::EventType;
-    platform::input::InputEvent move;
-    move.type = EventType::Motion;
-    move.time = m_clock.NowMs();
-    move.x = x;
-    move.y = y;
-    m_app->EventProc(move);
-    platform::input::InputEvent press = move;
-    press.type = EventType::ButtonPress;
-    press.button = 1;
-    press.clickCount = clicks;
-    press.state = platform::input::LEFTBUTTONMASK;
-    m_app->EventProc(press);
-    platform::input::InputEvent release = press;
-    release.type = EventType::ButtonRelease;
-    release.state = 0;
-    m_app->EventProc(release);
-    return under;
+    return m_input ? m_input->ClickAt(x, y, clicks) : nullptr;
 }
 
 bool DialogHarness::ClickRow(FXIconList* list, int row, int clicks)
 {
-    if (!list || !m_app || !Visible(list) || row < 0 || row >= list->getNumItems()) return false;
-    m_app->flush();
-    list->makeItemVisible(row);
-    m_app->flush();
-    const FXRectangle cell = list->itemRect(row);
-    const int wx = list->getXPosition() + cell.x + std::min(cell.w, list->getWidth()) / 2;
-    const int wy = list->getYPosition() + cell.y + cell.h / 2;
-    if (list->getItemAt(wx, wy) != row) return false;
-    const int x = list->getRootX() + wx, y = list->getRootY() + wy;
-    if (m_app->getWindowAt(x, y) != list) return false;
-    return ClickAt(x, y, clicks) == list;
+    return m_input && m_input->ClickRow(list, row, clicks);
 }
 
 bool DialogHarness::ClickRow(FXList* list, int row, int clicks)
@@ -539,25 +490,7 @@ void DialogHarness::PressKey(FXuint keysym)
 
 bool DialogHarness::Type(FXWindow* under, FXuint id, const std::string& text, bool enter)
 {
-    FXWindow* w = Find(under, id);
-    if (!w || !m_app || !Visible(w)) return false;
-    w->setFocus();
-    using platform::input::EventType;
-    platform::input::InputEvent typed;
-    typed.type = EventType::Text;
-    typed.time = m_clock.NowMs();
-    typed.text = text;
-    m_app->EventProc(typed);
-    if (enter) {
-        platform::input::InputEvent key;
-        key.type = EventType::KeyPress;
-        key.time = m_clock.NowMs();
-        key.keysym = KEY::Return;
-        m_app->EventProc(key);
-        key.type = EventType::KeyRelease;
-        m_app->EventProc(key);
-    }
-    return true;
+    return m_input && m_input->Type(under, id, text, enter);
 }
 
 namespace {

@@ -39,6 +39,7 @@
 #include "ImageCompare.h"
 #include "LoadingRecorder.h"
 #include "NeutralItemBoxGame.h"
+#include "PlayerInput.h"
 #include "QuietNeighbours.h"
 #include "RecordingGameWindowHooks.h"
 #include "RecordingNotices.h"
@@ -110,6 +111,10 @@ public:
     const std::filesystem::path& Installation() const { return m_install; }
     // The folder the stand-in server keeps its state database in.
     const std::filesystem::path& ServerState() const { return m_serverState; }
+
+    // The input steps on the harness's application: pointer moves, presses and
+    // releases at a point, keys and typed text (the clicks below are its too).
+    PlayerInput& Input() { return *m_input; }
 
     // Game-window passes: each moves the clock by `ms`, runs the server calls the
     // client has queued, and flushes the toolkit (time-outs, updates, painting).
@@ -199,8 +204,6 @@ private:
     void StartServer(const HarnessOptions& options);
     void StartClient(const HarnessOptions& options);
     void StartToolkit(bool renderer);
-    // Shown, and every window above it up to the root shown too.
-    bool Visible(const FXWindow* w) const;
 
     std::filesystem::path m_root, m_install, m_serverState, m_oldDirectory;
     platform::FakeClock m_clock{100000};
@@ -221,6 +224,7 @@ private:
     std::unique_ptr<CClientEstateServices> m_estate;
     std::unique_ptr<ClientRun> m_run;
     std::unique_ptr<FXApp> m_app;
+    std::unique_ptr<PlayerInput> m_input;
     FXMainWindow* m_window = nullptr;
     bool m_renderer = false;
     bool m_loggedOn = false;

@@ -25,18 +25,18 @@ protected:
         shop = new FXNPCShopMenuDialog(&h->App(), *game);
         shop->create();
         for (LONG id : {kPlain, kFish}) shop->list(0)->GetHolder()->AppendItem(CloneItemObject(*FindItemTemplate(id)));
+        // On the screen with these goods (the shop's own opening lists a merchant's).
+        shop->FXSkinDialog::show();
     }
     void TearDown() override
     {
         delete shop;
         ItemBoxTest::TearDown();
     }
+    // The shop's buttons show interface pictures, which have no size on the recording
+    // table: they are pressed by their command; its lists are clicked.
     void Press(FXuint id) { shop->handle(shop, FXSEL(SEL_COMMAND, id), nullptr); }
-    void Pick(FXint row)
-    {
-        shop->list(0)->setCurrentItem(row);
-        shop->handle(shop->list(0), FXSEL(SEL_COMMAND, FXNPCShopMenuDialog::ID_LIST), nullptr);
-    }
+    void Pick(FXint row) { EXPECT_TRUE(h->ClickRow(shop->list(0), row)) << row; }
     // The basket as "name xcount price".
     Words Basket() const
     {
@@ -59,13 +59,12 @@ TEST_F(BasketTest, CountsPricesAndTheTotal)
     Pick(0);
     for (int i = 0; i < 3; ++i) Press(FXNPCShopMenuDialog::ID_BASKET_IN);
     EXPECT_EQ(Basket(), (Words{"Lantern x3 300"}));
-    Pick(1);
-    shop->handle(shop->list(0), FXSEL(SEL_DOUBLECLICKED, FXNPCShopMenuDialog::ID_LIST), nullptr);
+    EXPECT_TRUE(h->DoubleClickRow(shop->list(0), 1));
     const LONG carp = static_cast<FXYItem*>(shop->list(0)->getItem(1))->getItemObject()->GetTemplateValue();
     EXPECT_EQ(Basket(), (Words{"Carp x1 " + std::to_string(carp), "Lantern x3 300"})) << "a new good goes on top";
     EXPECT_EQ(shop->totalLabel()->getText(), "   p " + std::to_string(300 + carp));
 
-    shop->basket()->setCurrentItem(1);
+    EXPECT_TRUE(h->Input().ClickRow(shop->basket(), 1));
     for (int i = 0; i < 3; ++i) Press(FXNPCShopMenuDialog::ID_BASKET_OUT);
     EXPECT_EQ(Basket(), (Words{"Carp x1 " + std::to_string(carp)}));
     EXPECT_EQ(shop->totalLabel()->getText(), "   p " + std::to_string(carp));
@@ -140,7 +139,7 @@ TEST_F(BasketTest, ABasketRowDrawsItsNameCountAndPrice)
     };
     EXPECT_TRUE(drew(3, "Lantern")) << ::testing::PrintToString(drawn);
     EXPECT_TRUE(drew(3 + 85 - font.getTextWidth(count), count)) << ::testing::PrintToString(drawn);
-    EXPECT_TRUE(drew(160 - font.getTextWidth(price), price)) << ::testing::PrintToString(drawn);
+    EXPECT_TRUE(drew(basket->getWidth() - font.getTextWidth(price), price)) << ::testing::PrintToString(drawn);
 }
 
 // Each view sets the current tab's goods list (its look and when its bars show) and
@@ -214,6 +213,7 @@ TEST_F(BasketTest, TheSecondTradeWindowFoldsItsDetailsOut)
 {
     auto* deal = new FXDealDialog(&h->App());
     deal->create();
+    deal->show();
     deal->AppendItems({CloneItemObject(*FindItemTemplate(kPlain))});
     const FXint height = deal->getHeight();
     EXPECT_EQ(height, FXDealDialog::kHeight);
@@ -221,14 +221,13 @@ TEST_F(BasketTest, TheSecondTradeWindowFoldsItsDetailsOut)
         EXPECT_EQ(deal->list(side)->getHeader()->getNumItems(), 2) << side;
         EXPECT_EQ(deal->list(side)->getHeader()->getItemSize(1), 10) << side;
     }
-    deal->handle(deal, FXSEL(SEL_COMMAND, FXDealDialog::ID_TOGGLE_SECOND), nullptr);
+    EXPECT_TRUE(h->Click(deal, FXDealDialog::ID_TOGGLE_SECOND));
     EXPECT_FALSE(deal->detailHolder(1)->shown());
     EXPECT_EQ(deal->getHeight(), height - FXDealDialog::kDetailHeight);
-    deal->handle(deal, FXSEL(SEL_COMMAND, FXDealDialog::ID_TOGGLE_SECOND), nullptr);
+    EXPECT_TRUE(h->Click(deal, FXDealDialog::ID_TOGGLE_SECOND));
     EXPECT_TRUE(deal->detailHolder(1)->shown());
     EXPECT_EQ(deal->getHeight(), height);
-    deal->list(0)->setCurrentItem(0);
-    deal->handle(deal->list(0), FXSEL(SEL_COMMAND, FXDealDialog::ID_LIST_FIRST), nullptr);
+    EXPECT_TRUE(h->ClickRow(deal->list(0), 0));
     EXPECT_EQ(deal->detail(0)->nameLabel()->getText(), "Lantern");
     deal->ClearList();
     EXPECT_EQ(deal->list(0)->getNumItems(), 0);

@@ -139,7 +139,8 @@ protected:
         delete book;
         ItemBoxTest::TearDown();
     }
-    void Command(FXuint id) { book->handle(book, FXSEL(SEL_COMMAND, id), nullptr); }
+    // A click on the book's button of that id.
+    void Click(FXuint id) { EXPECT_TRUE(h->Click(book, id)) << id; }
     // Which selector labels and drop-downs are shown, and where.
     std::string Shown() const
     {
@@ -177,7 +178,7 @@ TEST_F(BalanceBookTest, PageButtonsSwitchModesAndTheSelectorsFollow)
         {FXBalanceBook::ID_PAGE_A, false, "s0@27 s1@103 "},
     };
     for (const Step& s : steps) {
-        Command(s.id);
+        Click(s.id); // a disabled page button takes the click and does nothing
         EXPECT_EQ(book->modeB(), s.modeB) << s.id << " " << s.shown;
         EXPECT_EQ(book->pageButton(0)->isEnabled(), s.modeB) << s.id;
         EXPECT_EQ(book->pageButton(1)->isEnabled(), !s.modeB) << s.id;
@@ -187,20 +188,32 @@ TEST_F(BalanceBookTest, PageButtonsSwitchModesAndTheSelectorsFollow)
 
 TEST_F(BalanceBookTest, ADropDownRowNamesItsSelectorAndAModeChangeClearsThem)
 {
-    for (int i = 0; i < 3; ++i) {
-        // Nothing chosen yet: the label stays as it is.
-        Command(static_cast<FXuint>(FXBalanceBook::ID_DROP_FIRST + i));
-        EXPECT_EQ(book->selector(i)->getText(), "") << i;
-        book->dropList(i)->appendItem(new FXTableItem("row " + std::to_string(i)));
-        book->dropList(i)->selectItem(0);
-        Command(static_cast<FXuint>(FXBalanceBook::ID_DROP_FIRST + i));
-        EXPECT_EQ(book->selector(i)->getText(), "row " + std::to_string(i)) << i;
+    // Each drop-down opened by its button in the mode that shows it; a click below its
+    // rows chooses nothing and the label stays as it is.
+    struct Drop {
+        int index;
+        FXuint page, opener;
+    };
+    for (const Drop& d : {Drop{2, FXBalanceBook::ID_PAGE_B, FXBalanceBook::ID_OPEN_OTHER},
+                          Drop{0, FXBalanceBook::ID_PAGE_A, FXBalanceBook::ID_OPEN_FIRST},
+                          Drop{1, FXBalanceBook::ID_PAGE_A, FXBalanceBook::ID_OPEN_OTHER}}) {
+        SCOPED_TRACE(d.index);
+        if (book->modeB() != (d.page == FXBalanceBook::ID_PAGE_B)) Click(d.page);
+        FXTableList* drop = book->dropList(d.index);
+        if (!dialogtest::PlayerInput::Visible(drop)) Click(d.opener);
+        ASSERT_TRUE(dialogtest::PlayerInput::Visible(drop));
+        h->Input().ClickAt(drop->getRootX() + 4, drop->getRootY() + drop->getHeight() - 2);
+        EXPECT_EQ(book->selector(d.index)->getText(), "");
+        drop->appendItem(new FXTableItem("row " + std::to_string(d.index)));
+        if (!dialogtest::PlayerInput::Visible(drop)) Click(d.opener); // a click in it closed it
+        EXPECT_TRUE(h->Input().ClickTableRow(drop, 0));
+        EXPECT_EQ(book->selector(d.index)->getText(), "row " + std::to_string(d.index));
     }
-    Command(FXBalanceBook::ID_PAGE_B);
+    Click(FXBalanceBook::ID_PAGE_B);
     EXPECT_EQ(book->selector(1)->getText(), "");
     EXPECT_EQ(book->selector(2)->getText(), "");
     EXPECT_EQ(book->selector(0)->getText(), "row 0"); // hidden, kept
-    Command(FXBalanceBook::ID_PAGE_A);
+    Click(FXBalanceBook::ID_PAGE_A);
     EXPECT_EQ(book->selector(0)->getText(), "");
     // The tables' sliders have nothing to scroll.
     for (FXTableList* t : {book->table(), book->dropList(0), book->dropList(1), book->dropList(2)})
@@ -218,7 +231,7 @@ TEST_F(BalanceBookTest, ThePagePaintsItsCaptionsByModeAndRulesTheRows)
     for (FXint y = FXBalanceBook::kFirstRowLine; y < FXBalanceBook::kRowLinesEnd; y += FXBalanceBook::kRowPitch)
         lines += Has(drawn, "line(10," + std::to_string(y) + ",230," + std::to_string(y) + ")") ? 1 : 0;
     EXPECT_EQ(lines, 11);
-    Command(FXBalanceBook::ID_PAGE_B);
+    Click(FXBalanceBook::ID_PAGE_B);
     drawn = h->Drawn(book);
     EXPECT_FALSE(text(drawn, 185));
     EXPECT_TRUE(text(drawn, 187));

@@ -103,8 +103,7 @@ TEST_F(MenuBoxTest, TabsMarksPlacingAndSorting)
     EXPECT_EQ(menu->currentTab(), 3);
     EXPECT_TRUE(menu->list(3)->shown());
     EXPECT_EQ(Tab(3), (Words{"Tarot S", "Dress4 L", "Dress3 N"}));
-    menu->sortBox()->setCurrentItem(2);
-    menu->handle(menu->sortBox(), FXSEL(SEL_COMMAND, FXMenuBox::ID_SORT), nullptr);
+    ASSERT_TRUE(h->Input().ChooseRow(menu->sortBox(), 2));
     EXPECT_EQ(Tab(3), (Words{"Dress4 L", "Dress3 N", "Tarot S"}));
     // The set tab shows the set's widgets.
     ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_TAB0 + 2));

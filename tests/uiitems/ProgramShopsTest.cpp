@@ -115,8 +115,8 @@ TEST_F(ProgramShopsTest, ShopFurnitureOpensTheShopWindowAndTheHairShop)
     EXPECT_TRUE(Says(drawn, GetUiString(979))) << "the first tab";
     EXPECT_EQ(menu->list(0)->getNumItems() + menu->list(1)->getNumItems(), 3);
     // A purchase from the opened window reaches the server.
-    menu->list(0)->setCurrentItem(0);
-    menu->handle(menu, FXSEL(SEL_COMMAND, FXMenuBox::ID_BUY), nullptr);
+    ASSERT_TRUE(h->ClickRow(menu->list(0), 0));
+    ASSERT_TRUE(h->Click(menu, FXMenuBox::ID_BUY));
     Answer(1);
     EXPECT_EQ(h->Received(10173).size(), 1u);
     DeleteAllMessageBoxes();
@@ -284,10 +284,10 @@ TEST_F(ProgramShopsTest, BannersTakeTheMainWindowsBannerColourOnShowAndSelect)
          [&] {
              jukebox->SetFurnitureObject(0x3001);
              jukebox->SetTrackList({{40, "Rain"}});
-             jukebox->Tracks()->selectItem(0);
-             jukebox->handle(jukebox, FXSEL(SEL_COMMAND, FXAudioBox::ID_TRACKS), nullptr);
+             jukebox->show();
+             EXPECT_TRUE(h->Input().ClickTableRow(jukebox->Tracks(), 0));
          },
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -82,15 +82,12 @@ protected:
     }
     // Makes the row of the named good current and selects it.
     // Picks the row of the sample's item of that key, as the user clicks it.
-    static bool Pick(FXYItemList* list, FXObject* box, const char* key)
+    bool Pick(FXYItemList* list, const char* key)
     {
         const std::string name = sampledata::SampleItemName(key);
         for (FXint row = 0; row < list->getNumItems(); ++row)
-            if (std::string(static_cast<FXYItem*>(list->getItem(row))->getItemObject()->name.c_str()) == name) {
-                list->setCurrentItem(row);
-                box->handle(list, FXSEL(SEL_COMMAND, 53), nullptr);
-                return true;
-            }
+            if (std::string(static_cast<FXYItem*>(list->getItem(row))->getItemObject()->name.c_str()) == name)
+                return h->ClickRow(list, row);
         return false;
     }
     rhmtest::RgbImage Shot(FXWindow* w) { return h->Frame(w->getX(), w->getY(), w->getWidth(), w->getHeight()); }
@@ -110,7 +107,7 @@ TEST_F(ShopPreviewFrameTest, TheShopWindowShowsTheAvatarWithTheCoatTriedOn)
     menu->hide();
     menu->show();
     ASSERT_TRUE(menu->shown());
-    ASSERT_TRUE(Pick(menu->list(0), menu, "m_coat01"));
+    ASSERT_TRUE(Pick(menu->list(0), "m_coat01"));
     // The preview is a copy: the user's own avatar still wears its default dress.
     ASSERT_NE(menu->previewDress(3), nullptr);
     EXPECT_EQ(std::string(menu->previewDress(3)->name.c_str()), sampledata::SampleItemName("m_coat01"));
@@ -142,9 +139,9 @@ TEST_F(ShopPreviewFrameTest, TheHairShopDrawsItsWellsAndThePriceOfTheChosenStyle
     h->App().create();
     beauty->show();
     ASSERT_TRUE(beauty->shown());
-    ASSERT_TRUE(Pick(beauty->list(), beauty, "m_hair02")) << "the man's hair is listed, the woman's is not";
-    EXPECT_FALSE(Pick(beauty->list(), beauty, "f_hair01"));
-    ASSERT_TRUE(Pick(beauty->list(), beauty, "m_hair02"));
+    ASSERT_TRUE(Pick(beauty->list(), "m_hair02")) << "the man's hair is listed, the woman's is not";
+    EXPECT_FALSE(Pick(beauty->list(), "f_hair01"));
+    ASSERT_TRUE(Pick(beauty->list(), "m_hair02"));
     // Chosen as a click chooses it: the shop's own frame goes round the style.
     FXYItemList* list = beauty->list();
     GetItemListMarks().select = LoadInterfaceIcon("item_select", true); // as the main window loads it
@@ -154,7 +151,7 @@ TEST_F(ShopPreviewFrameTest, TheHairShopDrawsItsWellsAndThePriceOfTheChosenStyle
     EXPECT_GE(frame->getTexture(), 0);
     EXPECT_EQ(list->getSelectionIcon()->getTexture(), frame->getTexture());
     EXPECT_EQ(frame->getWidth(), 36);
-    beauty->handle(beauty, FXSEL(SEL_COMMAND, FXBeautyBox::ID_TRY_ON), nullptr);
+    ASSERT_TRUE(h->Click(beauty, FXBeautyBox::ID_TRY_ON));
     ASSERT_NE(beauty->canvas()->model, nullptr);
     h->Pump();
     EXPECT_TRUE(rhmtest::MatchesReference(Shot(beauty), Golden("hair_shop.png")));

@@ -339,8 +339,12 @@ long FXOptionBox::onChgVolume(FXObject*, FXSelector sel, void* ptr)
 {
     const int channel = static_cast<int>(FXSELID(sel)) - ID_VOLUME_FIRST;
     const int level = static_cast<int>(reinterpret_cast<std::intptr_t>(ptr));
-    m_volume[static_cast<std::size_t>(channel)] = VolumeOfLevel(level);
-    if (channel == 0) GameServices().SetMusicVolume(m_volume[0]);
+    const float volume = VolumeOfLevel(level);
+    // A drag ends in a command for the level its last change already set: the
+    // music is not told the same volume twice.
+    if (FXSELTYPE(sel) == SEL_COMMAND && m_volume[static_cast<std::size_t>(channel)] == volume) return 1;
+    m_volume[static_cast<std::size_t>(channel)] = volume;
+    if (channel == 0) GameServices().SetMusicVolume(volume);
     return 1;
 }
 
