@@ -22,6 +22,7 @@
 #include "estate/FXMapDialog.h"
 #include "estate/FXWorldMoveBox.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "platform/ShellOpen.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXSkillBox.h"
@@ -831,7 +832,7 @@ TEST(ClientGameServices, AnswerFromTheContextAndTheGameWindow)
     bool shown = false;
     int shows = 0;
     ClientMainWindowGame game([] {}, {[&] { return shown; }, [&] { ++shows; }});
-    ASSERT_EQ(GetGameContext()->localCharacter, nullptr);
+    ASSERT_EQ(g_localCharacter, nullptr);
     ASSERT_EQ(GetGameContext()->world, nullptr);
     EXPECT_FALSE(game.HasLocalCharacter());
     EXPECT_TRUE(game.OutdoorWorld()); // no world yet: outdoors

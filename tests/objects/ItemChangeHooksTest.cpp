@@ -12,6 +12,7 @@
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/PlaceEntry.h"
@@ -114,7 +115,7 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     chartest::ActionTableScope actions;
     auto base = chartest::MakeCharacter();
     CYLocalCharacter me(*base, true);
-    GetGameContext()->localCharacter = &me;
+    g_localCharacter = &me;
     ItemBox box;
     Replicated r;
 
@@ -171,7 +172,7 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     hooks.FishingRod_OnChange_durability(*rod);
     EXPECT_FLOAT_EQ(held->durability, 72.5f / 144.0f);
 
-    GetGameContext()->localCharacter = nullptr;
+    g_localCharacter = nullptr;
 }
 
 // The inventory read on a pass gives the rod in the hand its life as every other view

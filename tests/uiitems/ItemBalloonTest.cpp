@@ -8,6 +8,7 @@
 #include "app/GameContext.h"
 #include "items/ItemBalloon.h"
 #include "objects/ChatBalloon.h"
+#include "objects/GameObjects.h"
 #include "objects/ObjectKinds.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(ItemBalloon, ThePictureIsTheTemplateAtTheItemIndexFromTheFirstFlower)
 TEST_F(ItemBalloon, WithoutAnAvatarNothingShowsAndTheCallAnswersZero)
 {
     EXPECT_EQ(ShowItemBalloon(nullptr, &root, "x", 0), nullptr);
-    ASSERT_EQ(GetGameContext()->localCharacter, nullptr);
+    ASSERT_EQ(g_localCharacter, nullptr);
     EXPECT_EQ(InformItemBalloon("x", 0), 0);
     EXPECT_EQ(root.firstChild, nullptr);
 }

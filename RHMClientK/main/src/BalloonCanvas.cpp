@@ -11,6 +11,7 @@
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "objects/Character.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/RenderViewObjectView.h"
@@ -137,7 +138,7 @@ std::string CProgramBalloonCanvas::SwearText() const
 
 LONG CProgramBalloonCanvas::LocalAction() const
 {
-    const CYLocalCharacter* me = GetGameContext()->localCharacter;
+    const CYLocalCharacter* me = g_localCharacter;
     return me ? me->currentAction : 0;
 }
 

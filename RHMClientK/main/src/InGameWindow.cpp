@@ -45,6 +45,7 @@
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
+#include "world/RenderView.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     InstallToolkitRenderer();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
-    if (!GetGameContext()->renderView) UseRendererInterfacePictures();
+    if (!g_renderView) UseRendererInterfacePictures();
     g_window->app = CreateToolkitApp(
         ToolkitAppHandles{}, [](FXApp* a) { return new FXTarvoMainWindow(a); }, &g_window->main);
     g_window->app->setScreenSize(800, 600);

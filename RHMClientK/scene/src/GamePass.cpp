@@ -14,6 +14,7 @@
 #include "objects/CameraControl.h"
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
@@ -160,11 +161,7 @@ void Hide(CYCharacter& c)
 }
 bool Shown(const CYCharacter& c) { return c.graphic && c.graphic->visible; }
 
-void SetLocal(CYLocalCharacter* c)
-{
-    g_localCharacter = c;
-    GetGameContext()->localCharacter = c;
-}
+void SetLocal(CYLocalCharacter* c) { g_localCharacter = c; }
 
 // The local avatar, just arrived, steps to the nearest spot where nobody and nothing
 // of the place (the other players and the merchants, as replicated, and the furniture)
@@ -290,7 +287,6 @@ void InitGameScene(CRenderView& rv)
     rv.viewportWidth = 800;
     rv.viewportHeight = 600;
     ctx.drawTime = Now();
-    ctx.renderView = &rv;
     rv.SetMatrix(0, Matrix4x4::Identity()); // the objects are placed in world space
     LoadItemTablesIntoContext(rv);
     LoadItemEffects(&rv);
@@ -485,7 +481,6 @@ void DestroyGameObjects()
     CYGameContext& ctx = *GetGameContext();
     ctx.app = nullptr;
     ctx.mainWindow = nullptr;
-    ctx.localCharacter = nullptr;
     FreeAnimationList();
     for (auto& [owner, c] : g_playerCharacters) DeleteCharacter(c);
     g_playerCharacters.clear();

@@ -16,10 +16,8 @@
 #include "platform/Types.h"
 
 class CYWorld;
-class CYLocalCharacter;
 class CYCharacter;
 class CYItemObject;
-class CRenderView;
 class _YSOUNDDEVICE;
 class FXApp;
 class FXTarvoMainWindow;
@@ -39,12 +37,10 @@ struct CYGameContext {
     DWORD keysReleased = 0;
     LONG languageIndex = 0; // 0 Korean, 1 English, 2 Japanese
     CYWorld* world = nullptr;
-    CYLocalCharacter* localCharacter = nullptr;
     CYCharacter** baseCharacters = nullptr; // two: one per body type
     CYItemObject** templates = nullptr;     // sorted by object kind after loading
     LONG kindStart[kObjectKindCount] = {};
     LONG templateCount = 0;
-    CRenderView* renderView = nullptr;
     _YSOUNDDEVICE* sound = nullptr;
     FXApp* app = nullptr;
     FXTarvoMainWindow* mainWindow = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/GameContext.h"
 #include "objects/ChatBalloon.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "platform/Trace.h"
@@ -36,6 +37,6 @@ SvBalloonItemObject* ShowItemBalloon(CYBaseObject* avatar, CYBaseObject* root, c
 int InformItemBalloon(const char* text, LONG itemIndex)
 {
     CYGameContext* ctx = GetGameContext();
-    ShowItemBalloon(ctx->localCharacter, ctx->world, text, itemIndex);
+    ShowItemBalloon(g_localCharacter, ctx->world, text, itemIndex);
     return 0;
 }
