@@ -24,6 +24,7 @@
 #include "objects/FurnitureObject.h"
 #include "objects/GameObjects.h"
 #include "platform/ShellOpen.h"
+#include "scene/World.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXSkillBox.h"
 #include "tarvofox/FXButtonEx.h"
@@ -833,7 +834,7 @@ TEST(ClientGameServices, AnswerFromTheContextAndTheGameWindow)
     int shows = 0;
     ClientMainWindowGame game([] {}, {[&] { return shown; }, [&] { ++shows; }});
     ASSERT_EQ(g_localCharacter, nullptr);
-    ASSERT_EQ(GetGameContext()->world, nullptr);
+    ASSERT_EQ(g_loadedWorld, nullptr);
     EXPECT_FALSE(game.HasLocalCharacter());
     EXPECT_TRUE(game.OutdoorWorld()); // no world yet: outdoors
     game.EndFishing();                // nobody fishing: nothing happens

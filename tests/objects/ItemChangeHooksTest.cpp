@@ -94,7 +94,7 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
         ItemBox box;
         RecordingWorldHost host;
         CYWorld world(host);
-        GetGameContext()->world = &world;
+        g_loadedWorld = &world;
         auto boxed = Sofa();
         CYFurnitureItemObject* placed = Sofa().release();
         world.AttachChild(placed);
@@ -104,7 +104,7 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
         RecordingStageHooks<CItemChangeHooks> hooks;
         hooks.Furniture_OnChange_durability(*f);
         hooks.Furniture_OnChange_ownerUser(*f);
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         EXPECT_EQ(target->durability, c.changed ? 288.5f / 144.0f : 0.0f);
         EXPECT_STREQ(target->displayName, c.changed ? "newowner" : "");
     }

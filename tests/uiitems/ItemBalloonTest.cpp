@@ -9,6 +9,7 @@
 #include "items/ItemBalloon.h"
 #include "objects/ChatBalloon.h"
 #include "objects/GameObjects.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/ObjectKinds.h"
 
 namespace {
@@ -19,10 +20,10 @@ protected:
         : table(
               {new CYItemObject("lamp"), new CYItemObject("rose"), new CYItemObject("tulip"), new CYItemObject("vase")})
     {
-        saved = GetGameContext()->kindStart[CLASS_FLOWER];
-        GetGameContext()->kindStart[CLASS_FLOWER] = 1;
+        saved = g_itemTemplates.kindStart[CLASS_FLOWER];
+        g_itemTemplates.kindStart[CLASS_FLOWER] = 1;
     }
-    ~ItemBalloon() override { GetGameContext()->kindStart[CLASS_FLOWER] = saved; }
+    ~ItemBalloon() override { g_itemTemplates.kindStart[CLASS_FLOWER] = saved; }
     TemplateTable table;
     LONG saved = 0;
     CYObject avatar{"avatar"};

@@ -67,7 +67,7 @@ protected:
         world = std::make_unique<CYWorld>(worldHost);
         world->worldNumber = 0;
         world->placeCode = 1010100001;
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         host = std::make_unique<CProgramFurnitureHost>(h.Client(), &h.App());
         SetFurnitureHost(host.get());
         // The program hands the window's entrance box to the travel services.
@@ -81,7 +81,7 @@ protected:
         RemoveMainWindowSeams(seams);
         SetFurnitureHost(nullptr);
         host.reset();
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         DeleteAllMessageBoxes();
         delete window;
         delete inventory;
@@ -257,11 +257,11 @@ TEST_F(ProgramFurnitureHostTest, TheWorldTheStaffAndTheLanguageComeFromTheRunnin
     EXPECT_EQ(host->UserOf(1), nullptr);
     g_localCharacter = local;
     // No world loaded: world 0 and no music.
-    ctx->world = nullptr;
+    g_loadedWorld = nullptr;
     EXPECT_EQ(host->WorldNumber(), 0);
     EXPECT_EQ(host->CurrentMusicId(), -1);
     EXPECT_FALSE(host->MusicIsPlacesOwn());
-    ctx->world = world.get();
+    g_loadedWorld = world.get();
     ctx->languageIndex = language;
     ctx->roomStaff.clear();
 }

@@ -53,7 +53,7 @@ protected:
         ClearTextureNameIndex();
         PreloadWorldResources();
         g_itemNumbering = {}; // the item ids of a program's first load
-        LoadItemTablesIntoContext(*rv);
+        LoadItemTablesIntoIndex(*rv);
         LoadTreeTable();   // as the item effects' loading does: the trees' sizes and leaves
         SetTreeSeason(10); // summer
         ResetTerrainMaps();

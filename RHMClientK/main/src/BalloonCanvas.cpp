@@ -132,7 +132,7 @@ int CProgramBalloonCanvas::ScreenHeight() const
 
 std::string CProgramBalloonCanvas::SwearText() const
 {
-    FXTarvoMainWindow* w = GetGameContext()->mainWindow;
+    FXTarvoMainWindow* w = g_mainWindow;
     return w ? w->GetSwearText() : std::string();
 }
 

@@ -31,7 +31,7 @@ namespace {
 constexpr int kRoomExitWarpKind = 0;
 
 FXTarvoMainWindow* MainWindow() { return FXTarvoMainWindow::Instance(); }
-CYWorld* LoadedWorld() { return GetGameContext()->world; }
+CYWorld* LoadedWorld() { return g_loadedWorld; }
 CRenderView* LightView() { return g_renderView; }
 
 } // namespace
@@ -48,7 +48,7 @@ void CProgramFurnitureHost::ReleaseWindows()
 {
     // The storage boxes this host made are windows of the application, which goes
     // after them; the world's furniture that keeps them goes later still.
-    if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
+    if (g_loadedWorld) ReleaseStorageBoxes(g_loadedWorld);
     if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()); travel && m_handedGold)
         travel->SetInventoryGold(nullptr);
     m_handedGold = false;
@@ -140,7 +140,7 @@ void CProgramFurnitureHost::HideShopMenu()
 
 DWORD CProgramFurnitureHost::PlaceCode() const
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return world ? static_cast<DWORD>(world->placeCode) : 0;
 }
 

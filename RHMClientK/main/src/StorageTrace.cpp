@@ -75,8 +75,7 @@ std::string RowNames(const FXYItemList* list)
 // middle of its box.
 std::string FurnitureLines()
 {
-    CYGameContext* context = GetGameContext();
-    if (!context || !context->world) return std::string();
+    if (!g_loadedWorld) return std::string();
     std::string out;
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
@@ -98,7 +97,7 @@ std::string FurnitureLines()
             self(self, o->firstChild);
         }
     };
-    visit(visit, context->world->firstChild);
+    visit(visit, g_loadedWorld->firstChild);
     return out;
 }
 
@@ -116,15 +115,14 @@ public:
     std::vector<unsigned char> Take()
     {
         m_bytes.clear();
-        CYGameContext* context = GetGameContext();
-        Add(context ? context->world : nullptr);
+        Add(g_loadedWorld);
         if (const CRenderView* rv = g_renderView) {
             Add(rv->viewMatrix);
             Add(rv->projectionMatrix);
             Add(rv->viewportWidth);
             Add(rv->viewportHeight);
         }
-        if (context && context->world) Things(context->world->firstChild);
+        if (g_loadedWorld) Things(g_loadedWorld->firstChild);
         if (const CYLocalCharacter* c = g_localCharacter) Character(*c);
         for (const auto& [owner, c] : g_playerCharacters) {
             Add(owner);

@@ -33,7 +33,7 @@ CYItemObject* FurnitureItem(Furniture& f)
     if (f.m_existIn.value == EXISTIN_OWNER) {
         found = InventoryItem(f);
     } else if (f.m_existIn.value == EXISTIN_WORLD) {
-        if (CYWorld* world = GetGameContext()->world) found = world->FindByInstanceId(IdOf(f));
+        if (CYWorld* world = g_loadedWorld) found = world->FindByInstanceId(IdOf(f));
     }
     if (!found || !found->IsKindOf(CLASS_FURNITURE)) return nullptr;
     auto* item = static_cast<CYItemObject*>(found);

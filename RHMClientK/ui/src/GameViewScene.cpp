@@ -143,7 +143,7 @@ IViewScene::Hit CGameViewScene::Pick(int x, int y, int mode)
     trace.bounds = {{std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)},
                     {std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)}};
     IObjectView& view = View();
-    if (CYWorld* world = GetGameContext()->world) world->TraceTest(trace, view);
+    if (CYWorld* world = g_loadedWorld) world->TraceTest(trace, view);
     if (CYBaseObject* self = m_local.Character()) self->TraceTest(trace, view);
     m_local.TraceCharacters(trace, view);
     const Vec3 end = trace.hitObject ? trace.hitPoint : q;
@@ -283,7 +283,7 @@ void CGameViewScene::RotateRight(void* object)
 bool CGameViewScene::PlaceObject(void* object)
 {
     CYBaseObject* o = Object(object);
-    CYWorld* world = GetGameContext()->world;
+    CYWorld* world = g_loadedWorld;
     if (!o || !world) return false;
     DWORD result = 0;
     return world->Host().PlaceObject(o->eoInstanceId, NodePosition(*o), o->azimuth, result) && result == 0;

@@ -81,7 +81,7 @@ bool ClientMainWindowGame::HasLocalCharacter() { return g_localCharacter != null
 // Rooms have world numbers from 9999 up; without a world the user is outdoors.
 bool ClientMainWindowGame::OutdoorWorld()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return !world || world->worldNumber < 9999;
 }
 

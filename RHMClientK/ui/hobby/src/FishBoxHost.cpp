@@ -22,7 +22,7 @@
 #include "widgets/FXYItemList.h"
 
 namespace {
-CYWorld* World() { return GetGameContext()->world; }
+CYWorld* World() { return g_loadedWorld; }
 } // namespace
 
 CRHMClient* CFishBoxHost::Client() const { return m_client ? m_client : g_client; }
