@@ -11,6 +11,7 @@
 #include "app/GameContext.h"
 #include "app/UiFormat.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/ObjectKinds.h"
 #include "platform/Clock.h"
 #include "tarvofox/FXIcon.h"
@@ -38,18 +39,16 @@ public:
             table.push_back(t.get());
             templates.push_back(std::move(t));
         }
-        CYGameContext* ctx = GetGameContext();
-        m_savedTable = ctx->templates;
-        m_savedCount = ctx->templateCount;
-        ctx->templates = table.data();
-        ctx->templateCount = static_cast<LONG>(table.size());
+        m_savedTable = g_itemTemplates.templates;
+        m_savedCount = g_itemTemplates.templateCount;
+        g_itemTemplates.templates = table.data();
+        g_itemTemplates.templateCount = static_cast<LONG>(table.size());
     }
     ~ItemBenchScene()
     {
         DeleteApp();
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = m_savedTable;
-        ctx->templateCount = m_savedCount;
+        g_itemTemplates.templates = m_savedTable;
+        g_itemTemplates.templateCount = m_savedCount;
         fxSetFontService(nullptr);
         platform::SetClock(nullptr);
     }

@@ -15,6 +15,7 @@
 #include "app/GameContext.h"
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/ObjectView.h"
 #include "platform/PathResolver.h"
 
@@ -54,15 +55,15 @@ struct Installation {
         butterfly = std::make_unique<CButterfly>("butterfly", "butterfly.mdl");
         butterfly->id = CLASS_BIRD << 16;
         table[0] = butterfly.get();
-        GetGameContext()->templates = table;
-        GetGameContext()->templateCount = 1;
+        g_itemTemplates.templates = table;
+        g_itemTemplates.templateCount = 1;
         SetCreatureWorld(&world);
     }
     ~Installation()
     {
         SetCreatureWorld(nullptr);
-        GetGameContext()->templates = nullptr;
-        GetGameContext()->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         platform::SetInstallationRoot({});
         std::filesystem::remove_all(root);
     }

@@ -55,7 +55,7 @@ struct Room {
 
     Room()
     {
-        GetGameContext()->world = &world;
+        g_loadedWorld = &world;
         // 500 pieces of furniture on a 25 x 20 grid, 50 avatars between them.
         for (int i = 0; i < 550; ++i) {
             auto* o = i < 500 ? static_cast<CYBaseObject*>(new CYFurnitureItemObject("f", -1, 0))
@@ -69,7 +69,7 @@ struct Room {
         carried->SetGraphic(new CYGraphicObject("chair"));
         carried->localBox = {{-10, -10, 0}, {10, 10, 30}};
     }
-    ~Room() { GetGameContext()->world = nullptr; }
+    ~Room() { g_loadedWorld = nullptr; }
 };
 
 void BM_DragHoverTestOverTheWorld(benchmark::State& state)

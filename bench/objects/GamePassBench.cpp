@@ -21,6 +21,7 @@
 #include "scene/GamePass.h"
 
 #include "ServerFedStage.h"
+#include "objects/ItemTemplateIndex.h"
 
 namespace {
 
@@ -91,9 +92,8 @@ struct Scene {
             d->id = MakeItemId(CLASS_DRESS, slot + 1);
             templates.push_back(d);
         }
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = templates.data();
-        ctx->templateCount = static_cast<LONG>(templates.size());
+        g_itemTemplates.templates = templates.data();
+        g_itemTemplates.templateCount = static_cast<LONG>(templates.size());
         g_sceneReady = true;
         MakeLocalCharacter(0, 0);
         g_localCharacter->position = {4000, -4000, 0};
@@ -121,9 +121,8 @@ struct Scene {
     {
         SetObjectReplicas(nullptr);
         DestroyGameObjects();
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = nullptr;
-        ctx->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         for (CYItemObject* t : templates) delete t;
         SetPlaceScene(nullptr);
         SetGamePassClock(nullptr);

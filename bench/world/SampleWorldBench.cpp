@@ -76,7 +76,7 @@ public:
         SetSoundOptions(&sound);    // silent: the frames are what is measured
         rv = CreateRenderView();
         PreloadWorldResources();
-        LoadItemTablesIntoContext(*rv);
+        LoadItemTablesIntoIndex(*rv);
         terrainCulling = 1;
         flEnable(GL_FOG);
         // The program's hooks over the world; the bar over the frame is drawn by the

@@ -3,6 +3,7 @@
 
 #include "BrainScene.h"
 #include "creatures/Birds.h"
+#include "objects/ItemTemplateIndex.h"
 
 namespace brain {
 namespace {
@@ -15,13 +16,13 @@ protected:
         birdTemplate = std::make_unique<CBird>("bird", "brainy.mdl");
         birdTemplate->id = MakeItemId(CLASS_BIRD, 0);
         templates[0] = birdTemplate.get();
-        GetGameContext()->templates = templates;
-        GetGameContext()->templateCount = 1;
+        g_itemTemplates.templates = templates;
+        g_itemTemplates.templateCount = 1;
     }
     void TearDown() override
     {
-        GetGameContext()->templates = nullptr;
-        GetGameContext()->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         BrainScene::TearDown();
     }
     // A flock point in the scene that starts up at once: the birds it leaves behind.

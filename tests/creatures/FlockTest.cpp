@@ -13,6 +13,7 @@
 #include "RecordingObjectView.h"
 #include "app/GameRandom.h"
 #include "creatures/Creatures.h"
+#include "objects/ItemTemplateIndex.h"
 
 namespace {
 
@@ -32,13 +33,13 @@ public:
             items.push_back(t);
             owned.emplace_back(t);
         }
-        GetGameContext()->templates = items.data();
-        GetGameContext()->templateCount = static_cast<LONG>(items.size());
+        g_itemTemplates.templates = items.data();
+        g_itemTemplates.templateCount = static_cast<LONG>(items.size());
     }
     ~Templates()
     {
-        GetGameContext()->templates = nullptr;
-        GetGameContext()->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
     }
     template <class T = CButterfly>
     std::unique_ptr<T> Clone(LONG id)

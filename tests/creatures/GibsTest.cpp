@@ -4,6 +4,7 @@
 
 #include "BrainScene.h"
 #include "creatures/Gibs.h"
+#include "objects/ItemTemplateIndex.h"
 
 namespace brain {
 namespace {
@@ -29,14 +30,14 @@ protected:
         gibTemplate = std::make_unique<CGib>("gib", "brainy.mdl");
         gibTemplate->id = kGibTemplate;
         templates[0] = gibTemplate.get();
-        GetGameContext()->templates = templates;
-        GetGameContext()->templateCount = 1;
+        g_itemTemplates.templates = templates;
+        g_itemTemplates.templateCount = 1;
     }
     void TearDown() override
     {
         CBaseMonster::attackDirection = {};
-        GetGameContext()->templates = nullptr;
-        GetGameContext()->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         BrainScene::TearDown();
     }
     std::unique_ptr<CGib> gibTemplate;
@@ -87,7 +88,7 @@ TEST_F(Gibs, SpawnersCopyTheBloodAndScaleTheSpeedByHealth)
 
 TEST_F(Gibs, NoTemplateMakesNoPiece)
 {
-    GetGameContext()->templateCount = 0;
+    g_itemTemplates.templateCount = 0;
     CTestCreature& c = Spawn("frog", {0, 0, 0});
     EXPECT_TRUE(MakeRandomGibs(c, 3, true).empty());
     EXPECT_EQ(MakeHeadGib(c), nullptr);

@@ -9,6 +9,7 @@
 #include "RecordingItemCarrier.h"
 #include "creatures/CarriedItems.h"
 #include "creatures/PickupItems.h"
+#include "objects/ItemTemplateIndex.h"
 
 namespace brain {
 namespace {
@@ -49,8 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        GetGameContext()->templates = nullptr;
-        GetGameContext()->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         ClearWeaponRegistry();
         BrainScene::TearDown();
     }
@@ -85,8 +86,8 @@ TEST_F(PickupItems, RegisteringClonesEachWeaponTemplateAndTakesItsInformation)
     CBasePlayerItem notAWeapon("weapon_rpg");
     notAWeapon.id = MakeItemId(CLASS_DELAY, 3);
     CYItemObject* templates[] = {&shotgun, &handgun, &notAWeapon};
-    GetGameContext()->templates = templates;
-    GetGameContext()->templateCount = 3;
+    g_itemTemplates.templates = templates;
+    g_itemTemplates.templateCount = 3;
 
     RegisterAmmoName("stale");
     CCountingWeapon::loads = 0;

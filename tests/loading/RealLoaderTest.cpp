@@ -43,7 +43,7 @@ std::uint16_t Pixel(const platform::video::HeadlessPresenter& p, int x, int y)
 void ExpectTheIconTableListsTheStartUp()
 {
     const std::vector<std::string> files = sampledata::StartupIconFiles();
-    const CRenderView* rv = GetGameContext()->renderView;
+    const CRenderView* rv = g_renderView;
     ASSERT_NE(rv, nullptr);
     std::ostringstream made;
     int runTimes = 0;

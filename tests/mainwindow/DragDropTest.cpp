@@ -17,6 +17,7 @@
 #include "app/GameContext.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "platform/ByteText.h"
 #include "platform/Trace.h"
 #include "tarvofox/FXTopWindow.h"
@@ -242,7 +243,7 @@ TEST_F(DragDrop, WindowsWithoutAKindAndRefusedBeginsLeaveNoDrag)
 
 TEST_F(DragDrop, ButtonsCarryTheTemplateAtTheirKindsFirstIndex)
 {
-    // A loaded table: sorted by kind, the context's per-kind entry the index of the
+    // A loaded table: sorted by kind, the index's per-kind entry the index of the
     // kind's first template. Three flowers stand at 2..4, so a rule that took the
     // number of flowers for the index would carry the second flower from the first
     // button and the vase from the second.
@@ -258,15 +259,14 @@ TEST_F(DragDrop, ButtonsCarryTheTemplateAtTheirKindsFirstIndex)
     auto* vaseTemplate = new CYVaseItemObject("vase", -1, 0);
     table.push_back(vaseTemplate);
     TemplateTable templates(table);
-    CYGameContext* ctx = GetGameContext();
     LONG saved[kObjectKindCount];
-    std::copy(std::begin(ctx->kindStart), std::end(ctx->kindStart), saved);
+    std::copy(std::begin(g_itemTemplates.kindStart), std::end(g_itemTemplates.kindStart), saved);
     for (int k = 0; k < kObjectKindCount; ++k)
-        ctx->kindStart[k] = k <= CLASS_DRESS    ? 0
-                            : k <= CLASS_MONEY  ? 1
-                            : k <= CLASS_FLOWER ? 2
-                            : k <= CLASS_VASE   ? 5
-                                                : 6;
+        g_itemTemplates.kindStart[k] = k <= CLASS_DRESS    ? 0
+                                       : k <= CLASS_MONEY  ? 1
+                                       : k <= CLASS_FLOWER ? 2
+                                       : k <= CLASS_VASE   ? 5
+                                                           : 6;
 
     FXEvent ev = At(5, 5);
     const struct {
@@ -299,7 +299,7 @@ TEST_F(DragDrop, ButtonsCarryTheTemplateAtTheirKindsFirstIndex)
         EXPECT_EQ(given, allowed) << typeId;
         delete button;
     }
-    std::copy(std::begin(saved), std::end(saved), ctx->kindStart);
+    std::copy(std::begin(saved), std::end(saved), g_itemTemplates.kindStart);
 }
 
 TEST_F(DragDrop, WorldBeginsOnlyForStaffOnMovableFurniture)

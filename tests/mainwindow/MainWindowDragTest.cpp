@@ -34,7 +34,7 @@ protected:
     {
         world = std::make_unique<CYWorld>(host);
         world->worldNumber = 10000;
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         GetGameContext()->roomStaff.push_back({CString("player"), 1});
         // The room's master is past the beginner's tips, which would cover the floor.
         g_logonRecord.userLevel = 2;
@@ -62,7 +62,7 @@ protected:
     {
         DndManager().SetGame(nullptr);
         delete window;
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         GetGameContext()->roomStaff.clear();
         g_logonRecord = LOGONRECORD{};
     }

@@ -6,6 +6,7 @@
 #include "DialogHarness.h"
 #include "app/GameContext.h"
 #include "app/SharedChannels.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "ui/FXTarvoMainWindow.h"
 
@@ -23,22 +24,22 @@ TEST(MainWindowMessenger, TheInstalledWindowSwitchesTheOwnAvatarBackToItsFirstAc
         dialogtest::HarnessMainWindow window(h);
         EXPECT_EQ(&MessengerTargets(), static_cast<IMessengerTargets*>(window.get()));
         avatar.currentAction = 31; // a smile
-        GetGameContext()->localCharacter = &avatar;
+        g_localCharacter = &avatar;
         EXPECT_EQ(HandleMessengerCopyData(0, &record), 1);
         EXPECT_EQ(avatar.currentAction, 0);
 
         // Without an avatar of the user's own the code is taken and does nothing.
-        GetGameContext()->localCharacter = nullptr;
+        g_localCharacter = nullptr;
         avatar.currentAction = 31;
         EXPECT_EQ(HandleMessengerCopyData(0, &record), 1);
         EXPECT_EQ(avatar.currentAction, 31);
-        GetGameContext()->localCharacter = &avatar;
+        g_localCharacter = &avatar;
     }
     // The window has gone: no code reaches the avatar any more.
     EXPECT_NE(dynamic_cast<NoMainWindowMessengerTargets*>(&MessengerTargets()), nullptr);
     EXPECT_EQ(HandleMessengerCopyData(0, &record), 1);
     EXPECT_EQ(avatar.currentAction, 31);
-    GetGameContext()->localCharacter = nullptr;
+    g_localCharacter = nullptr;
 }
 
 } // namespace

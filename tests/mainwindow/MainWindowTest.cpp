@@ -22,7 +22,9 @@
 #include "estate/FXMapDialog.h"
 #include "estate/FXWorldMoveBox.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "platform/ShellOpen.h"
+#include "scene/World.h"
 #include "social/FXAvatarInfoBox.h"
 #include "social/FXSkillBox.h"
 #include "tarvofox/FXButtonEx.h"
@@ -828,8 +830,8 @@ TEST(ClientGameServices, AnswerFromTheContextAndTheGameWindow)
     bool shown = false;
     int shows = 0;
     ClientMainWindowGame game([] {}, {[&] { return shown; }, [&] { ++shows; }});
-    ASSERT_EQ(GetGameContext()->localCharacter, nullptr);
-    ASSERT_EQ(GetGameContext()->world, nullptr);
+    ASSERT_EQ(g_localCharacter, nullptr);
+    ASSERT_EQ(g_loadedWorld, nullptr);
     EXPECT_FALSE(game.HasLocalCharacter());
     EXPECT_TRUE(game.OutdoorWorld()); // no world yet: outdoors
     game.EndFishing();                // nobody fishing: nothing happens

@@ -602,7 +602,7 @@ TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
     avatar.level = 3;
     g_localCharacter = &avatar;
     auto* window = new FXTarvoMainWindow(&fx.app, MainWindowDialogs{});
-    GetGameContext()->mainWindow = window;
+    g_mainWindow = window;
     fx.app.create();
     window->show();
     fx.Frame();
@@ -630,7 +630,7 @@ TEST(BeginnerTips, TheWindowsOwnTipsOpenInTurnAsTheUserClosesThem)
     fx.Frame(20);
     EXPECT_FALSE(beginner->shown());
     EXPECT_FALSE(levelUp->shown());
-    GetGameContext()->mainWindow = nullptr;
+    g_mainWindow = nullptr;
     delete window;
     g_localCharacter = nullptr;
     g_logonRecord = LOGONRECORD{};

@@ -21,6 +21,7 @@
 #include "objects/ObjectReplicas.h"
 #include "replica/Furniture.h"
 #include "replica/Players.h"
+#include "scene/World.h"
 #include "tarvofox/FXLabel.h"
 #include "ui/FXTarvoMainWindow.h"
 #include "ui/MainWindowServerCalls.h"
@@ -64,7 +65,7 @@ protected:
         worldHost.server = &calls;
         world = std::make_unique<CYWorld>(worldHost);
         world->worldNumber = 10000;
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         GetGameContext()->roomStaff.push_back({CString("player"), 1});
         mainWindow = std::make_unique<dialogtest::HarnessMainWindow>(h);
         window = mainWindow->get();
@@ -101,7 +102,7 @@ protected:
     void TearDown() override
     {
         mainWindow.reset();
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         GetGameContext()->roomStaff.clear();
         world.reset();
         SetObjectReplicas(nullptr);

@@ -84,7 +84,7 @@ const rhmtest::CompareRule kFrameRule{12, 0.002};
 
 TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
 {
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     LoadItemEffects(rv); // also links the dress sets' members
     ASSERT_NE(g_itemEffectIcons.light, nullptr);
     ASSERT_NE(g_itemEffectIcons.skillEffects[10][6], nullptr);
@@ -162,7 +162,7 @@ TEST_F(AvatarSceneTest, DressedAvatarsStandWalkSitAndLie)
 // not beside or above it. The box is measured from the model's bone boxes once drawn.
 TEST_F(AvatarSceneTest, AnAvatarIsPickedByItsBody)
 {
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     ResetDefaultDressIds();
     LoadAnimationList(rv);
     CYCharacter base(0, "M1_CHARACTER");
@@ -212,7 +212,7 @@ TEST_F(AvatarSceneTest, AnAvatarIsPickedByItsBody)
 // the body's face plate and blinks it.
 TEST_F(AvatarSceneTest, UndressedBodiesShowSkinFaceAndHair)
 {
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     ResetDefaultDressIds();
     LoadAnimationList(rv);
     struct Case {

@@ -46,7 +46,7 @@ const rhmtest::CompareRule kFrameRule{12, 0.002};
 
 TEST_F(FishingFrameTest, FloatInSmallThenBigRipples)
 {
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     LoadItemEffects(rv);
     const LONG rodId = FindItemIdByName(sampledata::SampleItemName("rod").c_str());
     ASSERT_NE(rodId, 0);
@@ -73,7 +73,7 @@ TEST_F(FishingFrameTest, FloatInSmallThenBigRipples)
 // side into the whole frame.
 void FishingFrameTest::DrawSummerOak()
 {
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     const LONG oakId = FindItemIdByName("oak");
     ASSERT_NE(oakId, 0);
     std::unique_ptr<CYTreeItemObject> oak(static_cast<CYTreeItemObject*>(CloneItemById(oakId)));
@@ -101,7 +101,7 @@ TEST_F(FishingFrameTest, TheSampleOakDrawsItsMeshAndTheSeasonsLeaves)
 // a fresh process.
 TEST_F(FishingFrameTest, TheOakDrawsTheSameAfterAnEarlierSceneLoadedTheTemplates)
 {
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     LoadItemEffects(rv);
     FreeLoadedItemTables();
     DrawSummerOak();

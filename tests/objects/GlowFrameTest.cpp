@@ -64,7 +64,7 @@ protected:
 TEST_F(GlowFrameTest, TheLitLampsGlowAddsLightWithNoDarkSquare)
 {
     furniture_test::RecordingFurnitureHost host;
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     LoadItemEffects(rv);
     ASSERT_NE(g_itemEffectIcons.light, nullptr);
     const LONG id = FindItemIdByName(sampledata::SampleItemName("stand_lamp").c_str());
@@ -92,7 +92,7 @@ TEST_F(GlowFrameTest, TheLitLampsGlowAddsLightWithNoDarkSquare)
 
 TEST_F(GlowFrameTest, BubblePuffsCoverOnlyTheirRoundShape)
 {
-    ASSERT_GT(LoadItemTablesIntoContext(*rv), 0);
+    ASSERT_GT(LoadItemTablesIntoIndex(*rv), 0);
     const LONG id = FindItemIdByName("bubbles");
     ASSERT_NE(id, 0);
     std::unique_ptr<CYBubbles> bubbles(static_cast<CYBubbles*>(CloneItemById(id)));

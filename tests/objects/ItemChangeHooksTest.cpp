@@ -12,6 +12,7 @@
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/PlaceEntry.h"
@@ -93,7 +94,7 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
         ItemBox box;
         RecordingWorldHost host;
         CYWorld world(host);
-        GetGameContext()->world = &world;
+        g_loadedWorld = &world;
         auto boxed = Sofa();
         CYFurnitureItemObject* placed = Sofa().release();
         world.AttachChild(placed);
@@ -103,7 +104,7 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
         RecordingStageHooks<CItemChangeHooks> hooks;
         hooks.Furniture_OnChange_durability(*f);
         hooks.Furniture_OnChange_ownerUser(*f);
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         EXPECT_EQ(target->durability, c.changed ? 288.5f / 144.0f : 0.0f);
         EXPECT_STREQ(target->displayName, c.changed ? "newowner" : "");
     }
@@ -114,7 +115,7 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     chartest::ActionTableScope actions;
     auto base = chartest::MakeCharacter();
     CYLocalCharacter me(*base, true);
-    GetGameContext()->localCharacter = &me;
+    g_localCharacter = &me;
     ItemBox box;
     Replicated r;
 
@@ -171,7 +172,7 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     hooks.FishingRod_OnChange_durability(*rod);
     EXPECT_FLOAT_EQ(held->durability, 72.5f / 144.0f);
 
-    GetGameContext()->localCharacter = nullptr;
+    g_localCharacter = nullptr;
 }
 
 // The inventory read on a pass gives the rod in the hand its life as every other view

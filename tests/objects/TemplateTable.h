@@ -8,24 +8,23 @@
 #include "app/GameContext.h"
 #include "objects/Character.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 
 class TemplateTable {
 public:
     explicit TemplateTable(std::vector<CYItemObject*> items) : m_items(std::move(items))
     {
         for (CYItemObject* t : m_items) m_owned.emplace_back(t);
-        CYGameContext* ctx = GetGameContext();
-        m_savedTable = ctx->templates;
-        m_savedCount = ctx->templateCount;
-        ctx->templates = m_items.data();
-        ctx->templateCount = static_cast<LONG>(m_items.size());
+        m_savedTable = g_itemTemplates.templates;
+        m_savedCount = g_itemTemplates.templateCount;
+        g_itemTemplates.templates = m_items.data();
+        g_itemTemplates.templateCount = static_cast<LONG>(m_items.size());
         ResetDefaultDressIds();
     }
     ~TemplateTable()
     {
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = m_savedTable;
-        ctx->templateCount = m_savedCount;
+        g_itemTemplates.templates = m_savedTable;
+        g_itemTemplates.templateCount = m_savedCount;
         ResetDefaultDressIds();
     }
     TemplateTable(const TemplateTable&) = delete;

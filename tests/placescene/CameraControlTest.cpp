@@ -36,13 +36,13 @@ class CameraControl : public ::testing::Test {
 protected:
     CameraControl()
     {
-        GetGameContext()->camera = &camera;
+        g_camera = &camera;
         g_cameraHeightLevel = 1;
         g_cameraZoomLevel = 3;
         g_gameWindow.gameActive = true;
         g_gameWindow.viewHasKeyboard = true;
     }
-    ~CameraControl() override { GetGameContext()->camera = nullptr; }
+    ~CameraControl() override { g_camera = nullptr; }
     // The character shows at this screen point.
     void ShownAt(int x, int y)
     {
@@ -248,7 +248,7 @@ TEST(CharacterEditCamera, PresetsAreFourLinesInTheInstallation)
     scene.localPosition = {1.5f, -2, 3};
     OpenScene open;
     CYCamera camera({0, 0, 500}, {1000, -1000, 0}, {0, 0, 1}, &open);
-    GetGameContext()->camera = &camera;
+    g_camera = &camera;
     EXPECT_EQ(SaveCharacterEditCamera(7), 0) << "no env folder: nothing written";
     std::filesystem::create_directory(root / "env");
     EXPECT_EQ(SaveCharacterEditCamera(7), 0) << "fclose's result";
@@ -257,7 +257,7 @@ TEST(CharacterEditCamera, PresetsAreFourLinesInTheInstallation)
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "1.500000 -2.000000 3.000000\n0.000000 0.000000 500.000000\n"
                           "1000.000000 -1000.000000 0.000000\n0.000000 0.000000 1.000000\n");
-    GetGameContext()->camera = nullptr;
+    g_camera = nullptr;
     platform::SetInstallationRoot({});
     std::filesystem::remove_all(root);
 }

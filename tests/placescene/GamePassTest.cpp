@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "GamePassFixture.h"
+#include "objects/GameObjects.h"
 #include "replica/ArrivalSpots.h"
 
 namespace {
@@ -186,7 +187,7 @@ TEST_F(GamePassTest, AGenderOtherThanTwoMakesTheFirstBody)
         ASSERT_NE(local(), nullptr);
         EXPECT_EQ(local()->body, sex == 2 ? 1 : 0);
         EXPECT_EQ(local()->skinType, 0); // a skin outside 0..2 indexes nothing
-        EXPECT_EQ(GetGameContext()->localCharacter, local());
+        EXPECT_EQ(g_localCharacter, local());
     }
 }
 

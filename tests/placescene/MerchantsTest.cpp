@@ -6,6 +6,7 @@
 
 #include "GamePassFixture.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 
 namespace {
 
@@ -130,7 +131,6 @@ TEST_F(Merchants, WornItemsAreAnnouncedOncePerChange)
 {
     Own();
     // A dress template in slot 3 (a uniform's id) and one in slot 7.
-    CYGameContext* ctx = GetGameContext();
     CYItemObject* wornTable[2] = {};
     auto* uniform = new CYDressItemObject("uniform", 3, 0, 0, nullptr);
     uniform->id = 394120;
@@ -138,9 +138,9 @@ TEST_F(Merchants, WornItemsAreAnnouncedOncePerChange)
     shoes->id = MakeItemId(CLASS_DRESS, 5);
     wornTable[0] = shoes;
     wornTable[1] = uniform;
-    ctx->templates = wornTable;
-    ctx->templateCount = 2;
-    ctx->kindStart[CLASS_DRESS] = 0;
+    g_itemTemplates.templates = wornTable;
+    g_itemTemplates.templateCount = 2;
+    g_itemTemplates.kindStart[CLASS_DRESS] = 0;
 
     Pass(); // the first pass only fills the table
     EXPECT_TRUE(ui.calls.empty() || ui.calls.front().rfind("flower", 0) == 0);
@@ -158,8 +158,8 @@ TEST_F(Merchants, WornItemsAreAnnouncedOncePerChange)
     Pass();
     EXPECT_EQ(count("clear 3"), 1);
     EXPECT_EQ(count("skill 11=0"), 4); // a short skill list reads as none
-    ctx->templates = nullptr;
-    ctx->templateCount = 0;
+    g_itemTemplates.templates = nullptr;
+    g_itemTemplates.templateCount = 0;
     delete uniform;
     delete shoes;
 }

@@ -14,6 +14,7 @@
 #include "SampleInstall.h"
 #include "SampleItemNames.h"
 #include "TwoClientsFixture.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/RenderViewObjectView.h"
 #include "scene/ItemFiles.h"
 #include "world/InterfaceIcons.h"
@@ -45,12 +46,12 @@ protected:
         renderer.Open();
         opened = true;
         // The sample's templates in a table of their own in place of the fixture's two
-        // dresses (the loader fills the context's table where there is one).
-        GetGameContext()->templates = nullptr;
-        GetGameContext()->templateCount = 0;
+        // dresses (the loader fills the item template index's table where there is one).
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         std::string error;
         ASSERT_TRUE(sampledata::WriteInstallation(renderer.Root(), sampledata::Options{}, &error)) << error;
-        ASSERT_GT(LoadItemTablesIntoContext(renderer.View()), 0);
+        ASSERT_GT(LoadItemTablesIntoIndex(renderer.View()), 0);
         LoadItemEffects(&renderer.View());
     }
     void TearDown() override
@@ -59,15 +60,14 @@ protected:
         // A's rod and B's copy of A hold clones of the sample's templates.
         walker.reset();
         DestroyGameObjects();
-        CYGameContext* ctx = GetGameContext();
         if (opened) {
             FreeLoadedItemTables();
             ResetInterfaceIcons();
             g_itemEffectIcons = ItemEffectIcons{};
             renderer.Close();
         }
-        ctx->templates = dress;
-        ctx->templateCount = 2;
+        g_itemTemplates.templates = dress;
+        g_itemTemplates.templateCount = 2;
         TwoClients::TearDown();
     }
 

@@ -21,6 +21,7 @@
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/ObjectReplicas.h"
 #include "objects/PlaceEntry.h"
 #include "replica/Items.h"
@@ -83,9 +84,9 @@ protected:
         dress[1] = new CYDressItemObject("hair", 1, 0, 0, nullptr);
         dress[1]->id = kHair;
         CYGameContext* ctx = GetGameContext();
-        ctx->templates = dress;
-        ctx->templateCount = 2;
-        ctx->kindStart[CLASS_DRESS] = 0;
+        g_itemTemplates.templates = dress;
+        g_itemTemplates.templateCount = 2;
+        g_itemTemplates.kindStart[CLASS_DRESS] = 0;
         ctx->gameTime = ctx->prevGameTime = ctx->drawTime = ctx->prevDrawTime = g_now;
         g_sceneReady = true;
         MakeLocalCharacter(0, 0);
@@ -108,9 +109,8 @@ protected:
         walker.reset();
         DestroyGameObjects();
         SetGamePassClock(nullptr);
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = nullptr;
-        ctx->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         for (CYItemObject* d : dress) delete d;
         a.reset();
         ClientFixture::TearDown();

@@ -33,6 +33,7 @@
 #include "replica/Hooks.h"
 #include "replica/Players.h"
 #include "scene/StageEvents.h"
+#include "scene/World.h"
 
 namespace ownlooks {
 
@@ -64,7 +65,7 @@ protected:
     void SetUp() override
     {
         SampleWorldFrameTest::SetUp();
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         SetPlayerServicesUi(&services);
         // The program's own avatar side: the skin and dress shown on the bodies.
         SetPlaceScene(&avatars);
@@ -78,7 +79,7 @@ protected:
         SetPlayerServicesUi(nullptr);
         SetPlaceScene(nullptr);
         g_inventoryApplied = true;
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         SampleWorldFrameTest::TearDown();
     }
     void Deliver(SSMACHINEID to, const ServerCall& call)

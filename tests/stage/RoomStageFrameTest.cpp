@@ -23,6 +23,7 @@
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
 #include "scene/StageEvents.h"
+#include "scene/World.h"
 #include "ui/GameViewScene.h"
 #include "world/GraphicObject.h"
 
@@ -45,14 +46,14 @@ protected:
     void SetUp() override
     {
         SampleWorldFrameTest::SetUp();
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         InStage_Client::SetReplicaHooks(&events);
         client.Start(static_cast<DWORD>(kPlayer), static_cast<DWORD>(kServer));
     }
     void TearDown() override
     {
         InStage_Client::SetReplicaHooks(nullptr);
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         SampleWorldFrameTest::TearDown();
     }
     void Deliver(const ServerCall& call) { stagetest::Deliver(client, call, kServer); }

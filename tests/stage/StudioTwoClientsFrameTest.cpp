@@ -24,6 +24,7 @@
 #include "replica/Furniture.h"
 #include "replica/Hooks.h"
 #include "scene/StageEvents.h"
+#include "scene/World.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         SampleWorldFrameTest::SetUp();
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         a.Start(static_cast<DWORD>(kA), static_cast<DWORD>(kServer));
         b.Start(static_cast<DWORD>(kB), static_cast<DWORD>(kServer));
     }
@@ -53,7 +54,7 @@ protected:
         for (auto& o : own) o.reset();
         SetObjectReplicas(nullptr);
         InStage_Client::SetReplicaHooks(nullptr);
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         SampleWorldFrameTest::TearDown();
     }
     // The client whose objects act now (one process holds both).

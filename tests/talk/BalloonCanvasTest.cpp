@@ -18,6 +18,7 @@
 #include "app/GameContext.h"
 #include "objects/Character.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "tarvofox/FXIcon.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
@@ -231,13 +232,13 @@ protected:
         gift = std::make_unique<CYItemObject>("gift", &attach);
         gift->id = MakeItemId(CLASS_FLOWER, 0);
         templates[0] = gift.get();
-        GetGameContext()->templates = templates;
-        GetGameContext()->templateCount = 1;
+        g_itemTemplates.templates = templates;
+        g_itemTemplates.templateCount = 1;
     }
     void TearDown() override
     {
-        GetGameContext()->templates = nullptr;
-        GetGameContext()->templateCount = 0;
+        g_itemTemplates.templates = nullptr;
+        g_itemTemplates.templateCount = 0;
         g_itemEffectIcons = kept;
         DestroyRenderView();
     }

@@ -277,8 +277,8 @@ TEST_F(MainWindowChat, AnItemSpeaksByItsReplicatedObject)
     auto* vase = new CYItemObject("vase");
     vase->eoInstanceId = 77;
     world.AttachChild(vase);
-    CYWorld* before = GetGameContext()->world;
-    GetGameContext()->world = &world;
+    CYWorld* before = g_loadedWorld;
+    g_loadedWorld = &world;
     for (DWORD id : {0u, 78u})
         chat->ServerCalls().RecvObjectChatLine(SSMACHINEID::None, SSMACHINEID::None, static_cast<EOOBJECTID>(id),
                                                CString("no"), 0);
@@ -290,7 +290,7 @@ TEST_F(MainWindowChat, AnItemSpeaksByItsReplicatedObject)
     EXPECT_EQ(balloon->kind, 1);
     EXPECT_EQ(balloon->lines[0], "hi there");
     EXPECT_FALSE(chat::TheMemoBox().GetRecord(1));
-    GetGameContext()->world = before;
+    g_loadedWorld = before;
 }
 
 } // namespace

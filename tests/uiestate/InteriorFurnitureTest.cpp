@@ -72,7 +72,7 @@ protected:
         // The sample's item files, read as the scene set-up reads them, with the item
         // ids of a program's first load.
         g_itemNumbering = {};
-        ASSERT_GT(LoadItemTablesIntoContext(resources), 0);
+        ASSERT_GT(LoadItemTablesIntoIndex(resources), 0);
         FXInteriorDialogBox::Links links;
         links.worldNumber = [this] { return worldNumber; };
         links.invalidateBackground = [] {};

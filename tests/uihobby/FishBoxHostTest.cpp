@@ -41,10 +41,10 @@ TEST(FishBoxHostEffects, ASplashJoinsTheLoadedWorldAndIsDeletedWithoutOne)
     RecordingWorldHost worldHost;
     {
         CYWorld world(worldHost);
-        GetGameContext()->world = &world;
+        g_loadedWorld = &world;
         auto* splash = new CYBubbles("Splash", -1, 7);
         host.AddEffect(splash);
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         EXPECT_EQ(splash->parent, &world);
         EXPECT_EQ(world.FindDescendant(splash), splash);
     } // the world deletes it

@@ -8,6 +8,8 @@
 #include "app/GameContext.h"
 #include "items/ItemBalloon.h"
 #include "objects/ChatBalloon.h"
+#include "objects/GameObjects.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/ObjectKinds.h"
 
 namespace {
@@ -18,10 +20,10 @@ protected:
         : table(
               {new CYItemObject("lamp"), new CYItemObject("rose"), new CYItemObject("tulip"), new CYItemObject("vase")})
     {
-        saved = GetGameContext()->kindStart[CLASS_FLOWER];
-        GetGameContext()->kindStart[CLASS_FLOWER] = 1;
+        saved = g_itemTemplates.kindStart[CLASS_FLOWER];
+        g_itemTemplates.kindStart[CLASS_FLOWER] = 1;
     }
-    ~ItemBalloon() override { GetGameContext()->kindStart[CLASS_FLOWER] = saved; }
+    ~ItemBalloon() override { g_itemTemplates.kindStart[CLASS_FLOWER] = saved; }
     TemplateTable table;
     LONG saved = 0;
     CYObject avatar{"avatar"};
@@ -53,7 +55,7 @@ TEST_F(ItemBalloon, ThePictureIsTheTemplateAtTheItemIndexFromTheFirstFlower)
 TEST_F(ItemBalloon, WithoutAnAvatarNothingShowsAndTheCallAnswersZero)
 {
     EXPECT_EQ(ShowItemBalloon(nullptr, &root, "x", 0), nullptr);
-    ASSERT_EQ(GetGameContext()->localCharacter, nullptr);
+    ASSERT_EQ(g_localCharacter, nullptr);
     EXPECT_EQ(InformItemBalloon("x", 0), 0);
     EXPECT_EQ(root.firstChild, nullptr);
 }

@@ -14,7 +14,7 @@ TEST_F(ItemBoxTest, TheProgramsServicesWorkTheMainWindowsItemBoxes)
     CProgramItemBoxGame program(h->Client());
     SetItemBoxGame(&program);
     auto* window = new FXTarvoMainWindow(&h->App());
-    GetGameContext()->mainWindow = window;
+    g_mainWindow = window;
     h->App().create();
     FXItemBox* inventory = window->GetItemBox();
     FXUnionBox* unionBox = window->GetUnionBox();
@@ -45,7 +45,7 @@ TEST_F(ItemBoxTest, TheProgramsServicesWorkTheMainWindowsItemBoxes)
     EXPECT_FALSE(window->IsWaiting());
     EXPECT_EQ(inventory->unionOpen, 0);
 
-    GetGameContext()->mainWindow = nullptr;
+    g_mainWindow = nullptr;
     delete window;
     SetItemBoxGame(nullptr);
     // Without a main window the waiting flag is the services' own.

@@ -19,6 +19,7 @@
 #include "estate/FXEnterBox.h"
 #include "estate/FXWorldMoveBox.h"
 #include "estate/TravelServices.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "scene/World.h"
 #include "tarvofox/FXButtonEx.h"
@@ -66,7 +67,7 @@ protected:
         world = std::make_unique<CYWorld>(worldHost);
         world->worldNumber = 0;
         world->placeCode = 1010100001;
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         host = std::make_unique<CProgramFurnitureHost>(h.Client(), &h.App());
         SetFurnitureHost(host.get());
         // The program hands the window's entrance box to the travel services.
@@ -80,7 +81,7 @@ protected:
         RemoveMainWindowSeams(seams);
         SetFurnitureHost(nullptr);
         host.reset();
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         DeleteAllMessageBoxes();
         delete window;
         delete inventory;
@@ -247,20 +248,20 @@ TEST_F(ProgramFurnitureHostTest, TheWorldTheStaffAndTheLanguageComeFromTheRunnin
     host->StopMusic(); // the world's track stops
     EXPECT_EQ(worldHost.calls, (std::vector<std::string>{"stop 7"}));
     // Without a render view there is no free light slot; without an avatar, no user.
-    CRenderView* view = ctx->renderView;
-    ctx->renderView = nullptr;
+    CRenderView* view = g_renderView;
+    g_renderView = nullptr;
     EXPECT_EQ(host->AddLight(LightSlot{}), 200);
-    ctx->renderView = view;
-    CYLocalCharacter* local = ctx->localCharacter;
-    ctx->localCharacter = nullptr;
+    g_renderView = view;
+    CYLocalCharacter* local = g_localCharacter;
+    g_localCharacter = nullptr;
     EXPECT_EQ(host->UserOf(1), nullptr);
-    ctx->localCharacter = local;
+    g_localCharacter = local;
     // No world loaded: world 0 and no music.
-    ctx->world = nullptr;
+    g_loadedWorld = nullptr;
     EXPECT_EQ(host->WorldNumber(), 0);
     EXPECT_EQ(host->CurrentMusicId(), -1);
     EXPECT_FALSE(host->MusicIsPlacesOwn());
-    ctx->world = world.get();
+    g_loadedWorld = world.get();
     ctx->languageIndex = language;
     ctx->roomStaff.clear();
 }

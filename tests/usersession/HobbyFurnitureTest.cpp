@@ -47,7 +47,7 @@ protected:
         window = mainWindow->get();
         world = std::make_unique<CYWorld>(worldHost);
         world->placeCode = 1010100001;
-        GetGameContext()->world = world.get();
+        g_loadedWorld = world.get();
         host = std::make_unique<MusicRecordingHost>(h.Client(), &h.App());
         SetFurnitureHost(host.get());
     }
@@ -55,7 +55,7 @@ protected:
     {
         SetFurnitureHost(nullptr);
         host.reset();
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
         world.reset();
         mainWindow.reset();
     }
@@ -108,14 +108,14 @@ TEST_F(HobbyFurnitureTest, TheJukeboxListsTheSongsOfTheFurnitureUsedAndPlaysThem
 // Using a tarot card in the inventory shows the deck at its first page.
 TEST_F(HobbyFurnitureTest, ATarotCardShowsTheDeck)
 {
-    GetGameContext()->mainWindow = window;
+    g_mainWindow = window;
     CProgramItemBoxGame items(h.Client());
     FXTaroCardDeckBox* deck = window->GetHobbies()->TarotDeck();
     ASSERT_NE(deck, nullptr);
     items.ShowTarotDeck();
     EXPECT_TRUE(deck->shown());
     EXPECT_EQ(deck->Page(), 0);
-    GetGameContext()->mainWindow = nullptr;
+    g_mainWindow = nullptr;
 }
 
 } // namespace

@@ -21,7 +21,7 @@ namespace {
 TEST(ProgramGameServices, TheOptionsMusicSwitchAndVolumeReachTheLoadedWorld)
 {
     CProgramGameServices services;
-    GetGameContext()->world = nullptr;
+    g_loadedWorld = nullptr;
     // No world yet: nothing plays, and nothing is there to change.
     services.MuteMusic();
     services.SetMusicVolume(0.5f);
@@ -32,7 +32,7 @@ TEST(ProgramGameServices, TheOptionsMusicSwitchAndVolumeReachTheLoadedWorld)
     world.worldNumber = kRoomWorldStart; // a room keeps the track it is given
     world.musicTrack = 5;
     world.musicHandle = 105;
-    GetGameContext()->world = &world;
+    g_loadedWorld = &world;
 
     services.SetMusicVolume(0.5f);
     services.MuteMusic();
@@ -41,7 +41,7 @@ TEST(ProgramGameServices, TheOptionsMusicSwitchAndVolumeReachTheLoadedWorld)
     services.UnmuteMusic();
     EXPECT_EQ(world.musicMuted, 0);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"volume 105 0.5", "stop 5", "play 5"}));
-    GetGameContext()->world = nullptr;
+    g_loadedWorld = nullptr;
 }
 
 TEST(ProgramGameServices, DisplayModeSexAndWindowSizeAreTheGamesOwn)

@@ -81,7 +81,7 @@ protected:
         InStage_Client::SetReplicaHooks(&hooks);
         h.Client().SetServerCallHandlers(&calls);
         world.worldNumber = 10001;
-        GetGameContext()->world = &world;
+        g_loadedWorld = &world;
         ASSERT_EQ(h.Client().WarpIntoAnotherPortal(1, kRoom, CString("")), 0);
         ASSERT_TRUE(h.PumpUntil([&] { return FirstItem() != 0; }));
         inventory.shirtId = FirstItem();
@@ -100,7 +100,7 @@ protected:
         InStage_Client::SetReplicaHooks(nullptr);
         SetObjectReplicas(nullptr);
         SetPlayerServicesUi(nullptr);
-        GetGameContext()->world = nullptr;
+        g_loadedWorld = nullptr;
     }
     // The replicated id of the user's first dress.
     DWORD FirstItem()

@@ -157,10 +157,10 @@ TEST_F(WholeSession, StartWarpThenTravelMapMoveEnterThePlaces)
     ASSERT_TRUE(ExecuteBridgeCommands(bridge));
     EXPECT_FALSE(HasBridgeCommand());
     EXPECT_EQ(PlaceCalls(*h), kMoveCalls);
-    ASSERT_NE(GetGameContext()->world, nullptr);
-    EXPECT_EQ(GetGameContext()->world->WorldNumber(), 0);
+    ASSERT_NE(g_loadedWorld, nullptr);
+    EXPECT_EQ(g_loadedWorld->WorldNumber(), 0);
     EXPECT_TRUE(PlaceScene().ViewStarted());
-    const CYWorld& world = *GetGameContext()->world;
+    const CYWorld& world = *g_loadedWorld;
     EXPECT_FLOAT_EQ(Standing().x, 4096.0f);
     EXPECT_FLOAT_EQ(Standing().y, -3750.0f);
     // Standing on the plaza, not at the map's height.
@@ -248,7 +248,7 @@ TEST_F(WholeSession, NoticesGoToTheMainWindowsBoxesOnceTheViewHasStarted)
     // Before any place: plain boxes, even with a main window.
     auto* window = new FXTarvoMainWindow(&h->App());
     h->App().create();
-    GetGameContext()->mainWindow = window;
+    g_mainWindow = window;
     for (const auto& show : systemNotices) show("early");
     ShowConnectionNotice("early lost");
     EXPECT_EQ(h->Notices().notices.size(), systemNotices.size() + 1);
@@ -276,7 +276,7 @@ TEST_F(WholeSession, NoticesGoToTheMainWindowsBoxesOnceTheViewHasStarted)
     EXPECT_TRUE(h->App().isModal(window->GetFatalNoticeBox()));
     for (const auto& n : h->Notices().notices) ADD_FAILURE() << "plain box: " << n.text;
 
-    GetGameContext()->mainWindow = nullptr;
+    g_mainWindow = nullptr;
     DeleteAllMessageBoxes();
     delete window;
     ResetMessageBoxPictures();
@@ -311,7 +311,7 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     CShellBridgeServices bridge(h->Client());
     auto* window = new FXTarvoMainWindow(&h->App());
     h->App().create();
-    GetGameContext()->mainWindow = window;
+    g_mainWindow = window;
     window->show();
     // The program's steps of a world change, recording which kind of world each entered.
     CMainWindowWorldSteps programSteps;
@@ -431,12 +431,12 @@ TEST_F(WholeSession, TheCharacterEditorOpensByBridgeCommandAndLeadsBackThroughTh
     EXPECT_EQ(WorldKinds(worldSteps), (Words{"outdoor", "outdoor"}));
 
     // A room is indoors.
-    GetGameContext()->world->ChangeWorld(10001, 12345);
+    g_loadedWorld->ChangeWorld(10001, 12345);
     EXPECT_EQ(WorldKinds(worldSteps), (Words{"outdoor", "outdoor", "indoor"}));
     for (const auto& n : h->Notices().notices) ADD_FAILURE() << "notice: " << n.text;
 
     SetWorldMainWindow(nullptr);
-    GetGameContext()->mainWindow = nullptr;
+    g_mainWindow = nullptr;
     DeleteAllMessageBoxes();
     delete window;
     ResetMessageBoxPictures();
@@ -453,7 +453,7 @@ TEST_F(WholeSession, TheProgramsSceneAnswersFromTheWindowTheWorldAndTheBackgroun
     CShellBridgeServices bridge(h->Client());
     auto* window = new FXTarvoMainWindow(&h->App());
     h->App().create();
-    GetGameContext()->mainWindow = window;
+    g_mainWindow = window;
     SetBridgeCommand(std::string_view("WarpIntoOutside"), {"1010100001", "4096", "-3750", "80", "270"});
     ASSERT_TRUE(ExecuteBridgeCommands(bridge));
 
@@ -498,7 +498,7 @@ TEST_F(WholeSession, TheProgramsSceneAnswersFromTheWindowTheWorldAndTheBackgroun
     EXPECT_TRUE(scene.PassesBackgroundDepthTest(buried));
     EXPECT_FALSE(g_localCharacter->flags & kCharInView) << "the camera may turn while the avatar is in sight";
 
-    GetGameContext()->mainWindow = nullptr;
+    g_mainWindow = nullptr;
     DeleteAllMessageBoxes();
     delete window;
     ResetMessageBoxPictures();

@@ -9,6 +9,7 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "scene/ItemDatabaseTemplates.h"
 
 namespace {
@@ -51,15 +52,14 @@ TEST(ItemDbTemplates, WriterOverSampleTemplates)
     t.Add(std::make_unique<CYSetDressItemObject>("Set", 2, 2, std::vector<std::string>{"hat", "None"}, values),
           0x5C0001, 0, 50, 0);
 
-    CYGameContext* context = GetGameContext();
-    context->templates = t.table.data();
-    context->templateCount = static_cast<LONG>(t.table.size());
+    g_itemTemplates.templates = t.table.data();
+    g_itemTemplates.templateCount = static_cast<LONG>(t.table.size());
     const bool written = WriteContextItemDatabase([](const CYItemObject& item, int& kind) {
         kind = 0;
         return std::string(item.name.c_str()) + "_i";
     });
-    context->templates = nullptr;
-    context->templateCount = 0;
+    g_itemTemplates.templates = nullptr;
+    g_itemTemplates.templateCount = 0;
     ASSERT_TRUE(written);
 
     const Bytes expected = {
@@ -287,17 +287,16 @@ TEST(ItemDbTemplates, ReferenceSourceListsKindsAndTemplates)
 {
     Templates t;
     t.Add(std::make_unique<CYDressItemObject>("Hat", 4, 2, 0, nullptr), 0x60002, 12.7f, 300, 1).SetUserText("warm");
-    CYGameContext* context = GetGameContext();
-    context->templates = t.table.data();
-    context->templateCount = 1;
+    g_itemTemplates.templates = t.table.data();
+    g_itemTemplates.templateCount = 1;
     CContextDbReferenceSource source([](const CYItemObject&, int& kind) {
         kind = 1;
         return std::string("hat");
     });
     const std::vector<std::string> kinds = source.KindNames();
     const std::vector<DbReferenceItem> items = source.Items();
-    context->templates = nullptr;
-    context->templateCount = 0;
+    g_itemTemplates.templates = nullptr;
+    g_itemTemplates.templateCount = 0;
     ASSERT_EQ(kinds.size(), 94u);
     EXPECT_EQ(kinds[0], "CLASS_NONE");
     EXPECT_EQ(kinds[92], "CLASS_SETDRESS");

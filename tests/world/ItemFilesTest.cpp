@@ -12,6 +12,7 @@
 #include "TempInstall.h"
 #include "creatures/Creatures.h"
 #include "objects/FurnitureObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "scene/ItemFiles.h"
 
 namespace {
@@ -413,7 +414,7 @@ TEST_F(ItemFilesTest, IdsPerGroupNeverResetBetweenFiles)
     std::vector<LONG> ids;
     for (LONG i = 0; i < count; ++i) ids.push_back(table[i]->id);
     EXPECT_EQ(ids, (std::vector<LONG>{6 << 16, (6 << 16) | 1, (6 << 16) | 2, 12 << 16, (12 << 16) | 1, 17 << 16}));
-    const LONG* ks = GetGameContext()->kindStart;
+    const LONG* ks = g_itemTemplates.kindStart;
     EXPECT_EQ(ks[0], 0);
     EXPECT_EQ(ks[6], 0);
     EXPECT_EQ(ks[7], 3);

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "app/GameContext.h"
+#include "objects/ItemTemplateIndex.h"
 #include "scene/ItemFiles.h"
 
 inline void FreeLoadedItemTables()
 {
-    CYGameContext* ctx = GetGameContext();
-    if (ctx->templates) FreeItemTemplates(ctx->templates, ctx->templateCount);
-    delete[] ctx->templates;
-    ctx->templates = nullptr;
+    if (g_itemTemplates.templates) FreeItemTemplates(g_itemTemplates.templates, g_itemTemplates.templateCount);
+    delete[] g_itemTemplates.templates;
+    g_itemTemplates.templates = nullptr;
 }

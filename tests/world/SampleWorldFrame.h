@@ -53,7 +53,7 @@ protected:
         ClearTextureNameIndex();
         PreloadWorldResources();
         g_itemNumbering = {}; // the item ids of a program's first load
-        LoadItemTablesIntoContext(*rv);
+        LoadItemTablesIntoIndex(*rv);
         LoadTreeTable();                      // as the item effects' loading does: the trees' sizes and leaves
         LoadInterfaceIcon("snow_tile", true); // as the main window does: the snow lying on things
         SetTreeSeason(10);                    // summer

@@ -54,7 +54,7 @@ TEST_F(WorldSceneTest, ConstructionStateAndKinds)
     EXPECT_EQ(world->musicHandle, -1);
     ASSERT_EQ(world->lightKeys.size(), 12u);
     EXPECT_EQ(world->lightKeys[3].fogBlue, 215);
-    EXPECT_EQ(GetGameContext()->world, world.get());
+    EXPECT_EQ(g_loadedWorld, world.get());
     // The world puts nothing of its own over the scene's hooks the program installed.
     EXPECT_EQ(&SceneHooks(), &sceneHooks);
     EXPECT_TRUE(notices.notices.empty());

@@ -15,6 +15,7 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "scene/World.h"
 #include "world/GraphicObject.h"
 
@@ -82,17 +83,15 @@ class TemplateTable {
 public:
     TemplateTable()
     {
-        CYGameContext* ctx = GetGameContext();
-        m_savedTable = ctx->templates;
-        m_savedCount = ctx->templateCount;
-        std::memcpy(m_savedStart, ctx->kindStart, sizeof m_savedStart);
+        m_savedTable = g_itemTemplates.templates;
+        m_savedCount = g_itemTemplates.templateCount;
+        std::memcpy(m_savedStart, g_itemTemplates.kindStart, sizeof m_savedStart);
     }
     ~TemplateTable()
     {
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = m_savedTable;
-        ctx->templateCount = m_savedCount;
-        std::memcpy(ctx->kindStart, m_savedStart, sizeof m_savedStart);
+        g_itemTemplates.templates = m_savedTable;
+        g_itemTemplates.templateCount = m_savedCount;
+        std::memcpy(g_itemTemplates.kindStart, m_savedStart, sizeof m_savedStart);
         for (CYItemObject* t : m_items) delete t;
     }
     TemplateTable(const TemplateTable&) = delete;
@@ -115,13 +114,12 @@ private:
         std::stable_sort(m_items.begin(), m_items.end(), [](const CYItemObject* a, const CYItemObject* b) {
             return a->GetTypeCode() < b->GetTypeCode();
         });
-        CYGameContext* ctx = GetGameContext();
-        ctx->templates = m_items.data();
-        ctx->templateCount = static_cast<LONG>(m_items.size());
+        g_itemTemplates.templates = m_items.data();
+        g_itemTemplates.templateCount = static_cast<LONG>(m_items.size());
         for (LONG k = 0; k < kObjectKindCount; ++k) {
             LONG i = 0;
-            while (i < ctx->templateCount && m_items[static_cast<size_t>(i)]->GetTypeCode() < k) ++i;
-            ctx->kindStart[k] = i;
+            while (i < g_itemTemplates.templateCount && m_items[static_cast<size_t>(i)]->GetTypeCode() < k) ++i;
+            g_itemTemplates.kindStart[k] = i;
         }
     }
 

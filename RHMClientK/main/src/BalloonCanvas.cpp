@@ -11,6 +11,7 @@
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "objects/Character.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/RenderViewObjectView.h"
@@ -131,13 +132,13 @@ int CProgramBalloonCanvas::ScreenHeight() const
 
 std::string CProgramBalloonCanvas::SwearText() const
 {
-    FXTarvoMainWindow* w = GetGameContext()->mainWindow;
+    FXTarvoMainWindow* w = g_mainWindow;
     return w ? w->GetSwearText() : std::string();
 }
 
 LONG CProgramBalloonCanvas::LocalAction() const
 {
-    const CYLocalCharacter* me = GetGameContext()->localCharacter;
+    const CYLocalCharacter* me = g_localCharacter;
     return me ? me->currentAction : 0;
 }
 

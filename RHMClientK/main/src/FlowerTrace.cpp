@@ -51,8 +51,7 @@ std::string FlowerBoxLine(const FXFlowerBox* box)
 // Each vase in the picture, with the flowers it shows (a bunch counts its flowers).
 std::string FlowerVaseLines()
 {
-    CYGameContext* context = GetGameContext();
-    if (!context || !context->world) return std::string();
+    if (!g_loadedWorld) return std::string();
     std::string out;
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
@@ -66,7 +65,7 @@ std::string FlowerVaseLines()
             self(self, o->firstChild);
         }
     };
-    visit(visit, context->world->firstChild);
+    visit(visit, g_loadedWorld->firstChild);
     return out;
 }
 

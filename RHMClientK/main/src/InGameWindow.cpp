@@ -46,6 +46,7 @@
 #include "widgets/FXTarvoMessageBox.h"
 #include "widgets/UDNDManager.h"
 #include "widgets/WidgetPictures.h"
+#include "world/RenderView.h"
 
 namespace {
 
@@ -110,37 +111,36 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     InstallToolkitRenderer();
     // Until the world's render view exists (it loads the interface pictures), the
     // renderer loads them directly.
-    if (!GetGameContext()->renderView) UseRendererInterfacePictures();
+    if (!g_renderView) UseRendererInterfacePictures();
     g_window->app = CreateToolkitApp(
         ToolkitAppHandles{}, [](FXApp* a) { return new FXTarvoMainWindow(a); }, &g_window->main);
     g_window->app->setScreenSize(800, 600);
     CYGameContext* context = GetGameContext();
     context->app = g_window->app;
-    context->mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
+    g_mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
-    if (FXItemBox* items = context->mainWindow ? context->mainWindow->GetItemBox() : nullptr) {
-        g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *context->mainWindow);
+    if (FXItemBox* items = g_mainWindow ? g_mainWindow->GetItemBox() : nullptr) {
+        g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *g_mainWindow);
         g_window->tradeCalls.SetInventory(items);
         if (g_window->itemGame) g_window->itemGame->SetDealBox(items->dealBox);
     }
     // The tarot cards go to the main window's tarot receiver.
-    if (CMainWindowHobbies* hobbies = context->mainWindow ? context->mainWindow->GetHobbies() : nullptr)
+    if (CMainWindowHobbies* hobbies = g_mainWindow ? g_mainWindow->GetHobbies() : nullptr)
         g_window->tarotCalls.SetReceiver(hobbies->TarotReceiver());
     // The server's calls pass down the chain, each link taking its own: the chat's, the
     // party, jail and location calls, the tarot cards and their receipts, the hand
     // phone's events, the trade's calls, the main window's events (warps, purges, owner,
     // fishing results, ...), and last the program's own.
     std::vector<CServerCallForwarder*> chain;
-    if (CMainWindowChat* chat = context->mainWindow ? context->mainWindow->GetChat() : nullptr)
-        chain.push_back(&chat->ServerCalls());
+    if (CMainWindowChat* chat = g_mainWindow ? g_mainWindow->GetChat() : nullptr) chain.push_back(&chat->ServerCalls());
     chain.insert(chain.end(), {&g_window->socialCalls, &g_window->tarotCalls, &g_window->phoneCalls,
                                &g_window->tradeCalls, &g_window->events});
-    g_window->mainSeams = std::make_unique<MainWindowSeams>(MainWindowSeams{
-        context->mainWindow, g_window->itemUi.get(), &ServerClient(), std::move(chain), &g_window->calls});
+    g_window->mainSeams = std::make_unique<MainWindowSeams>(
+        MainWindowSeams{g_mainWindow, g_window->itemUi.get(), &ServerClient(), std::move(chain), &g_window->calls});
     InstallMainWindowSeams(*g_window->mainSeams);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
-    if (context->mainWindow) context->mainWindow->ShowChatBar();
+    if (g_mainWindow) g_mainWindow->ShowChatBar();
     platform::Trace("qvld: the main window is shown\n");
 }
 
@@ -151,7 +151,7 @@ void StopInGameWindow()
     g_window->tradeCalls.SetInventory(nullptr);
     if (g_window->itemGame) g_window->itemGame->SetDealBox(nullptr);
     CYGameContext* context = GetGameContext();
-    context->mainWindow = nullptr;
+    g_mainWindow = nullptr;
     context->app = nullptr;
     // The furniture host outlives the window (the world's furniture is let go later);
     // the boxes it built on the application do not.
@@ -197,7 +197,7 @@ void FlushInGameWindow()
 {
     FXApp* app = InGameApp();
     if (app == nullptr) return;
-    if (CMainWindowChat* chat = GetGameContext()->mainWindow ? GetGameContext()->mainWindow->GetChat() : nullptr)
+    if (CMainWindowChat* chat = g_mainWindow ? g_mainWindow->GetChat() : nullptr)
         chat->ServerCalls().ShowQueuedNotice();
     FlushToolkitAndOverlay(app, static_cast<int>(GetGameContext()->debugLevel));
     // The lines for a reader of the trace are worked out only while somebody reads it.

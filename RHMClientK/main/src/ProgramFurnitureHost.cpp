@@ -16,6 +16,7 @@
 #include "items/FXStorageBox.h"
 #include "items/ItemBoxGame.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
@@ -30,8 +31,8 @@ namespace {
 constexpr int kRoomExitWarpKind = 0;
 
 FXTarvoMainWindow* MainWindow() { return FXTarvoMainWindow::Instance(); }
-CYWorld* LoadedWorld() { return GetGameContext()->world; }
-CRenderView* LightView() { return GetGameContext()->renderView; }
+CYWorld* LoadedWorld() { return g_loadedWorld; }
+CRenderView* LightView() { return g_renderView; }
 
 } // namespace
 
@@ -47,7 +48,7 @@ void CProgramFurnitureHost::ReleaseWindows()
 {
     // The storage boxes this host made are windows of the application, which goes
     // after them; the world's furniture that keeps them goes later still.
-    if (const CYGameContext* context = GetGameContext(); context && context->world) ReleaseStorageBoxes(context->world);
+    if (g_loadedWorld) ReleaseStorageBoxes(g_loadedWorld);
     if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()); travel && m_handedGold)
         travel->SetInventoryGold(nullptr);
     m_handedGold = false;
@@ -139,7 +140,7 @@ void CProgramFurnitureHost::HideShopMenu()
 
 DWORD CProgramFurnitureHost::PlaceCode() const
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return world ? static_cast<DWORD>(world->placeCode) : 0;
 }
 
@@ -207,7 +208,7 @@ void CProgramFurnitureHost::CanWarpInto(const std::string& building)
 
 void CProgramFurnitureHost::LocalLeaveFurniture()
 {
-    if (CYLocalCharacter* local = GetGameContext()->localCharacter) local->LeaveFurniture();
+    if (CYLocalCharacter* local = g_localCharacter) local->LeaveFurniture();
 }
 
 void CProgramFurnitureHost::SetBridgeCommand(int id, const std::vector<std::string>& args)
@@ -307,7 +308,7 @@ void CProgramFurnitureHost::SetLightEnabled(int slot, bool on)
 
 Vec3 CProgramFurnitureHost::LocalPosition() const
 {
-    const CYLocalCharacter* local = GetGameContext()->localCharacter;
+    const CYLocalCharacter* local = g_localCharacter;
     return local ? local->position : Vec3{};
 }
 
@@ -316,6 +317,6 @@ void CProgramFurnitureHost::OpenUrl(const char* address) { ::OpenUrl(nullptr, ad
 
 CYBaseObject* CProgramFurnitureHost::UserOf(LONG id) const
 {
-    CYBaseObject* local = GetGameContext()->localCharacter;
+    CYBaseObject* local = g_localCharacter;
     return local && local->id == id ? local : nullptr;
 }

@@ -18,11 +18,7 @@ namespace {
 constexpr int kServicesWindowWidth = 800;
 constexpr int kServicesWindowHeight = 600;
 
-CYWorld* MusicWorld()
-{
-    const CYGameContext* context = GetGameContext();
-    return context ? context->world : nullptr;
-}
+CYWorld* MusicWorld() { return g_loadedWorld; }
 
 } // namespace
 

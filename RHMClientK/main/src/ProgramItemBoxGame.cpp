@@ -11,6 +11,7 @@
 #include "items/FXUnionBox.h"
 #include "objects/Character.h"
 #include "objects/FishingItems.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-FXTarvoMainWindow* Window() { return GetGameContext()->mainWindow; }
+FXTarvoMainWindow* Window() { return g_mainWindow; }
 
 FXItemWorkBox* WorkBox(bool repair)
 {
@@ -183,7 +184,7 @@ void CProgramItemBoxGame::HideItemWindows()
 
 void CProgramItemBoxGame::ShowTarotDeck()
 {
-    FXTarvoMainWindow* window = GetGameContext()->mainWindow;
+    FXTarvoMainWindow* window = g_mainWindow;
     CMainWindowHobbies* hobbies = window ? window->GetHobbies() : nullptr;
     if (FXTaroCardDeckBox* deck = hobbies ? hobbies->TarotDeck() : nullptr; deck && !deck->shown()) deck->show();
 }
@@ -226,8 +227,7 @@ CProgramItemBoxGame::~CProgramItemBoxGame() = default;
 PreviewAvatar CProgramItemBoxGame::MakePreviewAvatar(const std::array<CYItemObject*, 12>& dress, CYItemObject* skin,
                                                      const PreviewPose& pose)
 {
-    CYCharacter** bases = GetGameContext()->baseCharacters;
-    CYCharacter* base = g_localCharacter && bases ? bases[g_localCharacter->body == 1 ? 1 : 0] : nullptr;
+    CYCharacter* base = g_localCharacter ? g_baseAvatarModels[g_localCharacter->body == 1 ? 1 : 0] : nullptr;
     if (!base || !base->graphic) return {};
     auto avatar = std::make_unique<CYCharacter>(*base, true);
     // A tried skin cream of the body shows its skin on every part worn.

@@ -19,7 +19,7 @@ void CProgramNeighbours::ShowSystemNotice(const char* text) { ::ShowSystemNotice
 rhmnet::WorldPlace CProgramNeighbours::CurrentPlace()
 {
     rhmnet::WorldPlace place;
-    if (const CYWorld* world = GetGameContext()->world) {
+    if (const CYWorld* world = g_loadedWorld) {
         place.inWorld = true;
         place.worldNumber = world->worldNumber;
         place.placeCode = world->placeCode;

@@ -36,7 +36,7 @@ constexpr SSMACHINEID kSceneNone = SSMACHINEID::None;
 // The game window's frame.
 constexpr int kScreenWidth = 800, kScreenHeight = 600;
 
-CYWorld* World() { return GetGameContext()->world; }
+CYWorld* World() { return g_loadedWorld; }
 
 COLORREF ToColorRef(DWORD argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 
@@ -97,19 +97,19 @@ void CProgramPlaceScene::QueueWarpIntoOutside(const char* place, const char* x, 
     SetBridgeCommand(std::string_view("WarpIntoOutside"), {place, x, y, z, a});
 }
 
-bool CProgramPlaceScene::HasMainWindow() const { return GetGameContext()->mainWindow != nullptr; }
+bool CProgramPlaceScene::HasMainWindow() const { return g_mainWindow != nullptr; }
 
 // The main window's own boxes: they wait for their answer inside the game loop, which
 // goes on (the connection box's OK ends the game). Without the main window, a plain box.
 void CProgramPlaceScene::ShowConnectionErrorBox(const char* text)
 {
-    if (FXTarvoMainWindow* main = GetGameContext()->mainWindow) main->ShowConnectionErrorBox(text ? text : "");
+    if (FXTarvoMainWindow* main = g_mainWindow) main->ShowConnectionErrorBox(text ? text : "");
     else MessageBoxA(nullptr, text, "Message...", MB_OK);
 }
 
 void CProgramPlaceScene::ShowInfoNotice(const char* text)
 {
-    if (FXTarvoMainWindow* main = GetGameContext()->mainWindow) main->ShowInfoNotice(text ? text : "");
+    if (FXTarvoMainWindow* main = g_mainWindow) main->ShowInfoNotice(text ? text : "");
     else MessageBoxA(nullptr, text, "Message...", MB_OK);
 }
 

@@ -6,6 +6,7 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "objects/BaseObject.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "scene/GamePass.h"
@@ -20,7 +21,7 @@ const CYCharacter* AsCharacter(const CYBaseObject& o)
 }
 CYCharacter* AsCharacter(CYBaseObject& o) { return o.IsKindOf(CLASS_PLAYER) ? static_cast<CYCharacter*>(&o) : nullptr; }
 
-CYCharacter* Local() { return GetGameContext()->localCharacter; }
+CYCharacter* Local() { return g_localCharacter; }
 
 } // namespace
 
@@ -86,7 +87,7 @@ void CProgramPlaceScene::ShowDefaultDress(CYBaseObject& o, int slot)
 
 bool CProgramPlaceScene::ProjectToScreen(const Vec3& p, int& x, int& y) const
 {
-    const CRenderView* view = GetGameContext()->renderView;
+    const CRenderView* view = g_renderView;
     return view && view->Project(p, x, y);
 }
 

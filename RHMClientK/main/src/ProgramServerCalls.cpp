@@ -19,6 +19,6 @@ RPCRESULT CProgramServerCalls::PlayMusic(SSMACHINEID, SSMACHINEID, const EOOBJEC
 
 RPCRESULT CProgramServerCalls::PresentArrived(SSMACHINEID, SSMACHINEID, const EOOBJECTID& object, const LONG&)
 {
-    ::PresentArrived(GetGameContext()->world, ObjectIdValue(object));
+    ::PresentArrived(g_loadedWorld, ObjectIdValue(object));
     return rhmrpc::RPC_OK;
 }

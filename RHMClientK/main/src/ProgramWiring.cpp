@@ -45,7 +45,7 @@
 
 namespace {
 
-// The scene's hooks hold no state of their own: they read the game context's world,
+// The scene's hooks hold no state of their own: they read the loaded world (g_loadedWorld),
 // and the main window's dialogs are drawn over its frame.
 CGameFrameHooks g_frameHooks{&FlushInGameWindow, &InGameWindowDue};
 CWorldCreatures g_creatureWorld;

@@ -83,8 +83,7 @@ void SeedGeneratorsFromEnvironment()
 std::string SceneReport()
 {
     std::string out;
-    const CYGameContext* ctx = GetGameContext();
-    const CYWorld* world = ctx->world;
+    const CYWorld* world = g_loadedWorld;
     if (!world) return out;
     char line[160];
     // A character's place and action, then the rod in its hand.

@@ -12,7 +12,7 @@
 #include "world/GraphicObject.h"
 
 namespace {
-CYWorld* StageWorld() { return GetGameContext()->world; }
+CYWorld* StageWorld() { return g_loadedWorld; }
 } // namespace
 
 bool CWorldStageScene::WorldExists() { return StageWorld() != nullptr && StageWorld()->WorldNumber() != kNoWorld; }

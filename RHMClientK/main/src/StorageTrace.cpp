@@ -75,8 +75,7 @@ std::string RowNames(const FXYItemList* list)
 // middle of its box.
 std::string FurnitureLines()
 {
-    CYGameContext* context = GetGameContext();
-    if (!context || !context->world) return std::string();
+    if (!g_loadedWorld) return std::string();
     std::string out;
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
@@ -98,7 +97,7 @@ std::string FurnitureLines()
             self(self, o->firstChild);
         }
     };
-    visit(visit, context->world->firstChild);
+    visit(visit, g_loadedWorld->firstChild);
     return out;
 }
 
@@ -116,15 +115,14 @@ public:
     std::vector<unsigned char> Take()
     {
         m_bytes.clear();
-        CYGameContext* context = GetGameContext();
-        Add(context ? context->world : nullptr);
-        if (const CRenderView* rv = context ? context->renderView : nullptr) {
+        Add(g_loadedWorld);
+        if (const CRenderView* rv = g_renderView) {
             Add(rv->viewMatrix);
             Add(rv->projectionMatrix);
             Add(rv->viewportWidth);
             Add(rv->viewportHeight);
         }
-        if (context && context->world) Things(context->world->firstChild);
+        if (g_loadedWorld) Things(g_loadedWorld->firstChild);
         if (const CYLocalCharacter* c = g_localCharacter) Character(*c);
         for (const auto& [owner, c] : g_playerCharacters) {
             Add(owner);
@@ -199,9 +197,8 @@ const FXWindow* SenderOf(const FXWindow* under, const FXObject* target, FXSelect
 
 bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
 {
-    CYGameContext* context = GetGameContext();
     OrientedBox box;
-    if (!o || !context || !context->renderView) return false;
+    if (!o || !g_renderView) return false;
     IViewScene& scene = ViewScene();
     if (!scene.WorldBox(o, box)) return false;
     // An object measured only where it stands (a portal) goes by its box in the world.
@@ -220,7 +217,7 @@ bool PickablePoint(CYBaseObject* o, int& x, int& y, const CYBaseObject* held)
         const Vec3 at{box.origin.x + box.edgeA.x * t[0] + box.edgeB.x * t[1] + box.edgeC.x * t[2],
                       box.origin.y + box.edgeA.y * t[0] + box.edgeB.y * t[1] + box.edgeC.y * t[2],
                       box.origin.z + box.edgeA.z * t[0] + box.edgeB.z * t[1] + box.edgeC.z * t[2]};
-        if (context->renderView->Project(at, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
+        if (g_renderView->Project(at, x, y) && x >= 0 && y >= 0 && x < 800 && y < 600 &&
             (scene.Pick(x, y, 4).object == o || (held && scene.Pick(x, y, 4).object == held)))
             return true;
     }

@@ -83,7 +83,7 @@ void CClientTravelServices::ServerAddress(std::string& address, unsigned& port)
 
 int64_t CClientTravelServices::CurrentWorldCode()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return world ? world->placeCode : 0;
 }
 

@@ -11,6 +11,7 @@
 #include "world/TerrainDraw.h"
 
 PublishedView g_publishedView;
+CYCamera* g_camera = nullptr;
 
 void RenderViewCameraScene::SetViewMatrix(const Matrix4x4& m)
 {

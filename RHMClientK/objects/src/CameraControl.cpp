@@ -23,7 +23,7 @@ IPlaceScene* g_placeScene = nullptr;
 constexpr float kQuarterTurn = 0.7853982f; // 45 degrees
 constexpr float kHalfPi = 1.5707963f;
 
-CYCamera* Camera() { return GetGameContext()->camera; }
+CYCamera* Camera() { return g_camera; }
 
 // The character's screen position; (-1, -1) when it does not project.
 void ProjectCharacter(const Vec3& p, int& x, int& y)

@@ -13,6 +13,7 @@
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "platform/ByteText.h"
 #include "platform/Seam.h"
 #include "world/AnimationPack.h"
@@ -86,9 +87,8 @@ CYCharacter::CYCharacter(const CYCharacter& base, bool keepName) : KindOf(base, 
     collisionBox = localBox;
     SetHandBone(true);
     for (LONG slot = 0; slot < kDressSlotCount; ++slot) ShowDefaultDress(slot);
-    const CYGameContext& ctx = *GetGameContext();
-    for (LONG i = 0; ctx.templates && i < ctx.templateCount; ++i) {
-        CYItemObject* t = ctx.templates[i];
+    for (LONG i = 0; g_itemTemplates.templates && i < g_itemTemplates.templateCount; ++i) {
+        CYItemObject* t = g_itemTemplates.templates[i];
         if (!t || !t->IsKindOf(CLASS_BODYEXPRESSION) || t->AttachInfo().gender != body) continue;
         CYItemObject* face = CloneItemObject(*t);
         if (!face->AttachTo({this, {}})) delete face;

@@ -5,6 +5,7 @@
 #include "app/GameContext.h"
 #include "objects/Character.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "platform/ByteText.h"
 #include "platform/CString.h"
 #include "world/GraphicObject.h"
@@ -322,9 +323,8 @@ bool CheckCompleteDressSet(LONG& setId, const CYCharacter& c)
 
 void LinkDressSets()
 {
-    const CYGameContext& ctx = *GetGameContext();
-    for (LONG i = 0; ctx.templates && i < ctx.templateCount; ++i)
-        if (CYItemObject* t = ctx.templates[i]; t && t->IsKindOf(CLASS_SETDRESS))
+    for (LONG i = 0; g_itemTemplates.templates && i < g_itemTemplates.templateCount; ++i)
+        if (CYItemObject* t = g_itemTemplates.templates[i]; t && t->IsKindOf(CLASS_SETDRESS))
             static_cast<CYSetDressItemObject*>(t)->LinkMembers();
 }
 
@@ -352,9 +352,8 @@ LONG FindDefaultDressId(LONG body, LONG slot)
     if (entry.id != -1) return entry.id;
     char wanted[16];
     std::snprintf(wanted, sizeof wanted, "%s_nude%02d", body == 0 ? "m" : "f", static_cast<int>(slot));
-    const CYGameContext& ctx = *GetGameContext();
-    for (LONG i = 0; ctx.templates && i < ctx.templateCount; ++i) {
-        CYItemObject* t = ctx.templates[i];
+    for (LONG i = 0; g_itemTemplates.templates && i < g_itemTemplates.templateCount; ++i) {
+        CYItemObject* t = g_itemTemplates.templates[i];
         if (!t || !t->IsKindOf(CLASS_DRESS) || t->name.CompareNoCase(wanted) != 0) continue;
         const auto* d = static_cast<const CYDressItemObject*>(t);
         const LONG sex = d->AttachInfo().gender;

@@ -1,20 +1,19 @@
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "platform/CString.h"
+
+ItemTemplateIndex g_itemTemplates;
 
 namespace {
 
 LONG g_kindFilter = 0;
 LONG g_templateCursor = 0;
 
-LONG Count()
-{
-    const CYGameContext* ctx = GetGameContext();
-    return ctx->templates ? ctx->templateCount : 0;
-}
+LONG Count() { return g_itemTemplates.templates ? g_itemTemplates.templateCount : 0; }
 
-CYItemObject* At(LONG i) { return GetGameContext()->templates[i]; }
+CYItemObject* At(LONG i) { return g_itemTemplates.templates[i]; }
 
 } // namespace
 

@@ -8,6 +8,7 @@
 
 #include "app/ErrorBox.h"
 #include "app/GameContext.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/NPCharacter.h"
@@ -323,7 +324,7 @@ void TurnMerchantTowardPlayer(CYNPCharacter& npc, const Merchant& merchant)
     const float dt = ctx.drawTime - ctx.prevGameTime;
     const C3DVector c = merchant.m_position.value;
     npc.position = npc.idealPosition = {c.x, c.y, c.z + 5};
-    const Vec3 l = ctx.localCharacter ? ctx.localCharacter->position : npc.position;
+    const Vec3 l = g_localCharacter ? g_localCharacter->position : npc.position;
     npc.idealAzimuth = NormalizeRadians(std::atan2(l.y - c.y, l.x - c.x));
     npc.azimuth = NormalizeRadians(npc.azimuth);
     const float limit = kMaxTurn[npc.body == 1 ? 1 : 0];

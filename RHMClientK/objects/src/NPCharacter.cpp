@@ -7,6 +7,7 @@
 #include "app/Strings.h"
 #include "objects/CharacterScene.h"
 #include "objects/ChatBalloon.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 
@@ -36,7 +37,7 @@ void CYNPCharacter::Update()
 {
     if (!graphic || !graphic->visible) return;
     CYCharacter::Update();
-    const CYLocalCharacter* local = GetGameContext()->localCharacter;
+    const CYLocalCharacter* local = g_localCharacter;
     if (!local) return;
     const Vec3 d{local->position.x - position.x, local->position.y - position.y, local->position.z - position.z};
     const float distance = Vec3Length(d);

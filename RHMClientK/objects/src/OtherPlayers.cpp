@@ -384,7 +384,7 @@ void AnnounceOwnCast(PlayerCast& cast, const CYLocalCharacter& local)
         record.state2 = static_cast<BYTE>(rod->rippleState);
     }
     cast.SetHavings(EncodeFishingState(record));
-    if (const CYCamera* camera = GetGameContext()->camera) {
+    if (const CYCamera* camera = g_camera) {
         cast.SetCameraFrom({camera->eye.x, camera->eye.y, camera->eye.z});
         cast.SetCameraTo({camera->target.x, camera->target.y, camera->target.z});
     }

@@ -7,7 +7,7 @@
 #include "world/RenderView.h"
 
 namespace {
-CYWorld* World() { return GetGameContext()->world; }
+CYWorld* World() { return g_loadedWorld; }
 } // namespace
 
 LONG CGameFrameHooks::WorldNumber() const { return World() ? World()->WorldNumber() : kNoWorld; }

@@ -14,7 +14,9 @@
 #include "objects/CameraControl.h"
 #include "objects/CharacterScene.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/NPCharacter.h"
@@ -83,7 +85,7 @@ public:
     // An entry portal's own view of the place.
     void SetCameraEyeAndTarget(const Vec3& eye, const Vec3& target) override
     {
-        if (CYCamera* camera = GetGameContext()->camera) {
+        if (CYCamera* camera = g_camera) {
             camera->SetFrom(eye);
             camera->SetAt(target);
         }
@@ -160,11 +162,7 @@ void Hide(CYCharacter& c)
 }
 bool Shown(const CYCharacter& c) { return c.graphic && c.graphic->visible; }
 
-void SetLocal(CYLocalCharacter* c)
-{
-    g_localCharacter = c;
-    GetGameContext()->localCharacter = c;
-}
+void SetLocal(CYLocalCharacter* c) { g_localCharacter = c; }
 
 // The local avatar, just arrived, steps to the nearest spot where nobody and nothing
 // of the place (the other players and the merchants, as replicated, and the furniture)
@@ -172,7 +170,7 @@ void SetLocal(CYLocalCharacter* c)
 void StepAsideFromOthers(CYLocalCharacter& local, ReplicatedPlayers& players)
 {
     std::vector<C3DVector> taken;
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     if (world)
         for (const Vec3& p : world->FurniturePositions()) taken.push_back({p.x, p.y, p.z});
     for (auto& [owner, cast] : players.casts) {
@@ -227,7 +225,7 @@ void DrawStatistics()
                       NormalizeRadians(local->azimuth) * 180 / kPi);
         out.DrawDebugText(100, 539, line, 0xFFFFFFFFu);
     }
-    if (const CYCamera* camera = GetGameContext()->camera) {
+    if (const CYCamera* camera = g_camera) {
         std::snprintf(line, sizeof line, "Cam From:%.2f %.2f %.2f", camera->eye.x, camera->eye.y, camera->eye.z);
         out.DrawDebugText(350, 528, line, 0xFFFFFFFFu);
         std::snprintf(line, sizeof line, "Cam At:%.2f %.2f %.2f", camera->target.x, camera->target.y, camera->target.z);
@@ -275,7 +273,6 @@ bool LoadBaseAvatars(CRenderView& rv)
         // The body's picture for the character editor, kept with the icons.
         g_baseAvatarIcons[b.kind] = LoadInterfaceIcon(b.name, true);
     }
-    GetGameContext()->baseCharacters = g_baseAvatarModels;
     return all;
 }
 
@@ -290,9 +287,8 @@ void InitGameScene(CRenderView& rv)
     rv.viewportWidth = 800;
     rv.viewportHeight = 600;
     ctx.drawTime = Now();
-    ctx.renderView = &rv;
     rv.SetMatrix(0, Matrix4x4::Identity()); // the objects are placed in world space
-    LoadItemTablesIntoContext(rv);
+    LoadItemTablesIntoIndex(rv);
     LoadItemEffects(&rv);
     new CYWorld(g_worldHost); // files itself in the context
     ctx.drawTime = ctx.prevGameTime = 0;
@@ -313,7 +309,7 @@ void InitGameScene(CRenderView& rv)
         if (local->entity) local->entity->origin = local->position;
         SetLocal(local);
     }
-    ctx.camera = new CYCamera({0, -500, 500}, {0, 0, 0}, {0, 0, 1}, &g_cameraScene);
+    g_camera = new CYCamera({0, -500, 500}, {0, 0, 0}, {0, 0, 1}, &g_cameraScene);
     rv.AddTexture(-1, "cursor", "Interface\\cursor.gif", 0, 0);
     rv.lightLevel = 180.0f / 255.0f;
     FollowLocalCharacter();
@@ -359,8 +355,8 @@ void UpdateGameFrame(ReplicatedPlayers& players)
     if (!g_localCharacter || g_localCharacter->currentAction != kFishTug) {
         UpdateMerchants(players);
         // The world's objects (the flocks among them) think on the frame clock.
-        if (ctx.world) CYBaseObject::ThinkTree(ctx.world->firstChild, ctx.drawTime);
-        if (ctx.world) ctx.world->Update();
+        if (g_loadedWorld) CYBaseObject::ThinkTree(g_loadedWorld->firstChild, ctx.drawTime);
+        if (g_loadedWorld) g_loadedWorld->Update();
         FollowLocalCharacter();
     }
     // The game's clock: a start time set for comparing frames runs on from its start.
@@ -484,8 +480,6 @@ void DestroyGameObjects()
 {
     CYGameContext& ctx = *GetGameContext();
     ctx.app = nullptr;
-    ctx.mainWindow = nullptr;
-    ctx.localCharacter = nullptr;
     FreeAnimationList();
     for (auto& [owner, c] : g_playerCharacters) DeleteCharacter(c);
     g_playerCharacters.clear();
@@ -498,16 +492,15 @@ void DestroyGameObjects()
         delete base;
         base = nullptr;
     }
-    ctx.baseCharacters = nullptr;
-    if (ctx.world) ctx.world->ReleaseGraphics();
-    delete ctx.world; // the world clears the context's pointer
-    ctx.world = nullptr;
-    if (ctx.templates) FreeItemTemplates(ctx.templates, ctx.templateCount);
+    if (g_loadedWorld) g_loadedWorld->ReleaseGraphics();
+    delete g_loadedWorld; // the world clears its pointer
+    g_loadedWorld = nullptr;
+    if (g_itemTemplates.templates) FreeItemTemplates(g_itemTemplates.templates, g_itemTemplates.templateCount);
     // The default dress ids were looked up in the templates just freed.
     ResetDefaultDressIds();
-    if (ctx.camera) {
-        delete ctx.camera;
-        ctx.camera = nullptr;
+    if (g_camera) {
+        delete g_camera;
+        g_camera = nullptr;
     }
     delete g_itemPointNode;
     g_itemPointNode = nullptr;

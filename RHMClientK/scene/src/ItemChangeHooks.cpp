@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "objects/FishingItems.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "objects/LocalServices.h"
 #include "objects/ObjectReplicas.h"
@@ -22,7 +23,7 @@ DWORD IdOf(const CEOClientObject& object) { return static_cast<DWORD>(object.Get
 
 CYItemObject* InventoryItem(const CEOClientObject& object) { return PlayerServicesUi().FindItemByObject(IdOf(object)); }
 
-CYCharacter* LocalAvatar() { return GetGameContext()->localCharacter; }
+CYCharacter* LocalAvatar() { return g_localCharacter; }
 
 // A furniture is in the inventory (existIn 0) or in the world (1); elsewhere it is
 // not looked for.
@@ -32,7 +33,7 @@ CYItemObject* FurnitureItem(Furniture& f)
     if (f.m_existIn.value == EXISTIN_OWNER) {
         found = InventoryItem(f);
     } else if (f.m_existIn.value == EXISTIN_WORLD) {
-        if (CYWorld* world = GetGameContext()->world) found = world->FindByInstanceId(IdOf(f));
+        if (CYWorld* world = g_loadedWorld) found = world->FindByInstanceId(IdOf(f));
     }
     if (!found || !found->IsKindOf(CLASS_FURNITURE)) return nullptr;
     auto* item = static_cast<CYItemObject*>(found);

@@ -3,6 +3,7 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "platform/ByteText.h"
 
 namespace {
@@ -72,11 +73,11 @@ ItemDbEntry ItemDbEntryOf(const CYItemObject& item, CYItemObject* const* table, 
 
 bool WriteContextItemDatabase(const ItemIconNamer& icon)
 {
-    const CYGameContext* context = GetGameContext();
     std::vector<ItemDbEntry> entries;
-    for (LONG i = 0; i < context->templateCount; ++i)
-        if (context->templates[i])
-            entries.push_back(ItemDbEntryOf(*context->templates[i], context->templates, context->templateCount, icon));
+    for (LONG i = 0; i < g_itemTemplates.templateCount; ++i)
+        if (g_itemTemplates.templates[i])
+            entries.push_back(ItemDbEntryOf(*g_itemTemplates.templates[i], g_itemTemplates.templates,
+                                            g_itemTemplates.templateCount, icon));
     return WriteItemDatabase(entries);
 }
 
@@ -89,10 +90,9 @@ std::vector<std::string> CContextDbReferenceSource::KindNames()
 
 std::vector<DbReferenceItem> CContextDbReferenceSource::Items()
 {
-    const CYGameContext* context = GetGameContext();
     std::vector<DbReferenceItem> items;
-    for (LONG i = 0; i < context->templateCount; ++i) {
-        const CYItemObject* t = context->templates[i];
+    for (LONG i = 0; i < g_itemTemplates.templateCount; ++i) {
+        const CYItemObject* t = g_itemTemplates.templates[i];
         if (!t) continue;
         DbReferenceItem r;
         r.itemId = t->id;

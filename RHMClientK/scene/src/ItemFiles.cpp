@@ -8,6 +8,7 @@
 #include "app/GameContext.h"
 #include "app/YStream.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 
 namespace {
 const char* const kItemFiles[3] = {"Item\\item_dress.yb", "Item\\item_furniture.yb", "Item\\item.yb"};
@@ -32,7 +33,7 @@ bool ReadOpenItemFile(IItemResources& resources, CYItemObject** table, LONG& cou
         ShowErrorBox("%s", "Invalid Item File");
         return false;
     }
-    LONG* kindStart = GetGameContext()->kindStart;
+    LONG* kindStart = g_itemTemplates.kindStart;
     bool ok = true;
     while (s.NextToken() != kTokenEnd) {
         const LONG kind = s.ReadChar();
@@ -58,7 +59,7 @@ bool ReadOpenItemFile(IItemResources& resources, CYItemObject** table, LONG& cou
 
 void SortItemTemplates(LONG count, CYItemObject** table)
 {
-    LONG* kindStart = GetGameContext()->kindStart;
+    LONG* kindStart = g_itemTemplates.kindStart;
     LONG below = 0;
     for (int k = 0; k < kObjectKindCount; ++k) {
         const LONG n = kindStart[k];
@@ -77,7 +78,7 @@ void SortItemTemplates(LONG count, CYItemObject** table)
 
 LONG LoadItemTables(IItemResources& resources, CYItemObject** table)
 {
-    LONG* kindStart = GetGameContext()->kindStart;
+    LONG* kindStart = g_itemTemplates.kindStart;
     for (int k = 0; k < kObjectKindCount; ++k) kindStart[k] = 0;
     // A reload going on from the last load's numbers would give every template an id
     // that names another item (a tree would read another tree's shape row).
@@ -88,14 +89,13 @@ LONG LoadItemTables(IItemResources& resources, CYItemObject** table)
     return count;
 }
 
-LONG LoadItemTablesIntoContext(IItemResources& resources)
+LONG LoadItemTablesIntoIndex(IItemResources& resources)
 {
-    CYGameContext* ctx = GetGameContext();
-    if (!ctx->templates) ctx->templates = new CYItemObject*[kMaxItemTemplates]();
-    LONG old = ctx->templateCount;
-    FreeItemTemplates(ctx->templates, old);
-    ctx->templateCount = LoadItemTables(resources, ctx->templates);
-    return ctx->templateCount;
+    if (!g_itemTemplates.templates) g_itemTemplates.templates = new CYItemObject*[kMaxItemTemplates]();
+    LONG old = g_itemTemplates.templateCount;
+    FreeItemTemplates(g_itemTemplates.templates, old);
+    g_itemTemplates.templateCount = LoadItemTables(resources, g_itemTemplates.templates);
+    return g_itemTemplates.templateCount;
 }
 
 void FreeItemTemplates(CYItemObject** table, LONG& count)

@@ -34,8 +34,8 @@ LONG LoadItemTables(CRenderView& view, CYItemObject** table)
     return LoadItemTables(resources, table);
 }
 
-LONG LoadItemTablesIntoContext(CRenderView& view)
+LONG LoadItemTablesIntoIndex(CRenderView& view)
 {
     RenderViewItemResources resources(view);
-    return LoadItemTablesIntoContext(resources);
+    return LoadItemTablesIntoIndex(resources);
 }

@@ -16,6 +16,7 @@
 #include "world/RenderView.h"
 #include "world/ZModel.h"
 
+CYWorld* g_loadedWorld = nullptr;
 BYTE g_worldReady = 1;
 BYTE g_canPlaceOutdoors = 0;
 
@@ -81,12 +82,12 @@ CYWorld::CYWorld(IWorldHost& host) : KindOf("World"), m_host(&host)
     for (int k = 0; k < kLightKeyCount; ++k) lightKeys[k] = kBuiltinLightKeys[static_cast<size_t>(k)];
     cells = new QuadtreeCell[kQuadtreeCells];
     BuildTree();
-    GetGameContext()->world = this;
+    g_loadedWorld = this;
 }
 
 CYWorld::~CYWorld()
 {
-    if (GetGameContext()->world == this) GetGameContext()->world = nullptr;
+    if (g_loadedWorld == this) g_loadedWorld = nullptr;
     ClearTree();
     delete[] cells;
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr unsigned kTexture2D = 3553, kBlend = 3042, kTriangles = 4;
 
-CYWorld* LoadedWorld() { return GetGameContext()->world; }
+CYWorld* LoadedWorld() { return g_loadedWorld; }
 bool Outdoors(const CYWorld* w)
 {
     return w && static_cast<DWORD>(w->worldNumber) < static_cast<DWORD>(kRoomWorldStart);

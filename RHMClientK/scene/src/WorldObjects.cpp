@@ -7,6 +7,7 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "scene/World.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
@@ -120,13 +121,13 @@ CYBaseObject* CYWorld::AddObject(LONG itemId, float x, float y, float z, float a
         if (info.flowerCount > 0) {
             // The flower kind comes from the server: only a template of the flower
             // range is cloned.
-            const CYGameContext* ctx = GetGameContext();
-            const LONG first = ctx->kindStart[CLASS_FLOWER];
-            const LONG end =
-                CLASS_FLOWER + 1 < kObjectKindCount ? ctx->kindStart[CLASS_FLOWER + 1] : ctx->templateCount;
+            const LONG first = g_itemTemplates.kindStart[CLASS_FLOWER];
+            const LONG end = CLASS_FLOWER + 1 < kObjectKindCount ? g_itemTemplates.kindStart[CLASS_FLOWER + 1]
+                                                                 : g_itemTemplates.templateCount;
             const LONG index = first + info.flowerType;
-            if (info.flowerType >= 0 && index < end && index < ctx->templateCount && ctx->templates) {
-                CYItemObject* t = ctx->templates[index];
+            if (info.flowerType >= 0 && index < end && index < g_itemTemplates.templateCount &&
+                g_itemTemplates.templates) {
+                CYItemObject* t = g_itemTemplates.templates[index];
                 auto* flower =
                     t && t->IsKindOf(CLASS_FLOWER) ? dynamic_cast<CYFlowerItemObject*>(CloneItemObject(*t)) : nullptr;
                 if (flower) {

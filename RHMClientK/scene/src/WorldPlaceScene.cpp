@@ -6,7 +6,7 @@
 #include "scene/World.h"
 #include "world/Frame.h"
 
-CYWorld* WorldPlaceScene::World() { return GetGameContext()->world; }
+CYWorld* WorldPlaceScene::World() { return g_loadedWorld; }
 
 bool WorldPlaceScene::HasWorld() const { return World() != nullptr; }
 LONG WorldPlaceScene::WorldNumber() const { return World() ? World()->worldNumber : kNoWorld; }

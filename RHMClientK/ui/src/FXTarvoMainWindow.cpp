@@ -172,6 +172,7 @@ FXButtonEx* BarButton(FXComposite* p, const FXButtonPictures& pictures, FXObject
 } // namespace
 
 FXTarvoMainWindow* FXTarvoMainWindow::s_instance = nullptr;
+FXTarvoMainWindow* g_mainWindow = nullptr;
 
 FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outside)
     : FXMainWindow(app, "TarvoMain", nullptr, nullptr, 0xFC0000, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4)

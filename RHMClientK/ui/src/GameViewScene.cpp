@@ -9,6 +9,7 @@
 #include "objects/FishingItems.h"
 #include "objects/FishingSequence.h"
 #include "objects/FurnitureObject.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
@@ -37,23 +38,23 @@ Vec3 NodePosition(const CYBaseObject& o)
 
 } // namespace
 
-CYBaseObject* CContextLocalCharacter::Character() { return GetGameContext()->localCharacter; }
+CYBaseObject* CContextLocalCharacter::Character() { return g_localCharacter; }
 
 void CContextLocalCharacter::WalkTo(const Vec3& point, bool run)
 {
-    if (CYLocalCharacter* self = GetGameContext()->localCharacter) self->SetMoveTarget(point, run);
+    if (CYLocalCharacter* self = g_localCharacter) self->SetMoveTarget(point, run);
 }
 
 void CContextLocalCharacter::WalkToAvatar(CYBaseObject& avatar, bool run)
 {
-    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    CYLocalCharacter* self = g_localCharacter;
     if (self && avatar.IsKindOf(CLASS_PLAYER)) self->SetMoveTarget(static_cast<CYCharacter&>(avatar).position, run);
 }
 
 // The character walks to the point and uses the object when it gets there.
 void CContextLocalCharacter::GoThenAct(CYBaseObject& object, const Vec3& point, bool run)
 {
-    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    CYLocalCharacter* self = g_localCharacter;
     if (!self) return;
     self->interactTarget = &object;
     self->SetMoveTarget(point, run);
@@ -62,24 +63,24 @@ void CContextLocalCharacter::GoThenAct(CYBaseObject& object, const Vec3& point, 
 
 bool CContextLocalCharacter::HoldingFishRod()
 {
-    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    CYLocalCharacter* self = g_localCharacter;
     return self && self->IsHoldingFishRod();
 }
 
 const CYFishRodItemObject* CContextLocalCharacter::HeldRod()
 {
-    CYLocalCharacter* self = GetGameContext()->localCharacter;
+    CYLocalCharacter* self = g_localCharacter;
     return self ? self->HeldRod() : nullptr;
 }
 
 void CContextLocalCharacter::ResetIdleTimer()
 {
-    if (CYLocalCharacter* self = GetGameContext()->localCharacter) self->ResetIdleTimer();
+    if (CYLocalCharacter* self = g_localCharacter) self->ResetIdleTimer();
 }
 
 void CContextLocalCharacter::ReleaseHover(CYBaseObject&)
 {
-    if (CYLocalCharacter* self = GetGameContext()->localCharacter) self->ReleaseHover();
+    if (CYLocalCharacter* self = g_localCharacter) self->ReleaseHover();
 }
 
 void CContextLocalCharacter::TraceCharacters(TraceQuery& trace, IObjectView& view)
@@ -100,7 +101,7 @@ namespace {
 // The game makes its render view before the main window and lets it go after it.
 CRenderView& GameRenderView()
 {
-    return platform::InstalledSeam(GetGameContext()->renderView, "the game's render view (CreateRenderView)");
+    return platform::InstalledSeam(g_renderView, "the game's render view (CreateRenderView)");
 }
 
 } // namespace
@@ -142,7 +143,7 @@ IViewScene::Hit CGameViewScene::Pick(int x, int y, int mode)
     trace.bounds = {{std::min(p.x, q.x), std::min(p.y, q.y), std::min(p.z, q.z)},
                     {std::max(p.x, q.x), std::max(p.y, q.y), std::max(p.z, q.z)}};
     IObjectView& view = View();
-    if (CYWorld* world = GetGameContext()->world) world->TraceTest(trace, view);
+    if (CYWorld* world = g_loadedWorld) world->TraceTest(trace, view);
     if (CYBaseObject* self = m_local.Character()) self->TraceTest(trace, view);
     m_local.TraceCharacters(trace, view);
     const Vec3 end = trace.hitObject ? trace.hitPoint : q;
@@ -282,7 +283,7 @@ void CGameViewScene::RotateRight(void* object)
 bool CGameViewScene::PlaceObject(void* object)
 {
     CYBaseObject* o = Object(object);
-    CYWorld* world = GetGameContext()->world;
+    CYWorld* world = g_loadedWorld;
     if (!o || !world) return false;
     DWORD result = 0;
     return world->Host().PlaceObject(o->eoInstanceId, NodePosition(*o), o->azimuth, result) && result == 0;
@@ -296,7 +297,7 @@ int CGameViewScene::VisibleCorners(const OrientedBox& box, int (&out)[8][2])
 {
     Vec3 corners[8];
     BoxCorners(box, corners);
-    CRenderView* rv = GetGameContext()->renderView;
+    CRenderView* rv = g_renderView;
     int count = 0;
     for (const Vec3& c : corners) {
         if (rv && rv->IsPointUnoccludedBack(c)) continue; // hidden behind the static scene
@@ -338,7 +339,7 @@ void CGameViewScene::DrawOverlay(void* object)
 
 void CGameViewScene::DrawText(int x, int y, const std::string& text)
 {
-    if (CRenderView* rv = GetGameContext()->renderView) rv->DrawText(x, y, text.c_str(), static_cast<int>(text.size()));
+    if (CRenderView* rv = g_renderView) rv->DrawText(x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
 std::string CGameViewScene::NameOf(void* object)

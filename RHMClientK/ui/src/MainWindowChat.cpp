@@ -268,13 +268,13 @@ bool CMainWindowChat::WhisperTarget(SSMACHINEID& target)
 
 int CMainWindowChat::WorldNumber()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return world ? static_cast<int>(world->worldNumber) : -1;
 }
 
 int64_t CMainWindowChat::AreaCode()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return world ? static_cast<int64_t>(world->placeCode) : 0;
 }
 
@@ -323,7 +323,7 @@ void CMainWindowChat::ShowBalloon(SSMACHINEID speaker, int kind, const std::stri
 // An item of the world that speaks, found by its replicated object.
 bool CMainWindowChat::ShowObjectBalloon(EOOBJECTID object, const std::string& text)
 {
-    CYWorld* world = GetGameContext()->world;
+    CYWorld* world = g_loadedWorld;
     if (!world || object == EOOBJECTID::None) return false;
     CYBaseObject* item = world->FindByInstanceId(static_cast<DWORD>(object));
     if (!item || !item->IsKindOf(CLASS_ITEM)) return false;

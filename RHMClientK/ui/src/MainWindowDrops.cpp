@@ -21,7 +21,7 @@
 #include "world/GraphicObject.h"
 
 namespace {
-CYWorld* World() { return GetGameContext()->world; }
+CYWorld* World() { return g_loadedWorld; }
 
 // The object's place: its graphic node's position, else its creature record's.
 Vec3 PositionOf(const CYBaseObject* o)

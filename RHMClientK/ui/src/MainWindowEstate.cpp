@@ -42,12 +42,12 @@ public:
     explicit MainWindowMapSource(FXWindow& window) : m_window(window) {}
     int64_t WorldCode() override
     {
-        const CYWorld* world = GetGameContext()->world;
+        const CYWorld* world = g_loadedWorld;
         return world ? world->placeCode : 0;
     }
     int WorldNumber() override
     {
-        const CYWorld* world = GetGameContext()->world;
+        const CYWorld* world = g_loadedWorld;
         return world ? static_cast<int>(world->WorldNumber()) : -1;
     }
     bool AvatarPlace(float& x, float& ground, float& facing) override

@@ -36,7 +36,7 @@ constexpr int kEventHostMessageTitle = 35;
 // The level-up balloon's picture comes from this flower template (counting from 1).
 constexpr int kLevelUpFlowerTemplate = 7;
 
-FXTarvoMainWindow* Window() { return GetGameContext()->mainWindow; }
+FXTarvoMainWindow* Window() { return g_mainWindow; }
 
 CYCharacter* Avatar(SSMACHINEID player)
 {
@@ -88,7 +88,7 @@ public:
     }
     long long AreaCode() override
     {
-        const CYWorld* world = GetGameContext()->world;
+        const CYWorld* world = g_loadedWorld;
         return world ? world->placeCode : 0;
     }
     void EndDisconnectedGame() override

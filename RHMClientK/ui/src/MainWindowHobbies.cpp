@@ -115,7 +115,7 @@ namespace {
 
 CYAudioFurnitureItemObject* JukeboxOf(DWORD id)
 {
-    CYWorld* world = GetGameContext()->world;
+    CYWorld* world = g_loadedWorld;
     return world ? dynamic_cast<CYAudioFurnitureItemObject*>(world->FindByInstanceId(id)) : nullptr;
 }
 

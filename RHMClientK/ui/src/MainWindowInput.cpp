@@ -207,7 +207,7 @@ long FXTarvoMainWindow::onCommand(FXObject*, FXSelector sel, void*)
     case ID_FIX_TOGGLE: FlipBarFix(); return 1;
     case ID_SAVE_MAPS:
         // The editor's key: the terrain maps and camera presets of the world shown.
-        if (CYWorld* world = GetGameContext()->world; world && world->WorldNumber() >= 0) {
+        if (CYWorld* world = g_loadedWorld; world && world->WorldNumber() >= 0) {
             SaveWorldMaps(world->WorldNumber(), world->GetWorldSize(true, -1), false);
             SaveCharacterEditCamera(static_cast<int>(world->WorldNumber()));
         }

@@ -45,7 +45,7 @@ void FXTarvoMainWindow::buildInteriorBox()
     if (!m_app || m_interiorBox) return;
     FXInteriorDialogBox::Links links;
     links.worldNumber = [] {
-        const CYWorld* world = GetGameContext()->world;
+        const CYWorld* world = g_loadedWorld;
         return world ? world->WorldNumber() : LONG{0};
     };
     links.invalidateBackground = [] { ::InvalidateBackground(); };

@@ -6,6 +6,7 @@
 #include "app/SoundFrontEnd.h"
 #include "core/RHMClient.h"
 #include "items/FXItemBox.h"
+#include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
 #include "objects/PlaceEntry.h"
 #include "objects/PlaceScene.h"
@@ -63,7 +64,7 @@ bool ClientMainWindowGame::EnterPrivateRoom(const std::string& roomCode)
 
 void ClientMainWindowGame::EndFishing()
 {
-    CYLocalCharacter* me = GetGameContext()->localCharacter;
+    CYLocalCharacter* me = g_localCharacter;
     if (me && me->IsHoldingFishRod()) me->EndFishing();
 }
 
@@ -74,12 +75,12 @@ void ClientMainWindowGame::CancelOpenTrade()
     if (FXItemBox* box = window ? window->GetItemBox() : nullptr) box->CancelOpenTrade();
 }
 
-bool ClientMainWindowGame::HasLocalCharacter() { return GetGameContext()->localCharacter != nullptr; }
+bool ClientMainWindowGame::HasLocalCharacter() { return g_localCharacter != nullptr; }
 
 // Rooms have world numbers from 9999 up; without a world the user is outdoors.
 bool ClientMainWindowGame::OutdoorWorld()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return !world || world->worldNumber < 9999;
 }
 

@@ -184,20 +184,20 @@ void CProgramSocialHost::GameClock(int& year, int& month, int& day, int& hour, i
 
 int CProgramSocialHost::WorldNumber()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     return world ? static_cast<int>(world->worldNumber) : 0;
 }
 
 std::string CProgramSocialHost::AreaName()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     const char* name = world ? world->GetAreaName() : nullptr;
     return name ? name : "";
 }
 
 std::string CProgramSocialHost::RoomCode()
 {
-    const CYWorld* world = GetGameContext()->world;
+    const CYWorld* world = g_loadedWorld;
     char code[16];
     std::snprintf(code, sizeof code, "%.10d", world ? static_cast<int>(world->placeCode) : 0);
     return code;

@@ -4,6 +4,7 @@
 #include "app/GameContext.h"
 #include "app/GameWindow.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXLabel.h"
@@ -170,8 +171,7 @@ void FXWorldEditBox::Refill(int tab)
     auto& clones = m_clones[tab];
     list->clearItems();
     clones.clear();
-    const CYGameContext* ctx = GetGameContext();
-    const LONG count = ctx->templates ? ctx->templateCount : 0;
+    const LONG count = g_itemTemplates.templates ? g_itemTemplates.templateCount : 0;
     for (LONG i = 0; i < count; ++i) {
         const CYItemObject* t = GetTemplateByIndex(i);
         if (!t || !ListedOn(tab, *t)) continue;

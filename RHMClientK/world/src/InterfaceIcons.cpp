@@ -64,7 +64,7 @@ FXIcon* LoadInterfaceIcon(const char* name, bool gif)
 {
     std::lock_guard<platform::CriticalSection> lock(TextureLoadLock());
     CYGameContext* context = GetGameContext();
-    CRenderView* rv = context->renderView;
+    CRenderView* rv = g_renderView;
     const std::string text = name != nullptr ? name : "";
     int slot = -1;
     {
@@ -116,7 +116,7 @@ void ReleaseInterfaceIcon(int index)
 {
     std::lock_guard<platform::CriticalSection> lock(TextureLoadLock());
     if (index < 0 || index >= kIconCapacity || g_icons[index] == nullptr) return;
-    if (CRenderView* rv = GetGameContext()->renderView) rv->ReleaseTexture(g_icons[index]->getTexture());
+    if (CRenderView* rv = g_renderView) rv->ReleaseTexture(g_icons[index]->getTexture());
     ++g_iconGeneration;
     delete g_icons[index];
     g_icons[index] = nullptr;

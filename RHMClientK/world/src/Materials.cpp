@@ -7,7 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "app/GameContext.h"
 #include "app/YStream.h"
 #include "radedoziraze/KWException.h"
 #include "world/RenderView.h"
@@ -22,7 +21,7 @@ std::atomic<bool> g_listsLoaded{false};
 std::mutex g_pathSlotLock;
 int g_nextPathSlot = kZFirstPathSlot;
 
-CRenderView* MaterialsView() { return GetGameContext()->renderView; }
+CRenderView* MaterialsView() { return g_renderView; }
 
 std::string MaterialPath(const char* name) { return std::string(kMaterialFolder) + name; }
 

@@ -241,7 +241,7 @@ void CRenderView::SetDayNightPairs(const LONG night[kDayNightPairCount], const L
 const char* GetTextureName(int slot, LONG& kind)
 {
     kind = 0;
-    const CRenderView* rv = GetGameContext()->renderView;
+    const CRenderView* rv = g_renderView;
     if (rv == nullptr || slot < 0 || slot >= kTextureSlotCount) {
         return "";
     }

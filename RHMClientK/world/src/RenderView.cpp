@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/GameContext.h"
 #include "radedoziraze/KWException.h"
 
 CRenderView* g_renderView = nullptr;
@@ -413,7 +412,6 @@ CRenderView* CreateRenderView()
     if (g_renderView == nullptr) {
         g_renderView = new CRenderView();
     }
-    GetGameContext()->renderView = g_renderView;
     return g_renderView;
 }
 
@@ -421,6 +419,5 @@ void DestroyRenderView()
 {
     delete g_renderView;
     g_renderView = nullptr;
-    GetGameContext()->renderView = nullptr;
     ClearTextureNameIndex();
 }

@@ -1,9 +1,12 @@
 // The client's one application-wide record: the clocks of the game loop, the key
-// state of the current pass, the installation's language, the long-lived singletons
-// (each written by the subsystem that creates it and cleared by the one that
-// destroys it; the record owns none of them), the item template index, the texture
-// folder prefix used while models load, the creature framework's globals, the debug
-// level, the staff of the current private room and the current date and time.
+// state of the current pass, the installation's language, the sound device and the
+// toolkit application (each written by the subsystem that creates it and cleared by the
+// one that destroys it; the record owns neither), the texture folder prefix used while
+// models load, the creature framework's globals, the debug level, the staff of the
+// current private room and the current date and time. It holds only what this layer and
+// the ones below it define: the running program's parts above it (the world, the local
+// character, the item templates, the render view, the camera, the main window) each
+// have one home in the library that defines them.
 #pragma once
 
 #include <string>
@@ -15,17 +18,8 @@
 #include "platform/OleDateTime.h"
 #include "platform/Types.h"
 
-class CYWorld;
-class CYLocalCharacter;
-class CYCharacter;
-class CYItemObject;
-class CRenderView;
 class _YSOUNDDEVICE;
 class FXApp;
-class FXTarvoMainWindow;
-class CYCamera;
-
-inline constexpr int kObjectKindCount = 94; // kind codes 0 to 93
 
 struct CYGameContext {
     float drawTime = 0;
@@ -38,18 +32,9 @@ struct CYGameContext {
     DWORD keysPressed = 0;
     DWORD keysReleased = 0;
     LONG languageIndex = 0; // 0 Korean, 1 English, 2 Japanese
-    CYWorld* world = nullptr;
-    CYLocalCharacter* localCharacter = nullptr;
-    CYCharacter** baseCharacters = nullptr; // two: one per body type
-    CYItemObject** templates = nullptr;     // sorted by object kind after loading
-    LONG kindStart[kObjectKindCount] = {};
-    LONG templateCount = 0;
-    CRenderView* renderView = nullptr;
     _YSOUNDDEVICE* sound = nullptr;
     FXApp* app = nullptr;
-    FXTarvoMainWindow* mainWindow = nullptr;
     char texturePrefix[260] = {};
-    CYCamera* camera = nullptr;
     void* hwnd = nullptr;
 
     // The creature framework's globals: apart from the axes and the debug level the

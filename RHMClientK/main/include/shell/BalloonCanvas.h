@@ -1,5 +1,5 @@
 // What the running client draws the chat balloons with: the toolkit's font and 2D
-// drawing over the frame, the game context's render view for where things are.
+// drawing over the frame, the render view (g_renderView) for where things are.
 #pragma once
 
 #include "objects/ChatBalloon.h"

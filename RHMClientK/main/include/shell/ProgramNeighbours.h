@@ -1,7 +1,7 @@
 // What the client core asks of the running program: its system notices go where the
 // game's other system notices go (the main window's notice box once the game view has
 // started), its reload of the friend list reaches the main window's hand phone, the
-// warp's origin comes from the game context's world, the shut-down status is the
+// warp's origin comes from the loaded world (g_loadedWorld), the shut-down status is the
 // status window, and the no-response call goes to the game window's.
 #pragma once
 

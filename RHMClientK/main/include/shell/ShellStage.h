@@ -1,5 +1,5 @@
 // The stage in the program: the client core's replication notices and the furniture's
-// change hooks go to CStageEvents, over the game context's world.
+// change hooks go to CStageEvents, over the loaded world (g_loadedWorld).
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 
 class CRHMClient;
 
-// The stage over the game context's world. A flower moving with its pot or vase stands
+// The stage over the loaded world (g_loadedWorld). A flower moving with its pot or vase stands
 // at its stem height above it, as it was put in.
 class CWorldStageScene : public IStageScene {
 public:

@@ -81,3 +81,7 @@ private:
     RenderViewCameraScene m_defaultScene;
     ICameraScene* m_scene = nullptr;
 };
+
+// The game's one camera: made when the game scene starts, deleted when it ends; null
+// before and after.
+extern CYCamera* g_camera;

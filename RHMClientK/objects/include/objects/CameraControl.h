@@ -3,7 +3,7 @@
 // the camera presets (zoom, height, 45-degree turns, reset), the follow of every game
 // pass, the cursor switches, the notice boxes, the quit dialog, the idle-timer reset,
 // the lost connection and the saving of a camera preset for the character editor.
-// They work on the context's camera (nothing happens without one) and read the local
+// They work on the game's camera, g_camera (nothing happens without one), and read the local
 // character through the place scene.
 #pragma once
 

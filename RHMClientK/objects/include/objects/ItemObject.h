@@ -120,7 +120,7 @@ public:
 public:                                                                                                                \
     CYItemObject* Clone() const override { return new Class(*this); }
 
-// ---- the template table (the game context's templates / templateCount) ----
+// ---- the template table (g_itemTemplates) ----
 // The template with the item id; CYException "There is no item whose id is %d..."
 // when there is none.
 CYItemObject* GetItemTemplate(LONG id);

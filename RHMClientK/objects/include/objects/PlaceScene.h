@@ -37,7 +37,7 @@ public:
     virtual ~IPlaceScene() = default;
 
     // ---- the local character ----
-    // The context's local character (none: false and zeros).
+    // The local character (none: false and zeros).
     virtual bool HasLocalCharacter() const = 0;
     virtual Vec3 LocalPosition() const = 0;
     virtual float LocalAzimuth() const = 0;

@@ -1,4 +1,4 @@
-// The scene's hooks over the game context's world: its number and weather (-1 and 0
+// The scene's hooks over the loaded world (g_loadedWorld): its number and weather (-1 and 0
 // while there is none), the switch of its lamps, and its drawing with the game pass's
 // moving objects (the avatars) drawn after the world's own objects in the frame pass.
 // The dialogs over the frame are drawn by what the program hands in: the main window's

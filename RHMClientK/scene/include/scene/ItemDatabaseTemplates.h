@@ -1,5 +1,5 @@
 // The data side's view of the loaded item templates: database entries and reference
-// rows made from the game context's template table.
+// rows made from the item template index.
 #pragma once
 
 #include <functional>
@@ -25,7 +25,7 @@ ItemDbEntry ItemDbEntryOf(const CYItemObject& item, CYItemObject* const* table, 
 // Writes every template of the game context to item\item_pd.des.
 bool WriteContextItemDatabase(const ItemIconNamer& icon = {});
 
-// The kind names and the game context's templates for ExportDbReference.
+// The kind names and the item template index for ExportDbReference.
 class CContextDbReferenceSource : public IDbReferenceSource {
 public:
     explicit CContextDbReferenceSource(ItemIconNamer icon = {}) : m_icon(std::move(icon)) {}

@@ -2,7 +2,7 @@
 // read once at scene set-up from "Item\item_dress.yb", "Item\item_furniture.yb" and
 // "Item\item.yb". A record's kind code selects its builder; each template gets its
 // item id, (kind << 16) | running number, and the table ends sorted by kind with
-// the context's kindStart giving each kind's first index.
+// the index's kindStart giving each kind's first index.
 #pragma once
 
 #include <array>
@@ -79,10 +79,10 @@ private:
 // another failed), sorts the table; returns the number of templates.
 LONG LoadItemTables(IItemResources& resources, CYItemObject** table);
 LONG LoadItemTables(CRenderView& view, CYItemObject** table);
-// The scene set-up's form: fills the context's table (made when missing), its
+// The scene set-up's form: fills the item template index's table (made when missing), its
 // templateCount and kindStart.
-LONG LoadItemTablesIntoContext(IItemResources& resources);
-LONG LoadItemTablesIntoContext(CRenderView& view);
+LONG LoadItemTablesIntoIndex(IItemResources& resources);
+LONG LoadItemTablesIntoIndex(CRenderView& view);
 bool ReadItemFile(const char* path, IItemResources& resources, CYItemObject** table, LONG& count);
 // The same for a file already opened on g_sharedStream in binary mode; closes it.
 bool ReadOpenItemFile(IItemResources& resources, CYItemObject** table, LONG& count);

@@ -25,6 +25,8 @@ inline constexpr LONG kNoWorld = -1;
 inline constexpr LONG kRoomWorldStart = 9999;
 
 // ---- process-wide values of the world ----
+class CYWorld;
+extern CYWorld* g_loadedWorld;  // the loaded world: it files itself here when made and clears it when deleted
 extern BYTE g_worldReady;       // 0 from a world change until the new world was entered
 extern BYTE g_canPlaceOutdoors; // the server lets the user put objects down outside
 extern LONG g_fogStart;         // fog start distance x 512

@@ -56,7 +56,7 @@ public:
     }
     void RebuildTerrainLight() override
     {
-        if (GetGameContext()->world) ::RebuildTerrainLight();
+        if (g_loadedWorld) ::RebuildTerrainLight();
     }
     void SetSaturation(int red, int green, int blue, int greyMix) override
     {
@@ -66,7 +66,7 @@ public:
     void InvalidateBackground() override { ::InvalidateBackground(); }
     std::string PlaceCode() override
     {
-        const CYWorld* world = GetGameContext()->world;
+        const CYWorld* world = g_loadedWorld;
         if (!world || world->placeCode == 0) return {};
         char code[24];
         std::snprintf(code, sizeof code, "%.10ld", static_cast<long>(world->placeCode));
@@ -74,22 +74,22 @@ public:
     }
     void SetPlaceCode(const std::string& code) override
     {
-        if (CYWorld* world = GetGameContext()->world)
+        if (CYWorld* world = g_loadedWorld)
             world->placeCode = static_cast<LONG>(std::strtol(code.c_str(), nullptr, 10));
     }
     LONG WorldNumber() override
     {
-        const CYWorld* world = GetGameContext()->world;
+        const CYWorld* world = g_loadedWorld;
         return world ? world->WorldNumber() : 0;
     }
     LONG CurrentMusic() override
     {
-        const CYWorld* world = GetGameContext()->world;
+        const CYWorld* world = g_loadedWorld;
         return world ? world->musicTrack : -1;
     }
     void RestartMusic(LONG track) override
     {
-        if (CYWorld* world = GetGameContext()->world) {
+        if (CYWorld* world = g_loadedWorld) {
             world->StopMusic();
             world->PlayMusic(track, true);
         }

@@ -22,7 +22,7 @@
 #include "widgets/FXYItemList.h"
 
 namespace {
-CYWorld* World() { return GetGameContext()->world; }
+CYWorld* World() { return g_loadedWorld; }
 } // namespace
 
 // The end-fishing step hides the panel through the toolkit alone: the panel's own

@@ -493,3 +493,7 @@ private:
     FXint m_dragPressX = 0, m_dragPressY = 0;
     static FXTarvoMainWindow* s_instance;
 };
+
+// The main window the program runs the game in: set when the in-game window starts and
+// cleared when it stops (a window made without being started is not it).
+extern FXTarvoMainWindow* g_mainWindow;

@@ -33,7 +33,7 @@ public:
     virtual const CYFishRodItemObject* HeldRod() = 0;
 };
 
-// The game context's local character, and the other players' characters to pick.
+// The local character (g_localCharacter), and the other players' characters to pick.
 class CContextLocalCharacter : public ILocalCharacterActions {
 public:
     CYBaseObject* Character() override;
@@ -51,8 +51,8 @@ class CGameViewScene : public IViewScene {
 public:
     // local: the user's own character; canUse: the use check of objects in a mode (2, 4,
     // 8); view: how the objects are drawn and projected; ray: the picking ray through a
-    // screen point (near and far point). The view and the ray default to the game
-    // context's render view, which the game has from before the main window on.
+    // screen point (near and far point). The view and the ray default to the render
+    // view (g_renderView), which the game has from before the main window on.
     using UseCheck = std::function<bool(CYBaseObject*, int)>;
     using RaySource = std::function<bool(int x, int y, Vec3& nearPoint, Vec3& farPoint)>;
     CGameViewScene(ILocalCharacterActions& local, UseCheck canUse, IObjectView* view = nullptr,

@@ -4,7 +4,9 @@
 
 #include "app/GameContext.h"
 #include "objects/ChatBalloon.h"
+#include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "objects/LocalCharacter.h"
 #include "platform/Trace.h"
 #include "scene/World.h"
@@ -15,7 +17,7 @@ constexpr int kPresentKind = 1;
 
 LONG ItemBalloonTemplateIndex(LONG itemIndex)
 {
-    const std::int64_t index = std::int64_t{itemIndex} + GetGameContext()->kindStart[CLASS_FLOWER];
+    const std::int64_t index = std::int64_t{itemIndex} + g_itemTemplates.kindStart[CLASS_FLOWER];
     return index >= 0 && index <= 0x7FFFFFFF ? static_cast<LONG>(index) : -1;
 }
 
@@ -24,7 +26,7 @@ SvBalloonItemObject* ShowItemBalloon(CYBaseObject* avatar, CYBaseObject* root, c
     if (!avatar) return nullptr;
     const LONG index = ItemBalloonTemplateIndex(itemIndex);
     // An index past the table names no picture: nothing is shown.
-    if (index < 0 || index >= GetGameContext()->templateCount) return nullptr;
+    if (index < 0 || index >= g_itemTemplates.templateCount) return nullptr;
     const CYItemObject* t = GetTemplateByIndex(index);
     if (!t) return nullptr;
     SvBalloonItemObject* balloon = CreatePresentBalloon(avatar, text, t->name.c_str(), kPresentKind, root);
@@ -35,7 +37,6 @@ SvBalloonItemObject* ShowItemBalloon(CYBaseObject* avatar, CYBaseObject* root, c
 
 int InformItemBalloon(const char* text, LONG itemIndex)
 {
-    CYGameContext* ctx = GetGameContext();
-    ShowItemBalloon(ctx->localCharacter, ctx->world, text, itemIndex);
+    ShowItemBalloon(g_localCharacter, g_loadedWorld, text, itemIndex);
     return 0;
 }

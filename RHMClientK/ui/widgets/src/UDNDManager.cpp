@@ -8,6 +8,7 @@
 #include "app/GameContext.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
+#include "objects/ItemTemplateIndex.h"
 #include "platform/ByteText.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXWindow.h"
@@ -237,10 +238,10 @@ int UDNDManager::BeginDragFromButton()
 {
     const int typeId = SourceTypeId();
     CYBaseObject* object = nullptr;
-    // The loaded table is sorted by kind and the context's per-kind entry holds the
+    // The loaded table is sorted by kind and the index's per-kind entry holds the
     // index of the kind's first template; an index past the table carries nothing.
     auto templateAt = [](LONG index) -> CYBaseObject* { return GetTemplateByIndex(index); };
-    auto firstOfKind = [](LONG code) { return GetGameContext()->kindStart[code]; };
+    auto firstOfKind = [](LONG code) { return g_itemTemplates.kindStart[code]; };
     switch (m_sourceKind) {
     case kDndGoldBtn:
         if (Game().TradeOpen() && (Game().TradeLock(0) || Game().TradeLock(1) || Game().TradeLock(2))) return 0;

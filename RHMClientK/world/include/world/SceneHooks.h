@@ -1,6 +1,6 @@
 // What the terrain, the models and the frame read of the scene: the current world, its
 // weather, the switch of its lamps, the scene tree's drawing and the status line. The
-// program installs its frame hooks over the game context's world before the scene is
+// program installs its frame hooks over the loaded world (g_loadedWorld) before the scene is
 // built; asked for before, the getter stops the program naming the seam
 // (platform/Seam.h).
 #pragma once
