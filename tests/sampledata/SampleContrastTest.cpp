@@ -141,6 +141,8 @@ TEST_F(SampleContrast, TitlesAndCaptionsStandOutFromTheirGround)
         // Pictures that carry their own words.
         {"estate box title", "estatebox_head1.dxr", 1, 1, 137, 16, kSampleInk, true},
         {"estate box borrowing title", "estatebox_head2.dxr", 1, 1, 137, 16, kSampleInk, true},
+        {"options box title", "optionbox_head.dxr", 1, 1, 282, 18, kSampleInk, true},
+        {"camera box title", "camerabox_head.dxr", 1, 1, 166, 24, kSampleInk, true},
         {"character editor logo", "ci_tarvo.dxr", 1, 1, 198, 58, kSampleInk, true},
         {"character editor title", "ci_title.dxr", 1, 1, 418, 22, kSampleInk, true},
         {"character editor save caption", "ci_title_r.dxr", 1, 1, 298, 22, kSampleInk, true},
