@@ -755,10 +755,13 @@ struct Caption {
 constexpr Caption kCaptions[] = {
     {"estatebox_head1", "Estate", 13},
     {"estatebox_head2", "Borrow a room", 13},
-    // The options and camera boxes have no title of their own: their head pictures say
-    // what they are.
+    // Dialogs without a title of their own: their head pictures say what they are.
     {"optionbox_head", "Options", 13},
     {"camerabox_head", "Camera", 13},
+    {"chattinghistory_head", "Chat history", 13},
+    {"party_header", "Party", 13},
+    {"roominfobox_head", "Room profile", 13},
+    {"envbox_head", "Environment", 13},
     {"ci_tarvo", "Avatar maker", 24},
     {"ci_title", "Choose a body, a skin tone and a size", 13},
     {"ci_title_r", "Keep your avatar or leave", 13},
