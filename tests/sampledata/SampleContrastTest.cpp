@@ -3,7 +3,8 @@
 // ratio of the text against each texel of the area the text takes is at least 4.5:1
 // (the ratio of relative luminances, lighter + 0.05 over darker + 0.05). The dialogs'
 // text colours are their own; the sample's grounds are what is checked. Pictures that
-// carry their words themselves are checked against their ink the same way.
+// carry their words themselves are checked against their ink the same way, and so are
+// the pictures the dialogs write counts, captions and lines on in their fixed colours.
 #include <gtest/gtest.h>
 #include <tarvofl/flFileLayer.h>
 #include <tarvofl/flTesting.h>
@@ -74,6 +75,12 @@ constexpr std::uint32_t kDarkTitle = 0x010101;
 constexpr std::uint32_t kSampleInk = 0xFFFFFF; // the words the sample writes into its pictures
 constexpr std::uint32_t kSeeThrough = 0xFF00FF;
 
+// A colour as the toolkit writes it (0xAABBGGRR), as 0xRRGGBB.
+constexpr std::uint32_t FromToolkit(std::uint32_t word)
+{
+    return ((word & 0xFF) << 16) | (word & 0xFF00) | ((word >> 16) & 0xFF);
+}
+
 class SampleContrast : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -84,6 +91,26 @@ protected:
         EXPECT_TRUE(written) << error;
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(root); }
+
+    // Every texel of the area the words take in the stored picture reads against the
+    // text colour at 4.5:1 or better; see-through texels, and where the picture carries
+    // the words itself its ink, are no ground.
+    static void ExpectReadable(const std::string& file, int x0, int y0, int w, int h, std::uint32_t text, bool ownWords)
+    {
+        DecodedPicture picture;
+        ASSERT_TRUE(ReadStored(root / "Interface" / file, file.ends_with(".dxr"), picture)) << file;
+        ASSERT_LE(x0 + w, picture.width);
+        ASSERT_LE(y0 + h, picture.height);
+        double worst = 21.0;
+        std::uint32_t worstGround = 0;
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) {
+                const std::uint32_t ground = picture.texels[static_cast<std::size_t>(y * picture.width + x)];
+                if (ground == kSeeThrough || (ownWords && Near(ground, text))) continue;
+                if (Contrast(text, ground) < worst) worst = Contrast(text, ground), worstGround = ground;
+            }
+        EXPECT_GE(worst, 4.5) << std::hex << "text 0x" << text << " on 0x" << worstGround;
+    }
 
     static inline std::filesystem::path root;
     static inline bool written = false;
@@ -114,6 +141,15 @@ TEST_F(SampleContrast, TitlesAndCaptionsStandOutFromTheirGround)
         // Pictures that carry their own words.
         {"estate box title", "estatebox_head1.dxr", 1, 1, 137, 16, kSampleInk, true},
         {"estate box borrowing title", "estatebox_head2.dxr", 1, 1, 137, 16, kSampleInk, true},
+        {"options box title", "optionbox_head.dxr", 1, 1, 282, 18, kSampleInk, true},
+        {"camera box title", "camerabox_head.dxr", 1, 1, 166, 24, kSampleInk, true},
+        {"chat history title", "chattinghistory_head.dxr", 1, 1, 282, 23, kSampleInk, true},
+        {"party box title", "party_header.dxr", 1, 1, 218, 24, kSampleInk, true},
+        {"room profile title", "roominfobox_head.dxr", 1, 1, 410, 25, kSampleInk, true},
+        {"environment box title", "envbox_head.dxr", 1, 1, 165, 21, kSampleInk, true},
+        {"fishing box title", "fishbox_head.dxr", 1, 1, 168, 23, kSampleInk, true},
+        {"fishing log title", "fishlogbox_head.dxr", 1, 1, 236, 20, kSampleInk, true},
+        {"tarot box title", "taro_header.dxr", 1, 1, 326, 23, kSampleInk, true},
         {"character editor logo", "ci_tarvo.dxr", 1, 1, 198, 58, kSampleInk, true},
         {"character editor title", "ci_title.dxr", 1, 1, 418, 22, kSampleInk, true},
         {"character editor save caption", "ci_title_r.dxr", 1, 1, 298, 22, kSampleInk, true},
@@ -121,21 +157,37 @@ TEST_F(SampleContrast, TitlesAndCaptionsStandOutFromTheirGround)
     };
     for (const Pair& p : pairs) {
         SCOPED_TRACE(p.what);
-        DecodedPicture picture;
-        const std::string file = p.file;
-        ASSERT_TRUE(ReadStored(root / "Interface" / file, file.ends_with(".dxr"), picture)) << file;
-        ASSERT_LE(p.x + p.w, picture.width);
-        ASSERT_LE(p.y + p.h, picture.height);
-        double worst = 21.0;
-        std::uint32_t worstGround = 0;
-        for (int y = p.y; y < p.y + p.h; ++y)
-            for (int x = p.x; x < p.x + p.w; ++x) {
-                const std::uint32_t ground = picture.texels[static_cast<std::size_t>(y * picture.width + x)];
-                if (ground == kSeeThrough || (p.ownWords && Near(ground, p.text))) continue;
-                if (Contrast(p.text, ground) < worst) worst = Contrast(p.text, ground), worstGround = ground;
-            }
-        EXPECT_GE(worst, 4.5) << std::hex << "text 0x" << p.text << " on 0x" << worstGround;
+        ExpectReadable(p.file, p.x, p.y, p.w, p.h, p.text, p.ownWords);
     }
+}
+
+TEST_F(SampleContrast, TheDialogsOwnColoursStandOutFromThePicturesTheyWriteOn)
+{
+    ASSERT_TRUE(written);
+    struct Pair {
+        const char* what;
+        const char* file;
+        int x, y, w, h;     // the area the words take, in the picture
+        std::uint32_t word; // the dialog's colour as the toolkit writes it (red in the low byte)
+    };
+    const Pair pairs[] = {
+        {"skill counts", "skillbox_numberbox.dxr", 0, 0, 16, 11, 0xffffffff},
+        {"the fishing log's chosen tab", "fishlogbox_sel.dxr", 0, 6, 30, 14, 0xff010101},
+        {"the estate box's lines for a sale", "estatebox_front1.dxr", 150, 70, 271, 90, 0xff2c1c84},
+        {"the estate box's lines for a loan", "estatebox_front2.dxr", 150, 120, 271, 40, 0xff2c1c84},
+        {"the entrance box's column heads", "enterbox_tablehead.dxr", 70, 1, 280, 17, 0xff5e92b9},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        ExpectReadable(p.file, p.x, p.y, p.w, p.h, FromToolkit(p.word), false);
+    }
+    // The flower box writes each kind's count at the flower's right, picked or not.
+    for (const char* suffix : {"", "_"})
+        for (int k = 1; k <= 4; ++k) {
+            const std::string file = "new_flow_fl" + std::to_string(k) + suffix + ".dxr";
+            SCOPED_TRACE(file);
+            ExpectReadable(file, 49, 14, 14, 30, FromToolkit(0xff0d1a62), false);
+        }
 }
 
 TEST(ContrastRatio, MatchesKnownPairs)

@@ -326,6 +326,9 @@ TEST_F(WidgetFixture, ToolTipShowsAfterThePointerRests)
     app.setToolTip(tip);
     auto* l = new FXLabel(dlg, "label\tthe tip", nullptr, LAYOUT_EXPLICIT, 10, 10, 50, 20);
     EXPECT_EQ(l->getTipText(), "the tip");
+    // Given alone in the label's form, the tip keeps no tab to show as a blank.
+    l->setTipText("\tthe tip");
+    EXPECT_EQ(l->getTipText(), "the tip");
     Frame();
     platform::input::InputEvent e;
     e.type = platform::input::EventType::Motion;

@@ -29,6 +29,8 @@ TEST_F(FishBoxFrameTest, ThePanelMidFightLooksAsReviewed)
     host->dt = 0;
     const rhmtest::RgbImage frame = h->Frame(box->getX(), box->getY(), box->getWidth(), box->getHeight());
     EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_HOBBY_GOLDEN) / "fish_box_fight.png"));
+    // The baits' light captions read on the list's own ground.
+    EXPECT_GE(rhmtest::TextContrast(h->FrameOf(box->BaitList()), 0xfafafa), 4.5);
 }
 
 } // namespace

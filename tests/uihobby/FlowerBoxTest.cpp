@@ -195,7 +195,7 @@ TEST_F(FlowerBoxTest, CountsEnableTheButtonsAndShowTheirNumbers)
     box->SetFlower(7, 1); // no such slot
     for (int k = 0; k < 4; ++k) EXPECT_EQ(box->FlowerButton(k)->isEnabled(), k == 3) << k;
     EXPECT_EQ(box->GetFlower(3), 12);
-    EXPECT_EQ(box->FlowerButton(0)->getTipText(), "\t" + FormatUiStringOrValues(444, {"Rose0", 7}));
+    EXPECT_EQ(box->FlowerButton(0)->getTipText(), FormatUiStringOrValues(444, {"Rose0", 7}));
     box->show();
     const Words drawn = h.Drawn(box);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "textEffect(116,121,12,0)"), drawn.end());

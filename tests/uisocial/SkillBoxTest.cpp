@@ -7,8 +7,10 @@
 #include "SocialState.h"
 #include "app/Strings.h"
 #include "app/UiFormat.h"
+#include "platform/input/InputEvent.h"
 #include "social/FXSkillBox.h"
 #include "tarvofox/FXFont.h"
+#include "tarvofox/FXToolTip.h"
 #include "widgets/FXButtonExEnableDND.h"
 
 namespace socialtest {
@@ -148,6 +150,28 @@ TEST_F(SkillBoxTest, SkillsWithoutUsesAreOffAndShowNoCount)
         return "text(" + std::to_string(x) + "," + std::to_string(boxTop + 11 - 2 - ascent) + "," + digits + ")";
     };
     EXPECT_EQ(counts, (std::vector<std::string>{at(56, 53, " 3"), at(14, 92, " 2"), at(56, 209, " 1")}));
+}
+
+TEST_F(SkillBoxTest, ThePointerRestingOnASkillNamesIt)
+{
+    // The faces are pictures without words: each skill's name comes up where the
+    // pointer rests, on a skill without uses (disabled) as on the others.
+    auto* tip = new FXToolTip(&h.App());
+    tip->create();
+    h.App().setToolTip(tip);
+    for (int k = 0; k < FXSkillBox::kSkills; ++k) {
+        SCOPED_TRACE(k);
+        const FXWindow* button = box->SkillButton(k);
+        platform::input::InputEvent rest;
+        rest.type = platform::input::EventType::Motion;
+        rest.x = button->getRootX() + button->getWidth() / 2;
+        rest.y = button->getRootY() + button->getHeight() / 2;
+        ASSERT_EQ(h.App().getWindowAt(rest.x, rest.y), button);
+        h.App().EventProc(rest);
+        h.Pump(1, h.App().getTipDelay());
+        EXPECT_TRUE(tip->shown());
+        EXPECT_EQ(tip->getText(), GetUiString(1382 + k));
+    }
 }
 
 // Drawn by the software renderer: every count's digits are white inside its box, where

@@ -167,9 +167,10 @@ public:
     FXuint getWindowStyleEx() const { return m_styleEx; }
     bool isDropEnabled() const { return m_dropEnabled; }
 
-    // Tip and help texts shown by the tool tip.
+    // Tip and help texts shown by the tool tip. A tip given in a label's form, an empty
+    // label and a tab before it, is the tip alone.
     const std::string& getTipText() const { return m_tip; }
-    void setTipText(const std::string& t) { m_tip = t; }
+    void setTipText(const std::string& t) { m_tip = t.starts_with('\t') ? t.substr(1) : t; }
     const std::string& getHelpText() const { return m_help; }
     void setHelpText(const std::string& t) { m_help = t; }
 

@@ -112,7 +112,9 @@ std::vector<Picture> ChatPictures()
     RgbImage close = Strip(10, 10, 0x96C6AD, 0x23543A);
     DrawPictogram(close, Pictogram::Cross, 1, 1, 8, 8, 0x0A0A0A);
     pictures.push_back({"ci_x", close});
-    pictures.push_back({"chattinghistory_head", Filled(256, 32, 0x67926D)});
+    // The history's head spans its dialog's width and title band, and names it: the
+    // dialog has no title of its own.
+    pictures.push_back({"chattinghistory_head", Filled(284, 25, 0x67926D)});
     pictures.push_back({"chattinghistory_minititle", Filled(64, 16, 0x67926D)});
     pictures.push_back({"chattinghistory_left", Strip(16, 256, 0xAEE2B3, 0x67926D)});
     pictures.push_back({"chattinghistory_right", Strip(16, 256, 0xAEE2B3, 0x67926D)});

@@ -32,7 +32,7 @@ const FramedSkin kSkins[] = {
     {"fishbox_fish", 30, 18, 0xf0a0c0, 0x804060},          {"fishlogbox_head", 238, 22, 0x2d505c, 0x15252a},
     {"fishlogbox_left", 8, 196, 0x4e8da3, 0x2d505c},       {"fishlogbox_right", 9, 196, 0x4e8da3, 0x2d505c},
     {"fishlogbox_sep", 221, 6, 0x2d505c, 0x4e8da3},        {"fishlogbox_ad", 221, 33, 0xe8f0d8, 0x8cb9c8},
-    {"fishlogbox_bottom", 221, 6, 0x4e8da3, 0x2d505c},     {"fishlogbox_sel", 47, 20, 0xf0e070, 0x605010},
+    {"fishlogbox_bottom", 221, 6, 0x4e8da3, 0x2d505c},     {"fishlogbox_sel", 47, 20, 0xf0e070, 0xa08020},
     {"new_flow_header", 139, 26, 0x0a1a53, 0x050d27},      {"new_flow_headermini", 40, 26, 0x0a1a53, 0x050d27},
     {"new_flow_give", 51, 22, 0x74aebc, 0x1f3038},         {"new_flow_give_", 51, 22, 0xb4d3db, 0x1f3038},
     {"new_flow_close", 52, 22, 0x74aebc, 0x1f3038},        {"new_flow_close_", 52, 22, 0xb4d3db, 0x1f3038},

@@ -556,6 +556,7 @@ constexpr Label kLabels[] = {
     {"optionbox_macrobtn", "Macro", Pictogram::None},
     {"optionbox_hotkeybtn", "Keys", Pictogram::None},
     {"optionbox_check", nullptr, Pictogram::Tick},
+    {"optionbox_combo", nullptr, Pictogram::ArrowDown},
     {"optionbox_playbtn", nullptr, Pictogram::Play},
     {"optionbox_stopbtn", nullptr, Pictogram::Stop},
     {"optionbox_savebtn", "Save", Pictogram::None},
@@ -743,7 +744,8 @@ bool IsPaleTitleBar(const std::string& name)
 }
 
 // Pictures that carry words of their own: the estate box shows its head picture in
-// place of its title, and the character editor is built of pictures only.
+// place of its title, the options and camera boxes have none, and the character
+// editor is built of pictures only.
 struct Caption {
     const char* name;
     const char* text;
@@ -753,6 +755,16 @@ struct Caption {
 constexpr Caption kCaptions[] = {
     {"estatebox_head1", "Estate", 13},
     {"estatebox_head2", "Borrow a room", 13},
+    // Dialogs without a title of their own: their head pictures say what they are.
+    {"optionbox_head", "Options", 13},
+    {"camerabox_head", "Camera", 13},
+    {"chattinghistory_head", "Chat history", 13},
+    {"party_header", "Party", 13},
+    {"roominfobox_head", "Room profile", 13},
+    {"envbox_head", "Environment", 13},
+    {"fishbox_head", "Fishing", 13},
+    {"fishlogbox_head", "Fishing log", 13},
+    {"taro_header", "Tarot", 13},
     {"ci_tarvo", "Avatar maker", 24},
     {"ci_title", "Choose a body, a skin tone and a size", 13},
     {"ci_title_r", "Keep your avatar or leave", 13},

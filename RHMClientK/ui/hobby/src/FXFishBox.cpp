@@ -67,7 +67,10 @@ FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
     m_baitList = new FXYItemList(frame, this, ID_BAIT_LIST, kFishListOptions | LAYOUT_EXPLICIT, 16, 6, 138, 68);
     m_baitList->setOwnerDialog(this);
     m_baitList->GetHolder()->SetDragKind(kBaitRowKind);
+    // The list's own colour fills it too: its light captions stand on the black of the
+    // well the panel draws behind it, not on the application's grey.
     m_baitList->setBackColor(0xff010000);
+    m_baitList->setFillColor(0xff010000);
     m_baitList->setTextColor(0xfffafafa);
     if (FXScrollBar* bar = m_baitList->verticalScrollBar()) bar->setColors(0xff4e8da3, 0xff2d505c);
     if (FXHeader* header = m_baitList->getHeader()) header->appendItem("", 10);
@@ -87,7 +90,7 @@ FXFishBox::FXFishBox(FXApp* app, IFishBoxHost& host, const FXDialogSkin& skin)
         FXButtonEx* b = fxPictureButton(frame, this, id,
                                         {kWidgetSkin.Jpg(normal), kWidgetSkin.Jpg(pressed), kWidgetSkin.Jpg(pressed)},
                                         17, y, 27, 27, kSmallButtonSounds);
-        b->setTipText(std::string("\t") + GetUiString(tip));
+        b->setTipText(GetUiString(tip));
         return b;
     };
     m_modeOff = roundButton(ID_MODE_OFF, "fishingrandom", "fishingrandom_", 1055, 121);

@@ -64,7 +64,7 @@ FXSkillBox::FXSkillBox(FXApp* app, ISocialHost& host, const FXDialogSkin& skin)
                                           4 + 39 * (k / 2), 38, 38);
         b->setBackColor(0);
         b->disable();
-        b->setTipText(std::string("\t") + GetUiString(kFirstTip + k));
+        b->setTipText(GetUiString(kFirstTip + k));
         m_buttons[i] = b;
     }
     m_background = kWidgetSkin.Gif("skillbox_bg");
