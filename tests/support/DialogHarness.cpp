@@ -386,106 +386,60 @@ bool DialogHarness::ClickRow(FXIconList* list, int row, int clicks)
 
 bool DialogHarness::ClickRow(FXList* list, int row, int clicks)
 {
-    if (!list || !m_app || !Visible(list) || row < 0 || row >= list->getNumItems()) return false;
-    m_app->flush();
-    list->makeItemVisible(row);
-    m_app->flush();
-    const int wx = std::min(list->getContentWidth(), list->getWidth()) / 2;
-    const int wy = list->getYPosition() + row * list->getItemHeight() + list->getItemHeight() / 2;
-    if (list->getItemAt(wx, wy) != row) return false;
-    const int x = list->getRootX() + wx, y = list->getRootY() + wy;
-    if (m_app->getWindowAt(x, y) != list) return false;
-    return ClickAt(x, y, clicks) == list;
+    return m_input && m_input->ClickRow(list, row, clicks);
 }
 
 bool DialogHarness::ClickTableRow(FXTableList* list, int row, int clicks)
 {
-    if (!list || !m_app || !Visible(list) || row < 0 || row >= list->rowCount()) return false;
-    m_app->flush();
-    const int shown = row - list->firstRowShown();
-    if (shown < 0 || shown >= list->visibleRows()) return false;
-    const FXSlider* slider = list->getSlider();
-    const int sliderWidth = slider && slider->shown() ? slider->getWidth() : 0;
-    const int x = list->getRootX() + std::min(list->getContentWidth(), list->getWidth() - sliderWidth) / 2;
-    const int y = list->getRootY() + shown * list->getRowHeight() + list->getRowHeight() / 2;
-    if (m_app->getWindowAt(x, y) != list) return false;
-    return ClickAt(x, y, clicks) == list;
+    return m_input && m_input->ClickTableRow(list, row, clicks);
 }
 
-bool DialogHarness::Choose(FXComboBox* combo, int row)
-{
-    if (!combo || !Click(combo, FXComboBox::ID_BUTTON) || !combo->isPaneShown()) return false;
-    return ClickRow(combo->getList(), row);
-}
-
-namespace {
-void SendPointer(FXApp& app, platform::input::EventType type, DWORD time, int x, int y, bool held)
-{
-    platform::input::InputEvent ev;
-    ev.type = type;
-    ev.time = time;
-    ev.x = x;
-    ev.y = y;
-    if (type != platform::input::EventType::Motion) {
-        ev.button = 1;
-        ev.clickCount = 1;
-    }
-    ev.state = held ? platform::input::LEFTBUTTONMASK : 0;
-    app.EventProc(ev);
-}
-} // namespace
+bool DialogHarness::Choose(FXComboBox* combo, int row) { return m_input && m_input->ChooseRow(combo, row); }
 
 FXWindow* DialogHarness::DragAt(int fromX, int fromY, int toX, int toY)
 {
-    if (!m_app) return nullptr;
+    if (!m_app || !m_input) return nullptr;
     m_app->flush();
     FXWindow* under = m_app->getWindowAt(fromX, fromY);
-    using platform::input::EventType;
-    SendPointer(*m_app, EventType::Motion, m_clock.NowMs(), fromX, fromY, false);
-    SendPointer(*m_app, EventType::ButtonPress, m_clock.NowMs(), fromX, fromY, true);
+    m_input->Move(fromX, fromY);
+    m_input->Press(fromX, fromY);
     int x = fromX, y = fromY;
+    // A pixel at a time, as a hand moves: every place between reaches the widget.
     while (x != toX || y != toY) {
         x += toX > x ? 1 : toX < x ? -1 : 0;
         y += toY > y ? 1 : toY < y ? -1 : 0;
-        SendPointer(*m_app, EventType::Motion, m_clock.NowMs(), x, y, true);
+        m_input->Move(x, y, platform::input::LEFTBUTTONMASK);
     }
-    SendPointer(*m_app, EventType::ButtonRelease, m_clock.NowMs(), x, y, false);
+    m_input->Release(x, y);
     return under;
 }
 
 bool DialogHarness::Slide(FXSlider* slider, int value)
 {
-    if (!slider || !m_app || !Visible(slider)) return false;
+    if (!slider || !m_app || !m_input || !PlayerInput::Visible(slider)) return false;
     m_app->flush();
     const bool vertical = slider->isVertical();
     const int head = slider->headPosition() + slider->headSize() / 2;
     int x = slider->getRootX() + (vertical ? slider->getWidth() / 2 : head);
     int y = slider->getRootY() + (vertical ? head : slider->getHeight() / 2);
     if (m_app->getWindowAt(x, y) != slider) return false;
-    using platform::input::EventType;
-    SendPointer(*m_app, EventType::Motion, m_clock.NowMs(), x, y, false);
-    SendPointer(*m_app, EventType::ButtonPress, m_clock.NowMs(), x, y, true);
-    // A vertical slider grows upwards.
+    m_input->Move(x, y);
+    m_input->Press(x, y);
+    // A vertical slider grows upwards; the head goes a pixel at a time, so the slider
+    // tells every value it passes.
     const int step = (value > slider->getValue()) != vertical ? 1 : -1;
     const int length = vertical ? slider->getHeight() : slider->getWidth();
     for (int moved = 0; moved <= length && slider->getValue() != value; ++moved) {
         (vertical ? y : x) += step;
-        SendPointer(*m_app, EventType::Motion, m_clock.NowMs(), x, y, true);
+        m_input->Move(x, y, platform::input::LEFTBUTTONMASK);
     }
-    SendPointer(*m_app, EventType::ButtonRelease, m_clock.NowMs(), x, y, false);
+    m_input->Release(x, y);
     return slider->getValue() == value;
 }
 
 void DialogHarness::PressKey(FXuint keysym)
 {
-    if (!m_app) return;
-    platform::input::InputEvent key;
-    key.type = platform::input::EventType::KeyPress;
-    key.time = m_clock.NowMs();
-    key.keysym = keysym;
-    m_app->EventProc(key);
-    key.type = platform::input::EventType::KeyRelease;
-    m_app->EventProc(key);
+    if (m_input) m_input->Key(keysym);
 }
 
 bool DialogHarness::Type(FXWindow* under, FXuint id, const std::string& text, bool enter)
