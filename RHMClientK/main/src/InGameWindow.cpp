@@ -119,20 +119,21 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     context->app = g_window->app;
     g_mainWindow = static_cast<FXTarvoMainWindow*>(g_window->main);
     if (g_window->main) g_window->main->show();
-    if (FXItemBox* items = g_mainWindow ? g_mainWindow->GetItemBox() : nullptr) {
+    if (FXItemBox* items = OpenMainWindow() ? OpenMainWindow()->GetItemBox() : nullptr) {
         g_window->itemUi = std::make_unique<CMainWindowServicesUi>(*items, *g_mainWindow);
         g_window->tradeCalls.SetInventory(items);
         if (g_window->itemGame) g_window->itemGame->SetDealBox(items->dealBox);
     }
     // The tarot cards go to the main window's tarot receiver.
-    if (CMainWindowHobbies* hobbies = g_mainWindow ? g_mainWindow->GetHobbies() : nullptr)
+    if (CMainWindowHobbies* hobbies = OpenMainWindow() ? OpenMainWindow()->GetHobbies() : nullptr)
         g_window->tarotCalls.SetReceiver(hobbies->TarotReceiver());
     // The server's calls pass down the chain, each link taking its own: the chat's, the
     // party, jail and location calls, the tarot cards and their receipts, the hand
     // phone's events, the trade's calls, the main window's events (warps, purges, owner,
     // fishing results, ...), and last the program's own.
     std::vector<CServerCallForwarder*> chain;
-    if (CMainWindowChat* chat = g_mainWindow ? g_mainWindow->GetChat() : nullptr) chain.push_back(&chat->ServerCalls());
+    if (CMainWindowChat* chat = OpenMainWindow() ? OpenMainWindow()->GetChat() : nullptr)
+        chain.push_back(&chat->ServerCalls());
     chain.insert(chain.end(), {&g_window->socialCalls, &g_window->tarotCalls, &g_window->phoneCalls,
                                &g_window->tradeCalls, &g_window->events});
     g_window->mainSeams = std::make_unique<MainWindowSeams>(
@@ -140,7 +141,7 @@ void StartInGameWindow(std::function<void()> endGame, platform::video::Presenter
     InstallMainWindowSeams(*g_window->mainSeams);
     // The world's change shows the chat bar; until the running client changes worlds
     // it comes up with the main window.
-    if (g_mainWindow) g_mainWindow->ShowChatBar();
+    if (FXTarvoMainWindow* shown = OpenMainWindow()) shown->ShowChatBar();
     platform::Trace("qvld: the main window is shown\n");
 }
 
@@ -197,7 +198,7 @@ void FlushInGameWindow()
 {
     FXApp* app = InGameApp();
     if (app == nullptr) return;
-    if (CMainWindowChat* chat = g_mainWindow ? g_mainWindow->GetChat() : nullptr)
+    if (CMainWindowChat* chat = OpenMainWindow() ? OpenMainWindow()->GetChat() : nullptr)
         chat->ServerCalls().ShowQueuedNotice();
     FlushToolkitAndOverlay(app, static_cast<int>(GetGameContext()->debugLevel));
     // The lines for a reader of the trace are worked out only while somebody reads it.

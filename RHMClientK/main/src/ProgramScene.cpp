@@ -97,7 +97,7 @@ void CProgramPlaceScene::QueueWarpIntoOutside(const char* place, const char* x, 
     SetBridgeCommand(std::string_view("WarpIntoOutside"), {place, x, y, z, a});
 }
 
-bool CProgramPlaceScene::HasMainWindow() const { return g_mainWindow != nullptr; }
+bool CProgramPlaceScene::HasMainWindow() const { return OpenMainWindow() != nullptr; }
 
 // The main window's own boxes: they wait for their answer inside the game loop, which
 // goes on (the connection box's OK ends the game). Without the main window, a plain box.

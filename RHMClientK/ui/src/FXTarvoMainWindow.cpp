@@ -174,6 +174,8 @@ FXButtonEx* BarButton(FXComposite* p, const FXButtonPictures& pictures, FXObject
 FXTarvoMainWindow* FXTarvoMainWindow::s_instance = nullptr;
 FXTarvoMainWindow* g_mainWindow = nullptr;
 
+FXTarvoMainWindow* OpenMainWindow() { return g_mainWindow; }
+
 FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outside)
     : FXMainWindow(app, "TarvoMain", nullptr, nullptr, 0xFC0000, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4)
 {

@@ -23,7 +23,7 @@ constexpr std::size_t kLevelUpTipPlace = 44;
 class ClientTipHost : public chat::ITipHost {
 public:
     std::string UiString(int number) override { return GetUiString(number); }
-    bool MainWindowExists() override { return g_mainWindow != nullptr; }
+    bool MainWindowExists() override { return OpenMainWindow() != nullptr; }
     bool HasLocalUser() override { return g_localCharacter != nullptr; }
     int AvatarBody() override { return g_localCharacter ? static_cast<int>(g_localCharacter->body) : 0; }
     // The level the game pass copies from the server's data for the avatar.

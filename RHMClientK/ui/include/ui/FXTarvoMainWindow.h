@@ -497,3 +497,6 @@ private:
 // The main window the program runs the game in: set when the in-game window starts and
 // cleared when it stops (a window made without being started is not it).
 extern FXTarvoMainWindow* g_mainWindow;
+// The game's main window while it is open: null before the program makes it and after
+// it ends, when there is nothing of it to show or tell.
+FXTarvoMainWindow* OpenMainWindow();
