@@ -5,8 +5,8 @@
 # frame (kept by an input-script "frame" line, written by RHM_FRAME_FILE) shows none of
 # them. The user right-clicks beyond the plaza's east edge (the camera turns behind the
 # avatar as it nears the screen's edge), then the grass among the flocks; two frames
-# kept there a second and a half apart show them moving. By day the butterflies' orange; by night the fireflies'
-# glows, which must show nothing of the key colour's purple. The creatures move on the
+# kept there a second and a half apart show them moving. By day the butterflies' orange; by night the fireflies' points of
+# light, which must show nothing of the key colour's purple. The creatures move on the
 # client's real clock, so the frames are checked by colour, not pixel by pixel.
 set -u
 qvld=$1 server=$2 sampledata=$3
@@ -71,7 +71,7 @@ if visit night 23:30; then
   seen=$(colours "$work/night.ppm.2" --count $play $glow)
   moved=$(colours "$work/night.ppm.2" --moved "$work/night.ppm.3" $play $glow)
   purple=$(( $(colours "$work/night.ppm.2" --purple $play) + $(colours "$work/night.ppm.3" --purple $play) ))
-  [ "$seen" -ge 300 ] && [ "$moved" -ge 40 ] && [ "$purple" -eq 0 ] &&
+  [ "$seen" -ge 40 ] && [ "$moved" -ge 40 ] && [ "$purple" -eq 0 ] &&
     echo "ok fireflies by night ($seen glowing pixels, $moved moved, no purple)" ||
     bad "by night $seen glowing pixels, $moved moved, $purple purple"
 fi

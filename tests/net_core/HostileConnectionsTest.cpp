@@ -339,6 +339,10 @@ TEST_F(HostileConnections, StrangersCannotFillTheSeats)
         refill();
         EXPECT_EQ(player.Logon("alice", "secret"), 0) << "attempt " << attempt;
         EXPECT_EQ(server.UserOf(server.MachineOf("bob")), "bob") << "attempt " << attempt;
+        // Gone before the next attempt, which would otherwise be told it expelled this one.
+        player.Close();
+        for (int i = 0; i < 2000 && server.MachineOf("alice") != SSMACHINEID::None; ++i)
+            std::this_thread::sleep_for(5ms);
     }
 }
 
