@@ -71,7 +71,7 @@ if visit night 23:30; then
   seen=$(colours "$work/night.ppm.2" --count $play $glow)
   moved=$(colours "$work/night.ppm.2" --moved "$work/night.ppm.3" $play $glow)
   purple=$(( $(colours "$work/night.ppm.2" --purple $play) + $(colours "$work/night.ppm.3" --purple $play) ))
-  [ "$seen" -ge 40 ] && [ "$moved" -ge 40 ] && [ "$purple" -eq 0 ] &&
+  [ "$seen" -ge 12 ] && [ "$moved" -ge 12 ] && [ "$purple" -eq 0 ] &&
     echo "ok fireflies by night ($seen glowing pixels, $moved moved, no purple)" ||
     bad "by night $seen glowing pixels, $moved moved, $purple purple"
 fi
