@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingWorldHost.h"
+#include "TempAppFolders.h"
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
 #include "hobby/FishBoxHost.h"
@@ -16,9 +17,11 @@ namespace {
 float g_gameSeconds = 0;
 float GameSeconds() { return g_gameSeconds; }
 
-// A client that never connects: neither the clock nor the effects reach the server.
+// A client that never connects: neither the clock nor the effects reach the server. Its
+// shared channels live in a throw-away runtime folder.
 TEST(FishBoxHostClock, FollowsTheGamesOwnClockWhenOneIsSetAndTheWallClockOtherwise)
 {
+    TempAppFolders folders;
     CRHMClient client;
     CFishBoxHost host{client};
     // A frame-step clock stands for the wall clock, rounded to the millisecond.
@@ -36,6 +39,7 @@ TEST(FishBoxHostClock, FollowsTheGamesOwnClockWhenOneIsSetAndTheWallClockOtherwi
 
 TEST(FishBoxHostEffects, ASplashJoinsTheLoadedWorldAndIsDeletedWithoutOne)
 {
+    TempAppFolders folders;
     CRHMClient client;
     CFishBoxHost host{client};
     RecordingWorldHost worldHost;

@@ -34,6 +34,11 @@ void Session::Run()
 
 void Session::Serve(const scriptserver::Request& request)
 {
+    struct Serving {
+        std::atomic<bool>& flag;
+        explicit Serving(std::atomic<bool>& f) : flag(f) { flag.store(true); }
+        ~Serving() { flag.store(false); }
+    } serving{m_serving};
     m_server.NoteCall(request.id, request.args);
     const std::optional<Rule> rule = m_server.TakeRule(request.id);
     const Answer answer = rule ? rule->answer : Answer::Normal;

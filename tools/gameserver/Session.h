@@ -31,6 +31,7 @@
 #include "gameserver/Stage.h"
 #include "gameserver/StorageCalls.h"
 #include "gameserver/TradeCalls.h"
+#include "platform/Socket.h"
 #include "radedoziraze/KWException.h"
 #include "radedoziraze/KWSocket.h"
 #include "rpc/Records.h"
@@ -83,9 +84,16 @@ public:
     {
         return !m_everLoggedOn.load() && m_accepted < moment;
     }
-    // Never logged on, not yet told to give way and no log-on waiting for its turn: its
-    // seat may go to a newcomer.
-    bool MayGiveWay() const { return !m_everLoggedOn.load() && !m_givingWay.load() && !m_logonQueued; }
+    // Never logged on, not yet told to give way, no log-on waiting for its turn, and
+    // nothing said that is not yet answered (a request being served or bytes not yet
+    // read): its seat may go to a newcomer. A client that has sent its log-on keeps its
+    // seat until it hears the answer, however long the machine takes to read it.
+    bool MayGiveWay() const
+    {
+        if (m_everLoggedOn.load() || m_givingWay.load() || m_logonQueued || m_serving.load()) return false;
+        int waiting = 0;
+        return !platform::SockPending(m_conn.Socket(), &waiting) || waiting == 0;
+    }
     // A log-on of this connection waits for its turn (under the server's m_lock, which
     // is also where GameServer::QueueLogon sets it).
     bool LogonQueued() const { return m_logonQueued; }
@@ -627,7 +635,8 @@ private:
     std::chrono::steady_clock::time_point m_accepted;
     std::atomic<bool> m_everLoggedOn{false};
     std::atomic<bool> m_givingWay{false};
-    bool m_logonQueued = false; // under the server's m_lock
+    std::atomic<bool> m_serving{false}; // a request read and not yet answered
+    bool m_logonQueued = false;         // under the server's m_lock
     std::mutex m_sendLock;
     DWORD m_nextSerial = 1;
     std::string m_user;
