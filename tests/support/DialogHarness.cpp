@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -33,6 +34,7 @@
 #include "rpc/CallDescriptor.h"
 #include "rpc/WireCodec.h"
 #include "scene/ItemFiles.h"
+#include "tarvofl/flFileLayer.h"
 #include "tarvofl/tarvofl.h"
 #include "tarvofox/FXFont.h"
 #include "tarvofox/FXIcon.h"
@@ -71,19 +73,41 @@ std::map<std::string, std::unique_ptr<FXIcon>>& SizedPictures()
     return pictures;
 }
 
+// The size a GIF of the installation's interface folder gives in its header (the
+// logical screen's width and height, little-endian, after the six-byte signature); the
+// installation keeps each GIF masked under its stored name. False when there is no
+// such GIF.
+bool GifSize(const std::string& name, int& width, int& height)
+{
+    if (!g_current || name.empty()) return false;
+    std::ifstream in(g_current->Installation() / "Interface" / (name + ".dxr"), std::ios::binary);
+    unsigned char header[10] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+    tarvofl::MaskTextureBytes(header, sizeof header);
+    if (header[0] != 'G' || header[1] != 'I' || header[2] != 'F') return false;
+    width = header[6] | header[7] << 8;
+    height = header[8] | header[9] << 8;
+    return width > 0 && height > 0;
+}
+
+FXIcon* SizedPicture(const std::string& key, int width, int height)
+{
+    const int texture = 40000 + static_cast<int>(SizedPictures().size());
+    rec::SetTextureSize(texture, width, height);
+    auto& slot = SizedPictures()[key];
+    slot = std::make_unique<FXIcon>(FXApp::instance(), texture, width, height);
+    return slot.get();
+}
+
 FXIcon* SampleSizedPicture(const char* nameIn, bool gif)
 {
     const std::string name = nameIn ? nameIn : "";
     const std::string key = name + (gif ? ".gif" : ".jpg");
     if (auto it = SizedPictures().find(key); it != SizedPictures().end()) return it->second.get();
-    for (const sampledata::MainWindowPicture& p : sampledata::MainWindowPictures()) {
-        if (p.name != name) continue;
-        const int texture = 40000 + static_cast<int>(SizedPictures().size());
-        rec::SetTextureSize(texture, p.width, p.height);
-        auto& slot = SizedPictures()[key];
-        slot = std::make_unique<FXIcon>(FXApp::instance(), texture, p.width, p.height);
-        return slot.get();
-    }
+    for (const sampledata::MainWindowPicture& p : sampledata::MainWindowPictures())
+        if (p.name == name) return SizedPicture(key, p.width, p.height);
+    // The dialogs' own GIFs (the hobby boxes', the shops') by their files' headers.
+    if (int width = 0, height = 0; gif && GifSize(name, width, height)) return SizedPicture(key, width, height);
     // Not one of the sample's pictures: as the client loads it.
     return LoadInterfaceIcon(nameIn, gif);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ DWORD FakeMilliseconds() { return g_ms; }
 
 class TarotTableTest : public ::testing::Test {
 protected:
+    // `renderer`: drawn by the software renderer in place of the recording table.
+    explicit TarotTableTest(bool renderer = false) : h(Options(renderer)) {}
+    static dialogtest::HarnessOptions Options(bool renderer)
+    {
+        dialogtest::HarnessOptions options;
+        options.renderer = renderer;
+        return options;
+    }
     void SetUp() override
     {
         ASSERT_TRUE(h.LoggedOn()) << h.Failure();
@@ -41,10 +50,6 @@ protected:
         EXPECT_TRUE(h.Click(table, id)) << "no button " << id << " to click";
         h.Pump();
     }
-    // The spread's buttons all stand at one place, as the table lays them out: a click
-    // reaches only the top one (the last position). The others are reached by their
-    // message.
-    void PressPosition(FXuint id) { table->handle(table, FXSEL(SEL_COMMAND, id), nullptr); }
     // Shuffled, dealt, a position opened and the view pressed: the choice page.
     void ToTheChoice(FXuint topPosition)
     {
@@ -98,7 +103,7 @@ TEST_F(TarotTableTest, TheDealIsSeededFromTheClock)
     }
     EXPECT_TRUE(Enabled(FXTaroTableBox::ID_SIX_FIRST + 5));
     // A position shows its name, its card and the fixed reading.
-    PressPosition(FXTaroTableBox::ID_SIX_FIRST + 2);
+    Press(FXTaroTableBox::ID_SIX_FIRST + 2);
     EXPECT_EQ(table->PositionLabel()->getText(), GetUiString(927));
     EXPECT_EQ(table->CardNameLabel()->getText(), tarot::CardName(table->CardAt(2)));
     EXPECT_EQ(table->ReadingView()->getText(), "aaaa");
@@ -140,9 +145,9 @@ TEST_F(TarotTableTest, SendOneKeepsTheNoteOfThePositionPickedFreely)
     EXPECT_EQ(table->Page(), 3);
     EXPECT_TRUE(Shown(FXTaroTableBox::ID_SEND));
     EXPECT_FALSE(Enabled(FXTaroTableBox::ID_SEND_ALL));
-    PressPosition(FXTaroTableBox::ID_ELEVEN_FIRST + 7);
+    Press(FXTaroTableBox::ID_ELEVEN_FIRST + 7);
     table->NoteView()->setText("seven");
-    PressPosition(FXTaroTableBox::ID_ELEVEN_FIRST + 3);
+    Press(FXTaroTableBox::ID_ELEVEN_FIRST + 3);
     EXPECT_EQ(table->NoteAt(7), "seven");
     EXPECT_TRUE(table->DoneAt(7));
     EXPECT_FALSE(Enabled(FXTaroTableBox::ID_ELEVEN_FIRST + 7));
@@ -155,6 +160,40 @@ TEST_F(TarotTableTest, SendOneKeepsTheNoteOfThePositionPickedFreely)
     table->SetPage(1);
     EXPECT_FALSE(table->DoneAt(7));
     EXPECT_EQ(table->Selected(), -1);
+}
+
+// Each card of either spread lies at its own place on the table: a click on it opens
+// its position, whichever card was opened before.
+TEST_F(TarotTableTest, EachCardOfTheSpreadTakesItsOwnClick)
+{
+    struct Spread {
+        int mode;
+        FXuint first;
+        int cards;
+    };
+    for (const Spread& s :
+         {Spread{0, FXTaroTableBox::ID_SIX_FIRST, 6}, Spread{1, FXTaroTableBox::ID_ELEVEN_FIRST, 11}}) {
+        SCOPED_TRACE(s.mode);
+        table->SetSpreadMode(s.mode);
+        table->show();
+        Press(FXTaroTableBox::ID_MIX);
+        Press(FXTaroTableBox::ID_ARRANGE);
+        for (int k = s.cards - 1; k >= 0; --k) {
+            table->PositionLabel()->setText("");
+            Press(s.first + static_cast<FXuint>(k));
+            EXPECT_EQ(table->PositionLabel()->getText(), GetUiString(925 + k)) << k;
+            EXPECT_EQ(table->CardNameLabel()->getText(), tarot::CardName(table->CardAt(k))) << k;
+        }
+        // All inside the table's left column, under the arrange button.
+        for (int k = 0; k < s.cards; ++k) {
+            const FXButtonEx* card = table->Button(s.first + static_cast<FXuint>(k));
+            EXPECT_GE(card->getX(), 9) << k;
+            EXPECT_LE(card->getX() + card->getWidth(), 119) << k;
+            EXPECT_GE(card->getY(), 141) << k;
+            EXPECT_LE(card->getY() + card->getHeight(), 249) << k;
+        }
+        table->hide();
+    }
 }
 
 // The choice page is drawn grey; the others in the deck's blues.
@@ -175,6 +214,24 @@ TEST_F(TarotTableTest, TheChoicePageIsDrawnGrey)
     EXPECT_TRUE(has(drawn, "fore(FFBDC3C3)"));
     EXPECT_TRUE(has(drawn, "rect(252,206,179,45)"));
     EXPECT_FALSE(has(drawn, "fill(9,25,425,249)"));
+}
+
+// The table drawn by the software renderer with the eleven cards dealt and one opened,
+// against a reviewed reference.
+class TarotTablePicture : public TarotTableTest {
+protected:
+    TarotTablePicture() : TarotTableTest(true) {}
+};
+
+TEST_F(TarotTablePicture, TheDealtElevenCardsLookAsReviewed)
+{
+    table->SetSpreadMode(1);
+    table->show();
+    Press(FXTaroTableBox::ID_MIX);
+    Press(FXTaroTableBox::ID_ARRANGE);
+    Press(FXTaroTableBox::ID_ELEVEN_FIRST + 4);
+    const rhmtest::RgbImage frame = h.Frame(table->getX(), table->getY(), table->getWidth(), table->getHeight());
+    EXPECT_TRUE(rhmtest::MatchesReference(frame, std::filesystem::path(RHM_HOBBY_GOLDEN) / "tarot_table_eleven.png"));
 }
 
 } // namespace

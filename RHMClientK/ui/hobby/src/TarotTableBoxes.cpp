@@ -1,5 +1,6 @@
 #include "hobby/TarotTableBoxes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/GameRandom.h"
@@ -72,6 +73,25 @@ FXText* TextView(FXComposite* p, FXObject* target, FXuint id, FXint x, FXint y, 
     t->setMarginLeft(0);
     t->setLineSpacing(4);
     return t;
+}
+
+// Lays a spread out as cards on the table, from its first card's place: `perRow`
+// cards to a row, the rows one under another, each card at the size its pictures
+// give it. The cards keep a small gap where the left column (x up to `right`, y up to
+// `bottom`) has room for it and move closer where it has not, so every card shows
+// and takes its own clicks.
+template <std::size_t N>
+void LaySpread(const std::array<FXButtonEx*, N>& cards, FXint x, FXint y, int perRow, FXint right, FXint bottom)
+{
+    constexpr FXint kGap = 8;
+    const FXint w = cards[0]->getDefaultWidth(), h = cards[0]->getDefaultHeight();
+    const int rows = (static_cast<int>(N) + perRow - 1) / perRow;
+    const FXint across = perRow > 1 ? std::min(w + kGap, (right - x - w) / (perRow - 1)) : 0;
+    const FXint down = rows > 1 ? std::min(h + kGap, (bottom - y - h) / (rows - 1)) : 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        const int row = static_cast<int>(k) / perRow, column = static_cast<int>(k) % perRow;
+        cards[k]->position(x + column * across, y + row * down, w, h);
+    }
 }
 
 void TableEnable(FXWindow* w, bool on)
@@ -156,6 +176,11 @@ FXTaroTableBox::FXTaroTableBox(FXApp* app, DWORD (*milliseconds)(), const FXDial
             fxPictureButton(frame, this, static_cast<FXuint>(ID_ELEVEN_FIRST + k),
                             kWidgetSkin.ButtonFaces("taro_table_card", "taro_table_card_", "taro_table_card_d"), 12,
                             151, 0, 0, kSilentButton);
+    // Six cards in two rows of three, eleven in rows of four, four and three, in the
+    // left column under the arrange button (up to the divider at x 119 and the bottom
+    // edge at y 249).
+    LaySpread(m_six, 12, 141, 3, 116, 249);
+    LaySpread(m_eleven, 12, 151, 4, 116, 249);
     m_picture = fxPictureLabel(frame, nullptr, 128, 6, 120, 240, 2);
     constexpr FXint kCaptionY[4] = {6, 43, 82, 165};
     for (std::size_t i = 0; i < m_captions.size(); ++i) {
