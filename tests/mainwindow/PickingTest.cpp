@@ -182,24 +182,29 @@ protected:
         g_logonRecord = LOGONRECORD{};
         GetGameContext()->debugLevel = 0;
     }
-    FXEvent At(int x, int y, int clicks = 1) const
+    // The player's pointer through the application's input, at screen points (the
+    // window covers the screen from its corner): a move, with the left button held
+    // when `held`; a press or release of the button; a click; a double click (its first
+    // click, then the second).
+    void Move(int x, int y, bool held = false) { fx.input.Move(x, y, held ? platform::input::LEFTBUTTONMASK : 0); }
+    void Press(int x, int y, int button = platform::input::LEFTBUTTON) { fx.input.Press(x, y, button); }
+    void Release(int x, int y, int button = platform::input::LEFTBUTTON) { fx.input.Release(x, y, button); }
+    void Click(int x, int y, int clicks = 1, int button = platform::input::LEFTBUTTON)
     {
-        FXEvent ev;
-        ev.win_x = x;
-        ev.win_y = y;
-        ev.click_count = clicks;
-        return ev;
+        fx.input.Press(x, y, button, clicks);
+        fx.input.Release(x, y, button, clicks);
+    }
+    // What the double click's first click did is left out of the scene's log.
+    void DoubleClick(int x, int y, int button = platform::input::LEFTBUTTON)
+    {
+        Click(x, y, 1, button);
+        scene.log.clear();
+        Click(x, y, 2, button);
     }
     void RightClick(int clicks)
     {
-        FXEvent ev = At(400, 300, clicks);
-        window->handle(&fx.app, FXSEL(SEL_RIGHTBUTTONPRESS, 0), &ev);
-        window->handle(&fx.app, FXSEL(SEL_RIGHTBUTTONRELEASE, 0), &ev);
-    }
-    void Send(FXuint type, int x, int y, int clicks = 1)
-    {
-        FXEvent ev = At(x, y, clicks);
-        window->handle(&fx.app, FXSEL(type, 0), &ev);
+        if (clicks == 2) DoubleClick(400, 300, platform::input::RIGHTBUTTON);
+        else Click(400, 300, clicks, platform::input::RIGHTBUTTON);
     }
     void Paint()
     {
@@ -212,7 +217,7 @@ protected:
         scene.hit = IViewScene::Hit{};
         scene.hit.object = &scene.objectA;
         scene.hit.kind = CLASS_FURNITURE;
-        Send(SEL_CLICKED, 400, 300);
+        Click(400, 300);
         scene.log.clear();
     }
     static constexpr int kUserLevel = 5;
@@ -257,7 +262,7 @@ TEST_F(PointerOverTheView, ClicksSelectAndHighlight)
         scene.hit.otherPlayer = c.otherPlayer;
         scene.hit.usable = c.usable;
         scene.master = c.master;
-        Send(SEL_CLICKED, 400, 300);
+        Click(400, 300);
         EXPECT_EQ(scene.log, c.log);
         EXPECT_EQ(window->GetSelectedObject(), c.object);
     }
@@ -272,11 +277,11 @@ TEST_F(PointerOverTheView, FurnitureTurnsByItsHandles)
     scene.turns = true;
     SelectA();
     // Near the visible corner the pointer offers turning.
-    Send(SEL_MOTION, 205, 95);
+    Move(205, 95);
     EXPECT_EQ(window->GetPointerMode(), 3);
     EXPECT_EQ(window->getDefaultCursor(), window->GetCursor(8));
     EXPECT_EQ(window->GetHoveredObject(), nullptr);
-    Send(SEL_LEFTBUTTONPRESS, 200, 100);
+    Press(200, 100);
     struct Step {
         int x;
         Log log;
@@ -290,11 +295,11 @@ TEST_F(PointerOverTheView, FurnitureTurnsByItsHandles)
     for (const Step& st : steps) {
         SCOPED_TRACE(st.x);
         scene.log.clear();
-        Send(SEL_MOTION, st.x, 100);
+        Move(st.x, 100, true);
         EXPECT_EQ(scene.log, st.log);
     }
     scene.log.clear();
-    Send(SEL_LEFTBUTTONRELEASE, 200, 100);
+    Release(200, 100);
     EXPECT_EQ(scene.log, Log{"place A"}); // once, at the release, and no click
     EXPECT_EQ(window->GetPointerMode(), 0);
     EXPECT_EQ(window->getDefaultCursor(), fx.app.getDefaultCursor(DEF_ARROW_CURSOR));
@@ -302,15 +307,15 @@ TEST_F(PointerOverTheView, FurnitureTurnsByItsHandles)
     // Over the box itself nothing is hovered; a visitor gets no handle; furniture that
     // may not turn offers none.
     scene.hit.object = &scene.objectB;
-    Send(SEL_MOTION, 230, 300);
+    Move(230, 300);
     EXPECT_EQ(window->GetHoveredObject(), nullptr);
     scene.master = false;
-    Send(SEL_MOTION, 205, 95);
+    Move(205, 95);
     EXPECT_EQ(window->GetPointerMode(), 0);
     EXPECT_EQ(window->GetHoveredObject(), nullptr);
     scene.master = true;
     scene.turns = false;
-    Send(SEL_MOTION, 205, 95);
+    Move(205, 95);
     EXPECT_EQ(window->GetHoveredObject(), &scene.objectB);
     EXPECT_EQ(window->GetPointerMode(), 0);
 }
@@ -321,11 +326,11 @@ TEST_F(PointerOverTheView, ARefusedTurnTurnsBack)
     scene.turns = true;
     scene.placed = false;
     SelectA();
-    Send(SEL_MOTION, 205, 95);
-    Send(SEL_LEFTBUTTONPRESS, 200, 100);
-    Send(SEL_MOTION, 262, 100); // two turns left
+    Move(205, 95);
+    Press(200, 100);
+    Move(262, 100, true); // two turns left
     scene.log.clear();
-    Send(SEL_LEFTBUTTONRELEASE, 262, 100);
+    Release(262, 100);
     EXPECT_EQ(scene.log, (Log{"place A", "rotate right", "rotate right", "background"}));
     EXPECT_EQ(window->GetPointerMode(), 0);
 }
@@ -352,14 +357,14 @@ TEST_F(PointerOverTheView, NothingKeepsASceneObjectThatWent)
              scene.hit.object = o;
              scene.hit.kind = CLASS_PLAYER;
              scene.hit.otherPlayer = true;
-             Send(SEL_CLICKED, 400, 300);
+             Click(400, 300);
          },
          [&] { return window->GetSelectedObject(); }},
         {"the pick highlight",
          [&](CYBaseObject* o) {
              scene.hit = IViewScene::Hit{};
              scene.hit.object = o;
-             Send(SEL_MOTION, 400, 300);
+             Move(400, 300);
          },
          [&] { return window->GetHoveredObject(); }},
         {"the drag source", [&](CYBaseObject* o) { drops.SetDraggedObject(o); }, [&] { return drops.DraggedObject(); }},
@@ -402,19 +407,19 @@ TEST_F(PointerOverTheView, DoubleClicksShowProfilesAndOpenRooms)
     scene.hit.kind = CLASS_PLAYER;
     scene.hit.otherPlayer = true;
     scene.staff = true;
-    Send(SEL_DOUBLECLICKED, 400, 300);
+    DoubleClick(400, 300);
     EXPECT_FALSE(profile->shown()); // staff show no profile
     scene.staff = false;
     g_logonRecord.accountMode = 1;
-    Send(SEL_DOUBLECLICKED, 400, 300);
+    DoubleClick(400, 300);
     EXPECT_FALSE(profile->shown()); // nor in the guest's client
     g_logonRecord.accountMode = 0;
-    Send(SEL_DOUBLECLICKED, 400, 300);
+    DoubleClick(400, 300);
     EXPECT_TRUE(profile->shown());
     EXPECT_EQ(profile->avatar, &scene.objectB);
     scene.hit.object = &scene.local;
     scene.hit.otherPlayer = false;
-    Send(SEL_DOUBLECLICKED, 400, 300);
+    DoubleClick(400, 300);
     EXPECT_EQ(profile->avatar, &scene.local);
 
     // The owner's furniture opens in the interior box, kept inside the window; the
@@ -425,7 +430,7 @@ TEST_F(PointerOverTheView, DoubleClicksShowProfilesAndOpenRooms)
     scene.hit.usable = true;
     scene.opensInterior = true;
     scene.log.clear();
-    Send(SEL_DOUBLECLICKED, 700, 500);
+    DoubleClick(700, 500);
     EXPECT_EQ(scene.log, (Log{"pick 4", "use A"}));
     EXPECT_TRUE(interior->shown());
     EXPECT_EQ(interior->room, &scene.objectA);
@@ -439,7 +444,7 @@ TEST_F(PointerOverTheView, DoubleClicksShowProfilesAndOpenRooms)
     // With both lists empty the box goes again.
     interior->hide();
     interior->empty = true;
-    Send(SEL_DOUBLECLICKED, 10, 10);
+    DoubleClick(10, 10);
     EXPECT_FALSE(interior->shown());
     scene.log.clear();
     RightClick(1);
@@ -451,7 +456,7 @@ TEST_F(PointerOverTheView, PaintsSelectionHoverPreviewAndDebugLines)
     scene.kinds[&scene.objectB] = {CLASS_PLAYER};
     SelectA();
     scene.hit.object = &scene.objectB;
-    Send(SEL_MOTION, 400, 300);
+    Move(400, 300);
     scene.log.clear();
     Paint();
     EXPECT_EQ(scene.log, (Log{"grid 1 10 FFFFFFFF", "overlay A", "overlay B"}));
@@ -517,14 +522,14 @@ TEST_F(PointerOverTheView, APressTakesTheKeyboardAndAStillClickIsACommand)
 {
     struct Case {
         const char* what;
-        FXuint press, release;
+        int button;
         int releaseX;
         int commands;
     };
     const Case cases[] = {
-        {"a still left click", SEL_LEFTBUTTONPRESS, SEL_LEFTBUTTONRELEASE, 400, 1},
-        {"a left click that moved", SEL_LEFTBUTTONPRESS, SEL_LEFTBUTTONRELEASE, 403, 0},
-        {"a right click", SEL_RIGHTBUTTONPRESS, SEL_RIGHTBUTTONRELEASE, 400, 0},
+        {"a still left click", platform::input::LEFTBUTTON, 400, 1},
+        {"a left click that moved", platform::input::LEFTBUTTON, 403, 0},
+        {"a right click", platform::input::RIGHTBUTTON, 400, 0},
     };
     tips->show();
     for (const Case& c : cases) {
@@ -532,10 +537,10 @@ TEST_F(PointerOverTheView, APressTakesTheKeyboardAndAStillClickIsACommand)
         tips->setFocus();
         ASSERT_FALSE(window->hasFocus());
         window->commands = 0;
-        Send(c.press, 400, 300);
+        Press(400, 300, c.button);
         EXPECT_TRUE(window->hasFocus());
         EXPECT_FALSE(tips->hasFocus());
-        Send(c.release, c.releaseX, 300);
+        Release(c.releaseX, 300, c.button);
         EXPECT_EQ(window->commands, c.commands);
     }
 }
@@ -545,7 +550,7 @@ TEST_F(PointerOverTheView, FarSelectedPlayerIsLetGo)
     scene.hit.object = &scene.objectB;
     scene.hit.kind = CLASS_PLAYER;
     scene.hit.otherPlayer = true;
-    Send(SEL_CLICKED, 400, 300);
+    Click(400, 300);
     // Each distance comes with the game pass that moved the player, which asks the
     // windows to look again.
     scene.distance = 599;
@@ -699,10 +704,7 @@ TEST_F(PointerOverTheView, HoverCursorByWhatIsUnderThePointer)
         scene.hit.kind = c.kind;
         scene.hit.otherPlayer = c.otherPlayer;
         scene.itemCursor = c.item;
-        FXEvent ev;
-        ev.win_x = 400;
-        ev.win_y = 300;
-        window->handle(&fx.app, FXSEL(SEL_MOTION, 0), &ev);
+        Move(400, 300);
         EXPECT_EQ(window->getDefaultCursor(), c.cursor < 0 ? arrow : window->GetCursor(c.cursor));
         EXPECT_EQ(window->GetHoveredObject(), scene.hit.object);
     }

@@ -33,9 +33,11 @@ protected:
         delete shop;
         ItemBoxTest::TearDown();
     }
-    // The shop's buttons show interface pictures, which have no size on the recording
-    // table: they are pressed by their command; its lists are clicked.
-    void Press(FXuint id) { shop->handle(shop, FXSEL(SEL_COMMAND, id), nullptr); }
+    // The shop's buttons show interface pictures, which take their sizes from the
+    // renderer's textures: the shop is drawn by the software renderer, so each button
+    // stands at its own place and size and is clicked there.
+    bool Renderer() const override { return true; }
+    void Press(FXuint id) { EXPECT_TRUE(h->Click(shop, id)) << "no button " << id << " to click"; }
     void Pick(FXint row) { EXPECT_TRUE(h->ClickRow(shop->list(0), row)) << row; }
     // The basket as "name xcount price".
     Words Basket() const
@@ -119,12 +121,19 @@ TEST_F(BasketTest, LongNamesAreCutWholeCharactersFirst)
     EXPECT_LT(wideCut.size(), wide.size());
 }
 
+// The basket's rows on the recording table, which keeps what each drew; goods go in
+// by a double click on their row.
+class BasketRowTest : public BasketTest {
+protected:
+    bool Renderer() const override { return false; }
+};
+
 // A basket row: the name from the left, the count ending 85 pixels on, the price
 // ending at the list's right edge (before the bar when one shows).
-TEST_F(BasketTest, ABasketRowDrawsItsNameCountAndPrice)
+TEST_F(BasketRowTest, ABasketRowDrawsItsNameCountAndPrice)
 {
-    Pick(0);
-    for (int i = 0; i < 3; ++i) Press(FXNPCShopMenuDialog::ID_BASKET_IN);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(h->DoubleClickRow(shop->list(0), 0));
+    ASSERT_EQ(Basket(), (Words{"Lantern x3 300"}));
     FXList* basket = shop->basket();
     basket->position(0, 0, 160, 35);
     basket->layout();
@@ -160,13 +169,16 @@ TEST_F(BasketTest, ViewsSetTheGoodsListAndFoldTheDescription)
                  {FXNPCShopMenuDialog::ID_MINI_VIEW, 0x1000000, never, true},
                  {FXNPCShopMenuDialog::ID_DETAIL_VIEW, 0, always, false},
                  {FXNPCShopMenuDialog::ID_DETAIL_VIEW, 0, always, false}};
+    // Laid out on the screen, the description takes its room from the goods' tabs.
+    h->Pump();
     const FXint tabsHeight = shop->tabs()->getHeight();
     for (const auto& c : cases) {
         Press(c.view);
+        h->Pump();
         EXPECT_EQ(shop->list(0)->getListStyle() & 0x3800000u, c.listStyle) << c.view;
         EXPECT_EQ(shop->list(0)->getScrollStyle(), c.scrollStyle) << c.view;
         EXPECT_EQ(shop->descriptionHolder()->shown(), c.description) << c.view;
-        EXPECT_EQ(shop->tabs()->getHeight(), tabsHeight + (c.description ? 66 : 0)) << c.view;
+        EXPECT_EQ(shop->tabs()->getHeight(), tabsHeight - (c.description ? 66 : 0)) << c.view;
     }
     const FXuint second = shop->list(1)->getScrollStyle();
     shop->tabs()->setCurrent(1);
