@@ -1,10 +1,14 @@
-// Every message-map entry of the main window and its dialogs answers a message the
-// widget behind its id can send. A handler mapped for a message its widget never sends
-// (a button mapped only for a double click, say) is dead code a player can never reach.
+// Every message-map entry of the main window and its dialogs, and of the dialogs the
+// harness's tests build beside it, answers a message the widget behind its id can
+// send. A handler mapped for a message its widget never sends (a button mapped only
+// for a double click, say) is dead code a player can never reach.
 //
-// The check builds the main window with all its dialogs, then, for each entry of each
-// window's map (its class and its bases) that names a widget aiming at that window,
-// points the widget at a recorder for a moment and drives it with a player's input:
+// The check builds the main window with all its dialogs and, beside it, the dialogs
+// the main window does not build (the front window, the entrance dialogs, the finance
+// boxes, the auction and dress change boxes, the knock boxes, the portal list), then,
+// for each entry of each window's map (its class and its bases) that names a widget
+// aiming at that window, points the widget at a recorder for a moment and drives it
+// with a player's input:
 // single, double and triple left clicks with a drag between press and release, a right
 // click, the pointer entering and leaving, and keys (Enter, space, a letter, the
 // arrows, backspace). What the widget tells the recorder is what it can send. Messages
@@ -21,12 +25,18 @@
 // check does not set up (an animation at its end) and are not judged.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "DialogHarness.h"
+#include "app/FXTarvoFrontWindow.h"
+#include "estate/FrontTravelBox.h"
+#include "estate/RoomPicker.h"
+#include "items/FXDressChangeDialogBox.h"
+#include "items/FXFinanceBox.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXItemListBase.h"
 #include "tarvofox/FXLabel.h"
@@ -37,6 +47,8 @@
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXWindow.h"
 #include "ui/FXTarvoMainWindow.h"
+#include "ui/KnockBoxes.h"
+#include "ui/WorldEditBoxes.h"
 #include "widgets/FXTarvoMessageBox.h"
 
 namespace {
@@ -320,12 +332,35 @@ std::vector<std::string> UnreachableEntries(FXWindow* root)
     return out;
 }
 
+// The dialogs the harness's tests build that the main window does not, each as its
+// test builds it.
+std::vector<std::unique_ptr<FXWindow>> OwnDialogs(dialogtest::DialogHarness& h)
+{
+    std::vector<std::unique_ptr<FXWindow>> out;
+    SetFrontTravelBoxMaker(&MakeFrontTravelBox);
+    out.emplace_back(new FXTarvoFrontWindow(&h.App()));
+    SetFrontTravelBoxMaker(nullptr);
+    out.emplace_back(new FXEnteranceDialog(&h.App(), &h.Window()));
+    out.emplace_back(new FXTempEnteranceDialog(&h.App()));
+    out.emplace_back(new FXFinanceBox(&h.App()));
+    out.emplace_back(new FXBalanceBook(&h.App()));
+    out.emplace_back(new FXAuctionBox(&h.App()));
+    out.emplace_back(new FXDressChangeDialogBox(
+        &h.App(), [](int) -> CYItemObject* { return nullptr; }, [](FXint&, FXint&) { return false; }));
+    out.emplace_back(new FXBellBox(&h.App()));
+    out.emplace_back(new FXBellCallBox(&h.App()));
+    out.emplace_back(new FXPortalListTest(&h.App(), true));
+    return out;
+}
+
 TEST(MessageMapSenders, EveryMappedMessageIsOneItsWidgetSends)
 {
     dialogtest::DialogHarness h;
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
     {
         dialogtest::HarnessMainWindow window(h);
+        std::vector<std::unique_ptr<FXWindow>> dialogs = OwnDialogs(h);
+        h.App().create();
         h.Pump();
         const std::vector<std::string> unreachable = UnreachableEntries(h.App().getRootWindow());
         std::string listed;
