@@ -5,10 +5,10 @@
 //
 // The check builds the main window with all its dialogs and, beside it, the dialogs
 // the main window does not build (the front window, the entrance dialogs, the finance
-// boxes, the auction and dress change boxes, the knock boxes, the portal list), then,
-// for each entry of each window's map (its class and its bases) that names a widget
-// aiming at that window, points the widget at a recorder for a moment and drives it
-// with a player's input:
+// boxes, the auction and dress change boxes, the knock boxes, the portal list, the cook
+// box and the room environment panel), then, for each entry of each window's map (its
+// class and its bases) that names a widget aiming at that window, points the widget at
+// a recorder for a moment and drives it with a player's input:
 // single, double and triple left clicks with a drag between press and release, a right
 // click, the pointer entering and leaving, and keys (Enter, space, a letter, the
 // arrows, backspace). What the widget tells the recorder is what it can send. Messages
@@ -32,9 +32,13 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "RecordingEnvironmentEffects.h"
+#include "RecordingHobbyHosts.h"
 #include "app/FXTarvoFrontWindow.h"
+#include "estate/FXEnvControlDialogBox.h"
 #include "estate/FrontTravelBox.h"
 #include "estate/RoomPicker.h"
+#include "hobby/CookBox.h"
 #include "items/FXDressChangeDialogBox.h"
 #include "items/FXFinanceBox.h"
 #include "tarvofox/FXApp.h"
@@ -332,9 +336,16 @@ std::vector<std::string> UnreachableEntries(FXWindow* root)
     return out;
 }
 
+// The seams of the dialogs built beside the main window.
+struct OwnDialogSeams {
+    RecordingHobbyHosts cookHost;
+    RecordingEnvironmentEffects effects;
+    FXObject environmentOwner;
+};
+
 // The dialogs the harness's tests build that the main window does not, each as its
 // test builds it.
-std::vector<std::unique_ptr<FXWindow>> OwnDialogs(dialogtest::DialogHarness& h)
+std::vector<std::unique_ptr<FXWindow>> OwnDialogs(dialogtest::DialogHarness& h, OwnDialogSeams& seams)
 {
     std::vector<std::unique_ptr<FXWindow>> out;
     SetFrontTravelBoxMaker(&MakeFrontTravelBox);
@@ -350,6 +361,8 @@ std::vector<std::unique_ptr<FXWindow>> OwnDialogs(dialogtest::DialogHarness& h)
     out.emplace_back(new FXBellBox(&h.App()));
     out.emplace_back(new FXBellCallBox(&h.App()));
     out.emplace_back(new FXPortalListTest(&h.App(), true));
+    out.emplace_back(new FXCookBox(&h.App(), seams.cookHost, "", FXDialogSkin{}));
+    out.emplace_back(new FXEnvControlDialogBox(&h.App(), &seams.environmentOwner, &seams.effects));
     return out;
 }
 
@@ -359,7 +372,8 @@ TEST(MessageMapSenders, EveryMappedMessageIsOneItsWidgetSends)
     ASSERT_TRUE(h.LoggedOn()) << h.Failure();
     {
         dialogtest::HarnessMainWindow window(h);
-        std::vector<std::unique_ptr<FXWindow>> dialogs = OwnDialogs(h);
+        OwnDialogSeams seams;
+        std::vector<std::unique_ptr<FXWindow>> dialogs = OwnDialogs(h, seams);
         h.App().create();
         h.Pump();
         const std::vector<std::string> unreachable = UnreachableEntries(h.App().getRootWindow());

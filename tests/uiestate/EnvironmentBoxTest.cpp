@@ -5,6 +5,7 @@
 // change reaching another account in the room.
 #include <cmath>
 
+#include "RecordingEnvironmentEffects.h"
 #include "RecordingMainWindowEventHost.h"
 #include "RoomPeer.h"
 #include "estate/FXEnvControlDialogBox.h"
@@ -17,28 +18,6 @@
 using namespace estatetest;
 
 namespace {
-
-struct RecordingEffects : IEnvironmentEffects {
-    void SetLightFactor(float f) override { calls.push_back("light " + std::to_string(std::lround(f * 255))); }
-    void RebuildTerrainLight() override { calls.push_back("terrain"); }
-    void SetSaturation(int r, int g, int b, int mix) override
-    {
-        calls.push_back("flSetSaturation(0," + std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) +
-                        "," + std::to_string(mix) + ")");
-    }
-    void SetSpecialEffect(bool on) override { calls.push_back(on ? "special 1" : "special 0"); }
-    void InvalidateBackground() override { calls.push_back("background"); }
-    std::string PlaceCode() override { return place; }
-    void SetPlaceCode(const std::string& code) override { place = code; }
-    LONG WorldNumber() override { return world; }
-    LONG CurrentMusic() override { return music; }
-    void RestartMusic(LONG track) override { calls.push_back("music " + std::to_string(track)); }
-
-    std::vector<std::string> calls;
-    std::string place = "1010110001";
-    LONG world = 10001;
-    LONG music = 0;
-};
 
 std::vector<BYTE> EnvironmentAnswer(bool ok, const char* place, LONG light, LONG saturation, DWORD tint, LONG special,
                                     DWORD music)
@@ -69,7 +48,7 @@ protected:
         return "";
     }
 
-    RecordingEffects effects;
+    RecordingEnvironmentEffects effects;
     FXEnvironmentInformationBox* box = nullptr;
     std::vector<bool> ownerBar;
 };
@@ -324,7 +303,7 @@ TEST_F(EnvironmentBox, TheOwnersLightChangeReachesTheOtherAccount)
         FXEnvironmentInformationBox* box = nullptr;
         void PortalEnvironmentChanged() override { box->PortalEnvironmentChanged(); }
     } host;
-    RecordingEffects visitorEffects;
+    RecordingEnvironmentEffects visitorEffects;
     auto* visitorBox = new FXEnvironmentInformationBox(&h->App(), FXDialogSkin{}, &visitorEffects);
     visitorBox->create();
     host.box = visitorBox;

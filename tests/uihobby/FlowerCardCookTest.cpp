@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "RecordingHobbyHosts.h"
 #include "app/Strings.h"
 #include "hobby/CookBox.h"
 #include "hobby/FlowerRecordBox.h"
@@ -21,45 +22,6 @@
 namespace {
 
 using Words = std::vector<std::string>;
-
-class RecordingHosts : public IFlowerRecordHost, public ICookBoxHost {
-public:
-    bool FlowerAt(int index, FlowerCardFlower& f) override
-    {
-        if (index != 2) return false;
-        f = {"Tulip", "With love", nullptr};
-        return true;
-    }
-    void PlaySound(LONG id) override { log.push_back("sound " + std::to_string(id)); }
-    int InventoryCount() override { return count; }
-    void AddToInventory(CYItemObject* item) override
-    {
-        log.push_back(std::string("add ") + item->name.c_str());
-        added.emplace_back(item);
-    }
-    CYItemObject* CloneTemplate(LONG id) override
-    {
-        if (id == 12) return new CYStandFurnitureItemObject("Lamp", -1, 0);
-        return id == 7 ? new CYItemObject("Soup") : nullptr;
-    }
-    bool ReadyStand(DWORD objectId) override
-    {
-        log.push_back("stand " + std::to_string(objectId));
-        return standOk;
-    }
-    void ShowErrorBox(const std::string& text) override { log.push_back("error box " + text); }
-    void OpenBanner(FXButton*, const std::vector<FXIcon*>& pictures) override
-    {
-        log.push_back("banner " + std::to_string(pictures.size()));
-    }
-    void SetLabelColorFromMainWindow(FXLabel* banner) override { banner->setTextColor(kBannerColor); }
-    static constexpr FXColor kBannerColor = 0xFF3366CC;
-
-    Words log;
-    int count = 0;
-    bool standOk = true;
-    std::vector<std::unique_ptr<CYItemObject>> added;
-};
 
 class FlowerCardCookTest : public ::testing::Test {
 protected:
@@ -76,7 +38,7 @@ protected:
     }
 
     dialogtest::DialogHarness h;
-    RecordingHosts hosts;
+    RecordingHobbyHosts hosts;
     std::unique_ptr<CFlowerRecords> records;
     FXCookBox* cook = nullptr;
 };
@@ -165,7 +127,7 @@ TEST_F(FlowerCardCookTest, SelectingADishSetsTheBannersPictureAndColour)
     ASSERT_TRUE(h.ClickRow(cook->Dishes(), 1));
     h.Pump();
     EXPECT_NE(cook->Banner()->getIcon(), first);
-    EXPECT_EQ(cook->Banner()->getTextColor(), RecordingHosts::kBannerColor);
+    EXPECT_EQ(cook->Banner()->getTextColor(), RecordingHobbyHosts::kBannerColor);
     EXPECT_FALSE(cook->Dishes()->isItemSelected(1));
     ASSERT_TRUE(h.ClickRow(cook->Dishes(), 0));
     h.Pump();
