@@ -494,9 +494,9 @@ long FXOptionBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
     dc.setFont(m_app ? m_app->getNormalFont() : nullptr);
     dc.setForeground(kPanelFill);
     dc.fillRectangle(8, kPageTop, kWidth - 16, kPageHeight - 8);
-    // The rule under the page's heading; the hot-key page's three lines of explanation
-    // stand above it.
-    const FXint rule = kPageTop + (m_page == 2 ? 45 : 40);
+    // The rule under the page's heading; the macro table and the hot-key page's three
+    // lines of explanation stand above it.
+    const FXint rule = kPageTop + (m_page == 2 ? 45 : m_page == 1 ? 54 : 40);
     dc.setForeground(kLineColour);
     dc.drawLine(8, rule, kWidth - 9, rule);
     switch (m_page) {
