@@ -10,19 +10,25 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ImageCompare.h"
 #include "MainWindowFakes.h"
 #include "NeutralItemBoxGame.h"
+#include "PlayerInput.h"
 #include "RecordingMainWindowGame.h"
 #include "RendererPictures.h"
 #include "SampleMainWindow.h"
+#include "SampleStrings.h"
 #include "ToolkitOnRenderer.h"
 #include "app/LogonProcedure.h"
+#include "app/Strings.h"
 #include "app/UiFormat.h"
 #include "platform/Clock.h"
+#include "platform/PathResolver.h"
 #include "tarvofox/FXApp.h"
+#include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXSlider.h"
 #include "tarvofox/ToolkitTarvofl.h"
 #include "ui/FXCameraDialogBox.h"
@@ -88,6 +94,13 @@ protected:
         return rhmtest::FromRgb565(reinterpret_cast<const std::uint16_t*>(flGetPrimaryBuffer()), 800, x, y, w, h);
     }
     rhmtest::RgbImage FrameOf(FXWindow* w) { return Frame(w->getX(), w->getY(), w->getWidth(), w->getHeight()); }
+    static bool WriteFile(const std::filesystem::path& file, const std::string& bytes)
+    {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream out(file, std::ios::binary);
+        out << bytes;
+        return static_cast<bool>(out.flush());
+    }
     static std::string Golden(const char* name)
     {
         return (std::filesystem::path(RHM_MAINWINDOW_GOLDEN_DIR) / name).string();
@@ -154,13 +167,32 @@ TEST_F(MainWindowFrames, MessageBoxLayouts)
     }
 }
 
-// The sample's tab pictures name their pages; all three tabs are there to click.
-TEST_F(MainWindowFrames, OptionsBox)
+// The sample's tab pictures name their pages; each page is reached by a click on its
+// tab and shows its captions in the sample's language.
+TEST_F(MainWindowFrames, OptionsBoxPages)
 {
+    ASSERT_TRUE(WriteFile(install.path / "Interface" / "strings.lst", sampledata::SampleStringsFile()));
     Build(true);
-    window->GetOptionBox()->show();
-    window->GetOptionBox()->GetSlider(1)->setValue(3, true);
-    EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(window->GetOptionBox()), Golden("options_box.png")));
+    platform::SetInstallationRoot(install.path);
+    LoadLanguageStrings();
+    FXOptionBox* box = window->GetOptionBox();
+    box->show();
+    box->GetSlider(1)->setValue(3, true);
+    dialogtest::PlayerInput input{*app};
+    const struct {
+        int page;
+        const char* golden;
+    } pages[] = {{1, "options_box_macro.png"}, {2, "options_box_keys.png"}, {0, "options_box.png"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.golden);
+        ASSERT_TRUE(input.ClickOn(box->GetTabButton(p.page)));
+        ASSERT_EQ(box->GetPage(), p.page);
+        EXPECT_TRUE(rhmtest::MatchesReference(FrameOf(box), Golden(p.golden)));
+    }
+    // The table is emptied again for the boxes after this one.
+    ASSERT_TRUE(WriteFile(install.path / "Interface" / "strings.lst", std::string(2, '\0')));
+    LoadLanguageStrings();
+    platform::SetInstallationRoot({});
 }
 
 TEST_F(MainWindowFrames, CameraBox)

@@ -122,6 +122,10 @@ TEST_F(Fonts, TheBackslashIsTheCurrencySignOfTheKoreanAndJapaneseCodePages)
     EXPECT_NE(won, backslash);
     EXPECT_NE(won, yen);
     EXPECT_NE(won, Drawn(949, "\xFF")); // not the stand-in for a character it cannot show
+    // The Western code page's own currency sign, which its prices end in.
+    const std::vector<std::uint16_t> sign = Drawn(1252, "\xA4");
+    EXPECT_NE(sign, backslash);
+    EXPECT_NE(sign, Drawn(1252, "\x81")); // a byte the page leaves empty
 }
 
 TEST_F(Fonts, ClipAndBufferBoundsAreNeverCrossed)

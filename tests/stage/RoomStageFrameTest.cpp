@@ -113,6 +113,43 @@ TEST_F(RoomStageFrame, TheRoomsFurnitureComesMovesAndGoes)
     EXPECT_TRUE(rhmtest::MatchesReference(Primary(), Golden("room_furniture_gone.png")));
 }
 
+// Another finish for each of the sofa's parts, as the owner's interior box sends it,
+// shows on the sofa in every client: its frame and its cushions take other textures.
+TEST_F(RoomStageFrame, AnotherFinishShowsOnTheSofa)
+{
+    At(7, 0);
+    world->entryPortalId = 0;
+    world->ChangeWorld(sampledata::kSampleRoomWorld, 0);
+    server.Join(kPlayer, "player", sampledata::kSampleRoomCode);
+    const std::vector<EOOBJECTID> furniture = server.FurnitureIn(sampledata::kSampleRoomCode);
+    ASSERT_FALSE(furniture.empty());
+    auto* sofa = dynamic_cast<CYFurnitureItemObject*>(scene.FindBound(static_cast<DWORD>(furniture[0])));
+    ASSERT_NE(sofa, nullptr);
+    ASSERT_EQ(std::string(sofa->name.c_str()), sampledata::SampleItemName("sofa"));
+    Camera({30, -60, 250}, {250, -230, 30});
+    PresentFrame();
+    const rhmtest::RgbImage before = Primary();
+    const struct {
+        const char* part;
+        std::vector<WORD> appearance;
+    } finishes[] = {{"the frame", {2, 0}}, {"the cushions", {2, 1}}};
+    rhmtest::RgbImage last = before;
+    for (const auto& f : finishes) {
+        SCOPED_TRACE(f.part);
+        gameserver::FurnitureChange change;
+        change.appearance = f.appearance;
+        ASSERT_TRUE(server.ChangeFurniture(sampledata::kSampleRoomCode, furniture[0], change));
+        EXPECT_EQ(sofa->currentSets, (std::vector<LONG>{f.appearance[0], f.appearance[1]}));
+        InvalidateBackground();
+        PresentFrame();
+        const rhmtest::RgbImage now = Primary();
+        int changed = 0;
+        for (std::size_t i = 0; i < now.rgb.size(); ++i) changed += now.rgb[i] != last.rgb[i];
+        EXPECT_GT(changed, 300) << "bytes of the frame that changed";
+        last = now;
+    }
+}
+
 // The sofa carried across the room: while dragged its graphic is hidden from the room
 // and the main window's scene draws it where the pointer points, over the frame.
 TEST_F(RoomStageFrame, ADraggedSofaIsDrawnWhereThePointerPoints)

@@ -585,7 +585,21 @@ TEST_F(BeautyBoxTest, ItDrawsItsWellsAndTheBoldPriceOfTheChosenStyle)
                              "fill(65,28,143,38)", "rect(65,28,143,38)", "fill(65,79,143,16)", "rect(65,79,143,16)"})
         EXPECT_TRUE(has(call)) << call;
     EXPECT_TRUE(has("text(12,82," + std::string(GetUiString(441)) + ")"));
-    EXPECT_TRUE(has("textEffect(104,82," + std::string(GetUiString(442)) + "  50 \\,700)"));
+    // The price ends in the currency sign of the installation's code page: the Korean
+    // and Japanese fonts draw theirs at the backslash, the Western page has its own
+    // (the recording writes a byte above 0x7F as its \x escape).
+    const int language = GetResourceLanguage();
+    const struct {
+        int language;
+        const char* sign;
+    } signs[] = {{kLangEnglish, "\\xA4"}, {kLangKorean, "\\"}, {kLangJapanese, "\\"}};
+    for (const auto& s : signs) {
+        SetResourceLanguage(s.language);
+        const Words again = h->Drawn(beauty);
+        const std::string price = "textEffect(104,82," + std::string(GetUiString(442)) + "  50 " + s.sign + ",700)";
+        EXPECT_NE(std::find(again.begin(), again.end(), price), again.end()) << s.language;
+    }
+    SetResourceLanguage(language);
 }
 
 // The hair shop's list: one narrow header column, rows without a margin, the shop's own

@@ -129,6 +129,8 @@ unsigned ResourceCodePage()
     }
 }
 
+const char* CurrencySign() { return ResourceCodePage() == 1252 ? "\xA4" : "\\"; }
+
 CString LoadResString(int id)
 {
     const int language = GetResourceLanguage();

@@ -494,8 +494,11 @@ long FXOptionBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
     dc.setFont(m_app ? m_app->getNormalFont() : nullptr);
     dc.setForeground(kPanelFill);
     dc.fillRectangle(8, kPageTop, kWidth - 16, kPageHeight - 8);
+    // The rule under the page's heading; the macro table and the hot-key page's three
+    // lines of explanation stand above it.
+    const FXint rule = kPageTop + (m_page == 2 ? 45 : m_page == 1 ? 54 : 40);
     dc.setForeground(kLineColour);
-    dc.drawLine(8, kPageTop + 40, kWidth - 9, kPageTop + 40);
+    dc.drawLine(8, rule, kWidth - 9, rule);
     switch (m_page) {
     case 0:
         dc.setForeground(kHeadingColour);
@@ -520,7 +523,7 @@ long FXOptionBox::onPaint(FXObject* sender, FXSelector sel, void* ptr)
     }
     default:
         dc.setForeground(kHeadingColour);
-        for (int i = 0; i < 3; ++i) dc.drawText(14, kPageTop + 6 + 14 * i, GetUiString(98 + i));
+        for (int i = 0; i < 3; ++i) dc.drawText(14, kPageTop + 3 + 13 * i, GetUiString(98 + i));
         dc.setForeground(kOtherLabelColour);
         dc.drawText(14, kPageTop + 48, GetUiString(101));
         dc.drawText(183, kPageTop + 48, GetUiString(91));

@@ -16,15 +16,17 @@ namespace {
 // The light woods are bluer than a butterfly's orange, so that the flocks stay the
 // only orange things on Town Square's plaza (the flock script counts that colour).
 
+// The sofa's two parts wear the first finish of each (the item's texture sets): a
+// wooden frame (feet and arms) and cloth cushions (seat, back and cushion), so that
+// another finish chosen for a part shows on it.
 void Sofa(Model& m)
 {
-    const int cloth = m.Paint(170, 50, 50, "cover"), cushion = m.Paint(205, 85, 75, "cushion"),
-              foot = m.Paint(60, 40, 25, "foot");
-    m.Legs(176, 76, 8, 6, foot);
+    const int frame = m.Texture("sofa_00.jpg"), cloth = m.Texture("sofa_10.jpg");
+    m.Legs(176, 76, 8, 6, frame);
     m.Box(180, 80, 30, 0, 0, 8, cloth);
-    m.Box(140, 62, 10, 0, -6, 38, cushion);
+    m.Box(140, 62, 10, 0, -6, 38, cloth);
     m.Box(180, 18, 42, 0, 31, 38, cloth);
-    for (float x : {-81.0f, 81.0f}) m.Box(18, 80, 22, x, 0, 38, cloth);
+    for (float x : {-81.0f, 81.0f}) m.Box(18, 80, 22, x, 0, 38, frame);
 }
 
 void Chair(Model& m, float width)

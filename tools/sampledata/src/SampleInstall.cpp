@@ -39,11 +39,6 @@
 namespace sampledata {
 namespace {
 
-void PutLE(std::string& out, unsigned long long v, int bytes)
-{
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
 // The settings file behind the installation's registry key.
 std::string Settings(const std::filesystem::path& folder, const Options& o)
 {
@@ -76,19 +71,6 @@ std::string Settings(const std::filesystem::path& folder, const Options& o)
            "\"Pellow\"=dword:00000000\n";
 }
 
-// "Interface\strings.lst": a signed 16-bit count, then NUL-terminated texts.
-std::string Strings()
-{
-    std::string out;
-    const int count = SampleStringCount();
-    PutLE(out, count, 2);
-    for (int i = 0; i < count; ++i) {
-        out += SampleUiString(i);
-        out += '\0';
-    }
-    return out;
-}
-
 } // namespace
 
 bool WriteInstallation(const std::filesystem::path& folderIn, const Options& options, std::string* error)
@@ -97,7 +79,7 @@ bool WriteInstallation(const std::filesystem::path& folderIn, const Options& opt
     std::filesystem::create_directories(folderIn, ec);
     const auto folder = std::filesystem::absolute(folderIn, ec);
     if (!WriteBytes(folder / "settings.reg", Settings(folder, options), error) ||
-        !WriteBytes(folder / "Interface" / "strings.lst", Strings(), error) ||
+        !WriteBytes(folder / "Interface" / "strings.lst", SampleStringsFile(), error) ||
         !WriteBytes(folder / "Interface" / "portal_list.yb", TravelPortalList(), error) ||
         !WritePanelSkin(folder, options.boardAddress, error))
         return false;

@@ -538,16 +538,20 @@ std::uint32_t ItemColour(const std::string& name)
     return ((60 + h % 160) << 16) | ((60 + (h >> 8) % 160) << 8) | (60 + (h >> 16) % 160);
 }
 
-// A small texture of a thing's part, as the interior box shows it among the finishes
-// to choose from: a furniture frame's sets ("Material\<name>_<element><set>") are
-// woods of three tones, its cushions and everything else cloth in the name's colour.
+// A texture of a thing's part, as the interior box shows it among the finishes to
+// choose from and as the thing's model wears it: a furniture frame's sets
+// ("Material\<name>_<element><set>") are woods of three tones, its cushions cloths of
+// three colours (the first the sofa's red), everything else cloth in the name's colour.
 RgbImage ItemPicture(const std::string& name, int w)
 {
     const std::size_t dot = name.rfind('.');
     const bool finish = name.rfind("Material\\", 0) == 0 && dot != std::string::npos && dot >= 2;
-    if (finish && name[dot - 2] == '0') {
-        constexpr std::uint32_t kWoods[] = {0x9A6233, 0x5E3418, 0xC8985A};
-        return WoodGrain(w, kWoods[static_cast<std::size_t>(name[dot - 1] - '0') % std::size(kWoods)]);
+    if (finish) {
+        const std::size_t set = static_cast<std::size_t>(name[dot - 1] - '0');
+        constexpr std::uint32_t kWoods[] = {0x7E4C36, 0x5E3418, 0xC8985A};
+        constexpr std::uint32_t kCloths[] = {0xAA3232, 0x3C5A9A, 0x4E7A3A};
+        if (name[dot - 2] == '0') return WoodGrain(w, kWoods[set % std::size(kWoods)]);
+        if (name[dot - 2] == '1') return ClothWeave(w, kCloths[set % std::size(kCloths)]);
     }
     return ClothWeave(w, ItemColour(name));
 }
@@ -585,9 +589,10 @@ bool WriteItemSample(const std::filesystem::path& folder, std::string* error)
     }
     for (const std::string& tex : needs.textures) {
         const bool puff = tex.size() > 9 && tex.compare(tex.size() - 9, 9, "_puff.gif") == 0;
-        const RgbImage picture = puff                      ? ParticlePuff(tex, 32)
-                                 : IsCharacterTexture(tex) ? CharacterTexture(tex)
-                                                           : ItemPicture(tex, 16);
+        const RgbImage picture = puff ? ParticlePuff(tex, 32)
+                                 : IsCharacterTexture(tex)
+                                     ? CharacterTexture(tex)
+                                     : ItemPicture(tex, tex.rfind("Material\\", 0) == 0 ? 64 : 16);
         if (!WriteTexture(folder, Slashed(tex), picture, error)) return false;
     }
     return true;

@@ -64,4 +64,15 @@ int SampleStringCount()
     return count;
 }
 
+std::string SampleStringsFile()
+{
+    const int count = SampleStringCount();
+    std::string out = {static_cast<char>(count & 0xFF), static_cast<char>((count >> 8) & 0xFF)};
+    for (int i = 0; i < count; ++i) {
+        out += SampleUiString(i);
+        out += '\0';
+    }
+    return out;
+}
+
 } // namespace sampledata

@@ -56,6 +56,10 @@ int GetResourceLanguage();
 // The code page of the table in use, in which the installation's texts are written:
 // 949 Korean, 932 Japanese, else 1252.
 unsigned ResourceCodePage();
+// The currency sign a price ends in, in the code page in use: the Korean and Japanese
+// fonts draw their won and yen signs at the backslash; the Western code page has its
+// own currency sign, 0xA4.
+const char* CurrencySign();
 // The text of a resource string in the table in use; "" for an id it lacks.
 CString LoadResString(int id);
 

@@ -331,7 +331,7 @@ long FXBeautyBox::onPaint(FXObject* sender, FXSelector sel, void* data)
         dc.drawRectangle(65, top, 143, bottom - top + 1);
     }
     dc.setForeground(kInk);
-    dc.drawTextEffect(104, 82, std::string(GetUiString(442)) + m_priceText + " \\", 700);
+    dc.drawTextEffect(104, 82, std::string(GetUiString(442)) + m_priceText + " " + CurrencySign(), 700);
     // The window is marked for its next picture, the price line with it.
     update();
     return 1;

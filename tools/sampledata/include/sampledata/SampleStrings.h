@@ -22,5 +22,7 @@ std::span<std::span<const SampleString> (*const)()> SampleStringTables();
 // number given, at least 1000).
 std::string SampleUiString(int number);
 int SampleStringCount();
+// The bytes of "Interface\strings.lst": a signed 16-bit count, then NUL-terminated texts.
+std::string SampleStringsFile();
 
 } // namespace sampledata
