@@ -161,6 +161,23 @@ TEST_F(MainWindowChat, TypingOverTheGameWindowTalks)
     EXPECT_FALSE(store.GetRecord(3));
 }
 
+// A key struck with Ctrl or Alt held over the game window is a hot key, even one that
+// opens nothing: the keyboard stays with the game window, so that a box the key opens
+// gives it back there; a plain key still moves into the chat line.
+TEST_F(MainWindowChat, HotKeysOverTheGameWindowLeaveTheKeyboardThere)
+{
+    const std::pair<SDL_Keycode, Uint16> keys[] = {{SDLK_q, KMOD_LCTRL}, {SDLK_6, KMOD_LCTRL}, {SDLK_x, KMOD_LALT}};
+    for (const auto& [key, mods] : keys) {
+        SCOPED_TRACE(SDL_GetKeyName(key));
+        window->setFocus();
+        input.Key(key, mods);
+        EXPECT_EQ(h.App().getFocusWindow(), window);
+    }
+    EXPECT_EQ(bar->getLine()->getText(), "");
+    input.Key(SDLK_x);
+    EXPECT_EQ(h.App().getFocusWindow(), bar);
+}
+
 // A new user's window opens with the tips over it; once the user has clicked them
 // away, typing talks again, whatever dialog is on top.
 TEST_F(MainWindowChat, TypingTalksAgainOnceTheTipsAreClosed)

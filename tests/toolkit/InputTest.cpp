@@ -12,9 +12,11 @@
 #include "PointerEvents.h"
 #include "Recorder.h"
 #include "platform/input/InputTranslator.h"
+#include "tarvofox/FXAccelTable.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
 #include "tarvofox/FXSkinDialog.h"
+#include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
 #include "tarvofox/FXTopWindow.h"
 
@@ -350,4 +352,46 @@ TEST_F(SdlToToolkit, FocusInAnEditorStopsTheViewReadingTheKeyboard)
     EXPECT_FALSE(ToolkitViewKeyboard());
     fieldDialog->hide();
     EXPECT_TRUE(ToolkitViewKeyboard());
+}
+
+// Return is a line's own key; with Alt held it is the window's hot key (the own
+// profile), which a focused line or text must leave to the application's tables.
+TEST_F(SdlToToolkit, AltReturnPassesATextWithTheKeyboardToTheHotKeys)
+{
+    FXAccelTable hot;
+    hot.addAccel(MKHOTKEY(ALTMASK, KEY::Return), &sink, FXSEL(SEL_COMMAND, 61));
+    app.setAppAccelTable(0, &hot);
+    fieldDialog = new FXDialogBox(&app, "d", DECOR_NONE, 0, 0, 300, 100);
+    auto* field = new FXTextField(fieldDialog, 10, &sink, 60, TEXTFIELD_NORMAL | LAYOUT_EXPLICIT, 10, 10, 100, 20);
+    auto* text = new FXText(fieldDialog, nullptr, 0, LAYOUT_EXPLICIT, 10, 40, 100, 40);
+    app.create();
+    main->show();
+    fieldDialog->show();
+    struct Case {
+        const char* what;
+        int clickY;
+        std::function<std::string()> content;
+    };
+    const Case cases[] = {
+        {"text field", 20, [&] { return field->getText(); }},
+        {"text", 50, [&] { return text->getText(); }},
+    };
+    Uint32 t = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Click(20, c.clickY, t += 1000);
+        sink.got.clear();
+        Feed(KeyDown(SDLK_RETURN, KMOD_LALT));
+        EXPECT_EQ(sink.got, (std::vector<std::pair<FXuint, FXuint>>{{SEL_COMMAND, 61}}));
+        EXPECT_EQ(c.content(), "");
+    }
+    // Return alone stays the line's: the field sends its line, the text breaks it.
+    Click(20, 20, t += 1000);
+    sink.got.clear();
+    Feed(KeyDown(SDLK_RETURN));
+    EXPECT_EQ(sink.got, (std::vector<std::pair<FXuint, FXuint>>{{SEL_COMMAND, 60}}));
+    Click(20, 50, t += 1000);
+    Feed(KeyDown(SDLK_RETURN));
+    EXPECT_EQ(text->getText(), "\n");
+    app.setAppAccelTable(0, nullptr);
 }

@@ -292,7 +292,8 @@ long FXText::onKeyPress(FXObject*, FXSelector, void* ptr)
     }
     case KEY::Return:
     case KEY::KP_Enter:
-        if (!isEditable()) return 0;
+        // With Alt held the key is the window's (a hot key), not the text's.
+        if (!isEditable() || (ev->state & (ALTMASK | METAMASK))) return 0;
         handle(this, FXSEL(SEL_COMMAND, ID_INSERT_NEWLINE), nullptr);
         return 1;
     case KEY::BackSpace:

@@ -308,7 +308,11 @@ long FXTextField::onKeyPress(FXObject*, FXSelector, void* ptr)
         changed();
         return 1;
     case KEY::Return:
-    case KEY::KP_Enter: notify(SEL_COMMAND, const_cast<char*>(m_text.c_str())); return 1;
+    case KEY::KP_Enter:
+        // With Alt held the key is the window's (a hot key), not the line's.
+        if (ev->state & (ALTMASK | METAMASK)) return 0;
+        notify(SEL_COMMAND, const_cast<char*>(m_text.c_str()));
+        return 1;
     default:
         if (!cmd && ev->code >= 0x20 && ev->code < 0x7F) return 1; // its text follows as typed text
         if ((ev->state & CONTROLMASK) && (ev->code == 'a' || ev->code == 'A')) {

@@ -74,6 +74,9 @@ long FXTarvoMainWindow::onKeyPress(FXObject* sender, FXSelector sel, void* ptr)
     if (tryAccelerators(sel, ptr)) return 1;
     if (PassedOnKey(ev->code)) return 0;
     if (SwallowedKey(ev->code)) return 1;
+    // A key struck with Ctrl or Alt held is a hot key, not typing: it leaves the
+    // keyboard where it is, so that what the hot key opens gives it back here.
+    if (ev->state & (CONTROLMASK | ALTMASK)) return 0;
     // Any other key starts typing in the chat line.
     handle(this, FXSEL(SEL_COMMAND, ID_FOCUS_CHAT), nullptr);
     if (auto* bar = dynamic_cast<FXChattingTextFieldDialog*>(m_chatBar)) bar->TakeKey(this, ptr);
