@@ -355,8 +355,8 @@ void UpdateGameFrame(ReplicatedPlayers& players)
     if (!g_localCharacter || g_localCharacter->currentAction != kFishTug) {
         UpdateMerchants(players);
         // The world's objects (the flocks among them) think on the frame clock.
-        if (g_loadedWorld) CYBaseObject::ThinkTree(g_loadedWorld->firstChild, ctx.drawTime);
-        if (g_loadedWorld) g_loadedWorld->Update();
+        if (CYWorld* world = LoadedWorld()) CYBaseObject::ThinkTree(world->firstChild, ctx.drawTime);
+        if (CYWorld* world = LoadedWorld()) world->Update();
         FollowLocalCharacter();
     }
     // The game's clock: a start time set for comparing frames runs on from its start.
@@ -492,9 +492,10 @@ void DestroyGameObjects()
         delete base;
         base = nullptr;
     }
-    if (g_loadedWorld) g_loadedWorld->ReleaseGraphics();
-    delete g_loadedWorld; // the world clears its pointer
-    g_loadedWorld = nullptr;
+    if (CYWorld* world = LoadedWorld()) {
+        world->ReleaseGraphics();
+        delete world; // the world clears g_loadedWorld
+    }
     if (g_itemTemplates.templates) FreeItemTemplates(g_itemTemplates.templates, g_itemTemplates.templateCount);
     // The default dress ids were looked up in the templates just freed.
     ResetDefaultDressIds();

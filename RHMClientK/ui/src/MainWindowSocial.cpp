@@ -71,7 +71,7 @@ bool CProgramSocialHost::AvatarOfObject(const void* object, SocialAvatar& avatar
     return false;
 }
 
-CRHMClient* CProgramSocialHost::Client() { return &ServerClient(); }
+CRHMClient& CProgramSocialHost::Client() { return ServerClient(); }
 
 std::string CProgramSocialHost::UserName() { return std::string(ServerClient().m_userName.str()); }
 

@@ -26,7 +26,11 @@ inline constexpr LONG kRoomWorldStart = 9999;
 
 // ---- process-wide values of the world ----
 class CYWorld;
-extern CYWorld* g_loadedWorld;  // the loaded world: it files itself here when made and clears it when deleted
+extern CYWorld* g_loadedWorld; // the loaded world: it files itself here when made and clears it when deleted
+// The loaded world, or null when no world is loaded: before the program enters its
+// first world, across a world change (the old world deleted, the next not yet made)
+// and after shut-down released it. Whatever may run then asks here.
+CYWorld* LoadedWorld();
 extern BYTE g_worldReady;       // 0 from a world change until the new world was entered
 extern BYTE g_canPlaceOutdoors; // the server lets the user put objects down outside
 extern LONG g_fogStart;         // fog start distance x 512
