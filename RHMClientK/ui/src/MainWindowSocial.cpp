@@ -104,7 +104,7 @@ bool CProgramSocialHost::FindAvatar(SSMACHINEID machine, SocialAvatar& avatar)
 
 bool CProgramSocialHost::OwnProfile(ProfileValues& v)
 {
-    const InStage_Client::PlayerPrivData* d = CollectReplicatedPlayers().ownPrivData;
+    const in_stage_client::PlayerPrivData* d = CollectReplicatedPlayers().ownPrivData;
     if (!d) return false;
     v.level = d->m_level.value;
     v.rank = d->m_rank.value;

@@ -36,7 +36,7 @@ extern BYTE g_canPlaceOutdoors; // the server lets the user put objects down out
 extern LONG g_fogStart;         // fog start distance x 512
 extern float g_fogDensity;      // fraction of 255
 extern float g_fogColour[3];    // 0..1
-extern Vec3 sunDirections[4];   // unit vectors towards the sun
+extern Vec3 g_sunDirections[4]; // unit vectors towards the sun
 void InitSunDirections();
 
 // The replicated record behind a storage or a vase, as the world reads it.
