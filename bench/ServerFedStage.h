@@ -5,7 +5,7 @@
 
 #include "replica/EOClient.h"
 
-class ServerFedStage : public InStage_Client::CEOClient {
+class ServerFedStage : public in_stage_client::CEOClient {
 public:
     static constexpr DWORD kOwnMachine = 7;
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 constexpr int kPlayers = 200;
 constexpr DWORD kSelf = ServerFedStage::kOwnMachine;
@@ -34,7 +34,7 @@ class BenchStage : public ServerFedStage {
 public:
     void Create(WORD classId, BYTE coll, DWORD id, DWORD subject)
     {
-        std::unique_ptr<CEOClientObject> fresh(InStage_Client::CreateObject(classId));
+        std::unique_ptr<CEOClientObject> fresh(in_stage_client::CreateObject(classId));
         CSSPacket msg(CSSPacket::modeStore);
         msg << static_cast<BYTE>(2) << static_cast<SSMACHINEID>(subject) << classId << coll;
         msg.Write(&id, 4);

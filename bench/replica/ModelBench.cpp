@@ -26,7 +26,7 @@ const NeutralReplicaHooks g_hooks;
 
 namespace {
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 // Counts what it would send.
 class BenchStage : public ServerFedStage {

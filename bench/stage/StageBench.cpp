@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 constexpr int kFurniture = 500;
 
 // The room: a root whose children are the placed furniture, searched in order as the
@@ -56,7 +56,7 @@ class Manager : public ServerFedStage {
 public:
     Furniture* Create(DWORD id)
     {
-        CEOClientObject* fresh = InStage_Client::CreateObject(1003);
+        CEOClientObject* fresh = in_stage_client::CreateObject(1003);
         CSSPacket state(CSSPacket::modeStore);
         fresh->SerializeState(state, false);
         delete fresh;

@@ -32,7 +32,7 @@ constexpr int kStoredItems = 30;
 
 // The replicated objects of the boxes' furniture and their dress, made by creation
 // messages as the server sends them.
-class BenchStage : public InStage_Client::CEOClient {
+class BenchStage : public in_stage_client::CEOClient {
 public:
     BenchStage()
     {
@@ -40,11 +40,11 @@ public:
         Init(&local, &server);
     }
     ~BenchStage() override { Uninit(); }
-    void Create(InStage_Client::CReplicatedObject& object, DWORD id)
+    void Create(in_stage_client::CReplicatedObject& object, DWORD id)
     {
         CSSPacket p(CSSPacket::modeStore);
         p << static_cast<BYTE>(CEOClientBase::opCreate) << static_cast<SSMACHINEID>(1) << object.Table().classId
-          << static_cast<BYTE>(InStage_Client::CEOClient::collWorld) << MakeObjectId(id);
+          << static_cast<BYTE>(in_stage_client::CEOClient::collWorld) << MakeObjectId(id);
         object.SerializeState(p, false);
         CSSPacket in(CSSPacket::modeLoad);
         in.Assign(p.GetBuffer(), p.GetSize());
@@ -98,11 +98,11 @@ struct TradeScene : ItemBenchScene {
         SetObjectReplicas(&stage);
         for (int b = 0; b < kStorageBoxes; ++b) {
             const DWORD furnitureId = 0x30000000u + static_cast<DWORD>(b);
-            InStage_Client::Furniture f;
+            in_stage_client::Furniture f;
             std::vector<DWORD> inside;
             for (int i = 0; i < kStoredItems; ++i) {
                 const DWORD id = 0x41000000u + static_cast<DWORD>(b * 100 + i);
-                InStage_Client::Clothing c;
+                in_stage_client::Clothing c;
                 c.m_type.value = static_cast<DWORD>(MakeItemId(CLASS_ITEM, i % 10 + 1));
                 stage.Create(c, id);
                 f.m_contained.value.Add(MakeObjectId(id));

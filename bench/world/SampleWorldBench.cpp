@@ -139,14 +139,14 @@ Installation& The()
 }
 
 // Set by every world change the benchmarks make: the plaza is set up again after one.
-bool plazaLeft = true;
+bool g_plazaLeft = true;
 
 // The change into the world and its first frame; the change away from it before
 // each round is not timed.
 void ChangeAndDraw(benchmark::State& state, DWORD number, Vec3 eye, Vec3 at)
 {
     Installation& i = The();
-    plazaLeft = true;
+    g_plazaLeft = true;
     Matrix4x4 view;
     MatrixLookAt(view, eye, at, Vec3{0, 0, 1});
     for (auto _ : state) {
@@ -220,8 +220,8 @@ public:
     void Enter()
     {
         Installation& i = The();
-        if (!plazaLeft) return;
-        plazaLeft = false;
+        if (!g_plazaLeft) return;
+        g_plazaLeft = false;
         i.world->entryPortalId = 0;
         i.world->ChangeWorld(0, 0);
         const char* kinds[] = {"sofa", "table", "chair", "rug", "stand_lamp"};

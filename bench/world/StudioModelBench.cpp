@@ -115,7 +115,7 @@ StudioModelSpec Boxes()
 
 struct Scene {
     platform::video::HeadlessPresenter presenter;
-    CYEntityRecord record;
+    CYModelState record;
     CCModel model{"boxes"};
     struct Corner {
         float s, t, light, x, y, z;

@@ -71,7 +71,7 @@ int FuzzOneInput(const uint8_t* data, size_t size)
     g_baseAvatarModels[0] = &male;
     g_baseAvatarModels[1] = &female;
     Reader r{data, size};
-    InStage_Client::PlayerCast cast;
+    in_stage_client::PlayerCast cast;
     const C3DVector p{r.Take<float>(), r.Take<float>(), r.Take<float>()},
         v{r.Take<float>(), r.Take<float>(), r.Take<float>()};
     cast.Position().SetByRemote(&p, &v);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 class FuzzStage : public CEOClient {
 public:

@@ -25,7 +25,7 @@ TEST(Collision, BoxShapes)
     TransformedBoxBounds(ob, b);
     EXPECT_TRUE(Vec3Equal(b.max, {7, 1, 1}));
 
-    TraceQuery q;
+    TraceGeometry q;
     q.queryType = 4;
     q.hitIndex = 9;
     q.nearest = 3;
@@ -117,7 +117,7 @@ TEST(Collision, PlaneSets)
 TEST(Collision, RayPolygon)
 {
     const Vec3 square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    TraceQuery q;
+    TraceGeometry q;
     InitTraceResult(q);
     q.start = {0.5f, 0.5f, 2};
     q.end = {0.5f, 0.5f, -2};
@@ -126,7 +126,7 @@ TEST(Collision, RayPolygon)
     EXPECT_FLOAT_EQ(q.nearest, 2);
     EXPECT_TRUE(Vec3Equal(q.hitPoint, {0.5f, 0.5f, 0}));
 
-    TraceQuery miss;
+    TraceGeometry miss;
     InitTraceResult(miss);
     miss.start = {1.5f, 0.5f, 2};
     miss.end = {1.5f, 0.5f, -2};

@@ -15,7 +15,7 @@ namespace {
 using namespace replica_test;
 using gameserver::GameState;
 using gameserver::ServerCall;
-using InStage_Client::Furniture;
+using in_stage_client::Furniture;
 using statetest::TempFolder;
 
 constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);

@@ -19,8 +19,8 @@ namespace {
 using namespace replica_test;
 using gameserver::GameState;
 using gameserver::ServerCall;
-using InStage_Client::Furniture;
-using InStage_Client::PlayerPrivData;
+using in_stage_client::Furniture;
+using in_stage_client::PlayerPrivData;
 using statetest::TempFolder;
 
 constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
@@ -108,7 +108,7 @@ TEST_F(OwnFurniture, TakenBackItIsCarriedAndStaysSoAtTheNextLogOn)
     EXPECT_EQ(viewer.notices.at(0).rfind("movedOut", 0), 0u) << viewer.notices.at(0);
     const Furniture* carried = viewer.Object<Furniture>(ObjectIdValue(ids[0]));
     ASSERT_NE(carried, nullptr);
-    EXPECT_EQ(carried->m_existIn.value, InStage_Client::EXISTIN_OWNER);
+    EXPECT_EQ(carried->m_existIn.value, in_stage_client::EXISTIN_OWNER);
     EXPECT_EQ(carried->m_type.value, 0xC0001u);
     EXPECT_TRUE(Carries(ids[0]));
     EXPECT_EQ(stage.FurnitureIn(kRoom), (std::vector<EOOBJECTID>{ids[1]}));
@@ -143,7 +143,7 @@ TEST_F(OwnFurniture, TakenBackItIsSetDownAgainAndStaysInTheRoom)
     EXPECT_EQ(viewer.notices.at(0).rfind("movedOut", 0), 0u) << viewer.notices.at(0); // out of the bag first
     const Furniture* standing = viewer.Object<Furniture>(ObjectIdValue(ids[0]));
     ASSERT_NE(standing, nullptr);
-    EXPECT_NE(standing->m_existIn.value, InStage_Client::EXISTIN_OWNER);
+    EXPECT_NE(standing->m_existIn.value, in_stage_client::EXISTIN_OWNER);
     EXPECT_EQ(standing->m_position.value.y, 80.0f);
     EXPECT_EQ(standing->m_az.value, 0.5f);
     EXPECT_EQ(standing->m_type.value, 0xC0001u);

@@ -18,7 +18,7 @@ namespace {
 using namespace replica_test;
 using gameserver::GameState;
 using gameserver::ServerCall;
-using InStage_Client::Furniture;
+using in_stage_client::Furniture;
 using statetest::TempFolder;
 
 constexpr SSMACHINEID kServer = static_cast<SSMACHINEID>(0x77);
@@ -114,7 +114,7 @@ TEST_F(RoomFurniture, ANewcomerSeesTheFurnitureAndTheResident)
     ASSERT_NE(sofa, nullptr);
     EXPECT_EQ(lamp->GetClassDescriptor()->GetClassId(), 1003);
     EXPECT_EQ(lamp->GetSubject(), kServer);
-    EXPECT_EQ(lamp->m_existIn.value, InStage_Client::EXISTIN_WORLD);
+    EXPECT_EQ(lamp->m_existIn.value, in_stage_client::EXISTIN_WORLD);
     EXPECT_EQ(lamp->m_type.value, 0xE0000u);
     EXPECT_EQ(lamp->m_type2.value, 1u);
     EXPECT_EQ(lamp->m_position.value.x, -40.0f);

@@ -166,8 +166,8 @@ TEST_F(Places, ANewcomerGetsThePlaceAndItsOwnAndTheOthersGetItsCast)
 
 TEST(ArrivalSpots, TheAskedSpotUnlessTakenThenTheNearestFreeOneAroundIt)
 {
-    using InStage_Client::FreeSpotNear;
-    using InStage_Client::kPersonalSpace;
+    using in_stage_client::FreeSpotNear;
+    using in_stage_client::kPersonalSpace;
     const C3DVector asked{100, -200, 10};
     const struct {
         const char* what;
@@ -201,17 +201,17 @@ TEST_F(Places, ArrivalsAtOneSpotDoNotStandInsideEachOther)
     EXPECT_EQ(stage.ArrivalSpot(kPlace, annsSpot), annsSpot); // a place nobody entered yet
     stage.Join(kA, "a", kPlace);
     const C3DVector forB = stage.ArrivalSpot(kPlace, annsSpot);
-    EXPECT_GE(std::hypot(forB.x - 100, forB.y + 200), InStage_Client::kPersonalSpace);
+    EXPECT_GE(std::hypot(forB.x - 100, forB.y + 200), in_stage_client::kPersonalSpace);
     stage.Join(kB, "b", kPlace);
     const Bytes standThere =
         B().u8(1).u32(CastId(kB)).u8(14).f32(forB.x).f32(forB.y).f32(forB.z).f32(0).f32(0).f32(0).u8(15).bytes;
     stage.FromClient(kB, standThere.data(), standThere.size(), true);
     const C3DVector forC = stage.ArrivalSpot(kPlace, annsSpot);
     for (const C3DVector& other : {annsSpot, forB})
-        EXPECT_GE(std::hypot(forC.x - other.x, forC.y - other.y), InStage_Client::kPersonalSpace);
+        EXPECT_GE(std::hypot(forC.x - other.x, forC.y - other.y), in_stage_client::kPersonalSpace);
     // The merchant's spot is taken as well.
     const C3DVector byMerchant = stage.ArrivalSpot(kPlace, {4000, -3000, 120});
-    EXPECT_GE(std::hypot(byMerchant.x - 4000, byMerchant.y + 3000), InStage_Client::kPersonalSpace);
+    EXPECT_GE(std::hypot(byMerchant.x - 4000, byMerchant.y + 3000), in_stage_client::kPersonalSpace);
 }
 
 TEST_F(Places, UpdatesOfTheOwnCastAreAppliedAndRelayedWithTheirSendType)

@@ -104,15 +104,13 @@ def load_check():
     return module
 
 
-def run_check(root, *args, declared_ahead=frozenset()):
-    """The check's exit status and what it printed, for the tree at root, with the
-    given forward declarations of higher classes let stand."""
+def run_check(root, *args):
+    """The check's exit status and what it printed, for the tree at root."""
     out = io.StringIO()
     argv = sys.argv
     sys.argv = [CHECK, root, *args]
     try:
         module = load_check()
-        module.HIGHER_CLASSES_DECLARED_AHEAD = set(declared_ahead)
         with contextlib.redirect_stdout(out):
             status = module.main()
     finally:
@@ -165,18 +163,6 @@ class CheckLayers(unittest.TestCase):
             write(root, "docs/layers.md", LAYERS.replace("vector string", "vector vulkan/* string"))
             status, out = run_check(root)
             self.assertEqual(status, 0, out)
-
-    def test_declared_ahead_list_only_shrinks(self):
-        with tempfile.TemporaryDirectory() as root:
-            plant_base(root)
-            fwd = "RHMClientK/low/include/low/Fwd.h"
-            write(root, fwd, "#pragma once\nclass HighWidget;\n")
-            status, out = run_check(root, declared_ahead={(fwd, "HighWidget")})
-            self.assertEqual(status, 0, out)
-            write(root, fwd, "#pragma once\n")
-            status, out = run_check(root, declared_ahead={(fwd, "HighWidget")})
-            self.assertEqual(status, 1, out)
-            self.assertIn(f"{fwd} no longer declares HighWidget of a higher layer", out)
 
 
 # The client libraries' sources for the symbol cases: (what is planted, low library's

@@ -288,13 +288,15 @@ for seams in SetGameWindowHooks SetSoundOptions SetMessengerTargets SetToolkitUi
 done
 echo "the real tree fails with any of its installs taken out"
 
-# The real tree with the options dialog's calls and the friend tree's calls tested for
-# null before use: each is found.
+# The real tree with the options dialog's calls, the friend tree's calls, the server
+# connection and the loaded world (which files itself while it lives) tested for null
+# before use: each is found.
 rm -rf "$tree"/*
 cp -r "$root/RHMClientK" "$root/toolkit" "$tree/"
 echo 'bool PlantedOptionsTest() { return g_optionCalls != nullptr; }' >> "$tree/RHMClientK/ui/src/GameServices.cpp"
 echo 'bool FXFriendTreeList::PlantedCallsTest() const { return !m_calls; }' >> "$tree/RHMClientK/ui/chat/src/FXFriendTreeList.cpp"
 printf 'bool PlantedConnectionTest()\n{\n    if (!g_serverConnection) return false;\n    return true;\n}\n' >> "$tree/RHMClientK/ui/src/ServerConnection.cpp"
+echo 'bool PlantedWorldTest() { return g_loadedWorld != nullptr; }' >> "$tree/RHMClientK/main/src/FlowerTrace.cpp"
 status=0
 out=$(python3 "$check" "$tree") || status=$?
 [ "$status" -eq 1 ] || fail "the real tree with planted null tests passed"
@@ -302,4 +304,6 @@ grep -q "GameServices.cpp:.*g_optionCalls (SetOptionCalls) is read without" <<< 
 grep -q "FXFriendTreeList.cpp:.*m_calls (setMoveCalls) is read without" <<< "$out" || fail "the friend tree's null test: $out"
 grep -q "ServerConnection.cpp:.*g_serverConnection (SetServerConnection) is read without" <<< "$out" ||
   fail "the server connection's null test: $out"
+grep -q "FlowerTrace.cpp:.*g_loadedWorld is tested for null (.*CYWorld files itself in g_loadedWorld while it lives)" <<< "$out" ||
+  fail "the loaded world's null test: $out"
 echo "the real tree fails with a null test of an installed seam planted"

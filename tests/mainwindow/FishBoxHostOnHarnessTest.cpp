@@ -79,7 +79,7 @@ TEST_F(FishBoxHostOnHarness, TheWindowIsTheFishingHostWhileItLives)
 TEST_F(FishBoxHostOnHarness, TheStepsCallsReachTheServerAndTheCatchComesBackReplicated)
 {
     ASSERT_EQ(h.Client().WarpIntoAnotherPortal(0, "1010100001", CString("")), 0);
-    ASSERT_TRUE(h.PumpUntil([&] { return !Replicated<InStage_Client::PlayerPrivData>().empty(); }));
+    ASSERT_TRUE(h.PumpUntil([&] { return !Replicated<in_stage_client::PlayerPrivData>().empty(); }));
 
     host->PrepareToFish();
     ASSERT_TRUE(h.PumpUntil([&] { return !h.Received(10307).empty(); }));
@@ -108,14 +108,14 @@ TEST_F(FishBoxHostOnHarness, TheStepsCallsReachTheServerAndTheCatchComesBackRepl
     ASSERT_TRUE(host->KeepCatch(3, 42.5f, 77));
     EXPECT_EQ(host->LastKeepResult(), 0u);
     ASSERT_TRUE(h.PumpUntil([&] {
-        for (const InStage_Client::Fish* f : Replicated<InStage_Client::Fish>())
+        for (const in_stage_client::Fish* f : Replicated<in_stage_client::Fish>())
             if (f->m_type.value == (0x2B0000u | 3)) return true;
         return false;
     }));
-    const InStage_Client::Fish* fish = Replicated<InStage_Client::Fish>().at(0);
+    const in_stage_client::Fish* fish = Replicated<in_stage_client::Fish>().at(0);
     EXPECT_FLOAT_EQ(fish->m_length.value, 42.5f);
     EXPECT_EQ(fish->m_fishingRandomRatio.value, 77);
-    const InStage_Client::PlayerPrivData* own = Replicated<InStage_Client::PlayerPrivData>().at(0);
+    const in_stage_client::PlayerPrivData* own = Replicated<in_stage_client::PlayerPrivData>().at(0);
     ASSERT_TRUE(h.PumpUntil([&] { return own->m_inventory.value.GetCount() > 0; }));
 }
 

@@ -59,12 +59,12 @@ protected:
         SetPlayerServicesUi(nullptr);
         mainWindow.reset();
     }
-    InStage_Client::PlayerPrivData* Priv()
+    in_stage_client::PlayerPrivData* Priv()
     {
         for (DWORD id = 0x10000; id < 0x10040; ++id) {
             CEOClientObject* o = nullptr;
             if (h.Client().Stage().GetObjectA(MakeObjectId(id), &o) == EO_SUCCESS)
-                if (auto* p = dynamic_cast<InStage_Client::PlayerPrivData*>(o)) return p;
+                if (auto* p = dynamic_cast<in_stage_client::PlayerPrivData*>(o)) return p;
         }
         return nullptr;
     }

@@ -107,7 +107,7 @@ protected:
         world.reset();
         SetObjectReplicas(nullptr);
     }
-    InStage_Client::Furniture* Replicated(DWORD id) { return FindReplicatedFurniture(id); }
+    in_stage_client::Furniture* Replicated(DWORD id) { return FindReplicatedFurniture(id); }
     // Press on the chair, move a little and on, release: as a hand does it.
     void DragChairTo(int x, int y)
     {
@@ -177,14 +177,14 @@ TEST_F(WorldDragOnHarness, DroppedOnTheBagTheChairLeavesTheRoomForTheInventory)
     // The room no longer holds it; the owner's private data carries it.
     EXPECT_EQ(gameserver::FurnitureIn(h.Server().State(), kRoom).size(), 1u);
     ASSERT_TRUE(h.PumpUntil([&] {
-        const InStage_Client::Furniture* f = Replicated(chairId);
-        return f && f->m_existIn.value == InStage_Client::EXISTIN_OWNER;
+        const in_stage_client::Furniture* f = Replicated(chairId);
+        return f && f->m_existIn.value == in_stage_client::EXISTIN_OWNER;
     }));
     bool carried = false;
     for (DWORD id = 0x10000; id < 0x10010 && !carried; ++id) {
         CEOClientObject* o = nullptr;
         if (h.Client().Stage().GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) continue;
-        if (const auto* priv = dynamic_cast<InStage_Client::PlayerPrivData*>(o))
+        if (const auto* priv = dynamic_cast<in_stage_client::PlayerPrivData*>(o))
             for (const EOOBJECTID item : priv->m_inventory.value) carried = carried || ObjectIdValue(item) == chairId;
     }
     EXPECT_TRUE(carried);

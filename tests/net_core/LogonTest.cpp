@@ -188,8 +188,8 @@ TEST_F(LogonResults, AReturningUserDoesNotArriveInsideWhoeverStandsAtTheStoredPl
     LOGONRECORD record;
     ASSERT_EQ(DialogLogOn(server.Address().c_str(), server.Port(), record), LogonOutcome::loggedOn);
     const C3DVector at = record.storedPosition;
-    EXPECT_GE(std::hypot(at.x - 4096, at.y + 3750), InStage_Client::kPersonalSpace);
-    EXPECT_LE(std::hypot(at.x - 4096, at.y + 3750), 2 * InStage_Client::kPersonalSpace);
+    EXPECT_GE(std::hypot(at.x - 4096, at.y + 3750), in_stage_client::kPersonalSpace);
+    EXPECT_LE(std::hypot(at.x - 4096, at.y + 3750), 2 * in_stage_client::kPersonalSpace);
     EXPECT_EQ(at.z, 80);
 }
 

@@ -15,9 +15,9 @@ std::vector<BYTE> CreateMessage(DWORD id, WORD classId = 1000)
 {
     CSSPacket p(CSSPacket::modeStore);
     p << static_cast<BYTE>(CEOClientBase::opCreate) << static_cast<SSMACHINEID>(0x77) << classId
-      << static_cast<BYTE>(InStage_Client::CEOClient::collPlayers);
+      << static_cast<BYTE>(in_stage_client::CEOClient::collPlayers);
     p.Write(&id, 4);
-    std::unique_ptr<CEOClientObject> prototype(InStage_Client::CreateObject(classId));
+    std::unique_ptr<CEOClientObject> prototype(in_stage_client::CreateObject(classId));
     prototype->SerializeState(p, false);
     return std::vector<BYTE>(p.GetBuffer(), p.GetBuffer() + p.GetSize());
 }

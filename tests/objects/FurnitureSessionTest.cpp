@@ -96,14 +96,14 @@ protected:
     ~FurnitureSession() override
     {
         SetObjectReplicas(nullptr);
-        InStage_Client::SetReplicaHooks(nullptr);
+        in_stage_client::SetReplicaHooks(nullptr);
     }
 
     // The client whose objects act now (one process holds both).
     void As(Client& c)
     {
         SetObjectReplicas(&c.replicas);
-        InStage_Client::SetReplicaHooks(&c.events);
+        in_stage_client::SetReplicaHooks(&c.events);
     }
     void Deliver(SSMACHINEID to, const gameserver::ServerCall& call)
     {

@@ -70,17 +70,17 @@ TEST(ItemChangeHooks, FurnitureIsFoundByWhereItIs)
 {
     struct Case {
         const char* what;
-        InStage_Client::EXISTIN existIn;
+        in_stage_client::EXISTIN existIn;
         DWORD type;
         bool inBox, inWorld;
         bool changed;
     };
     const Case cases[] = {
-        {"in the inventory", InStage_Client::EXISTIN_OWNER, kSofa, true, false, true},
-        {"in the world", InStage_Client::EXISTIN_WORLD, kSofa, false, true, true},
-        {"placed elsewhere", static_cast<InStage_Client::EXISTIN>(2), kSofa, true, true, false},
-        {"another item id", InStage_Client::EXISTIN_OWNER, kSofa + 1, true, false, false},
-        {"the world does not hold it", InStage_Client::EXISTIN_WORLD, kSofa, true, false, false},
+        {"in the inventory", in_stage_client::EXISTIN_OWNER, kSofa, true, false, true},
+        {"in the world", in_stage_client::EXISTIN_WORLD, kSofa, false, true, true},
+        {"placed elsewhere", static_cast<in_stage_client::EXISTIN>(2), kSofa, true, true, false},
+        {"another item id", in_stage_client::EXISTIN_OWNER, kSofa + 1, true, false, false},
+        {"the world does not hold it", in_stage_client::EXISTIN_WORLD, kSofa, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,8 +121,8 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
 
     // A shirt worn in slot 3, not in the inventory: its durability arrives, its owner
     // only while it is worn in slot 0.
-    auto* clothing = r.Make<InStage_Client::Clothing>(1002);
-    clothing->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    auto* clothing = r.Make<in_stage_client::Clothing>(1002);
+    clothing->m_existIn.value = in_stage_client::EXISTIN_OWNER;
     clothing->m_type.value = kShirt;
     clothing->m_durability.value = 144;
     clothing->m_ownerUser.value = "me";
@@ -140,15 +140,15 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
     me.dress[0] = shirt;
     hooks.Clothing_OnChange_ownerUser(*clothing);
     EXPECT_STREQ(shirt->displayName, "me");
-    clothing->m_existIn.value = InStage_Client::EXISTIN_WORLD; // only the inventory's
+    clothing->m_existIn.value = in_stage_client::EXISTIN_WORLD; // only the inventory's
     clothing->m_durability.value = 0;
     hooks.Clothing_OnChange_durability(*clothing);
     EXPECT_FLOAT_EQ(shirt->durability, 144.5f / 144.0f);
 
     // A tarot card of the inventory: its expiry moves at once.
     Replicated r2;
-    auto* card = r2.Make<InStage_Client::TaroCard>(1013);
-    card->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    auto* card = r2.Make<in_stage_client::TaroCard>(1013);
+    card->m_existIn.value = in_stage_client::EXISTIN_OWNER;
     card->m_type.value = kCard;
     card->m_durability.value = 1440;
     card->m_ownerUser.value = "reader";
@@ -162,8 +162,8 @@ TEST(ItemChangeHooks, DressTarotFishAndRodInTheInventoryOrOnTheAvatar)
 
     // A rod held in the hand and bound to the object.
     Replicated r3;
-    auto* rod = r3.Make<InStage_Client::FishingRod>(1009);
-    rod->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    auto* rod = r3.Make<in_stage_client::FishingRod>(1009);
+    rod->m_existIn.value = in_stage_client::EXISTIN_OWNER;
     rod->m_durability.value = 72;
     box.byObject.clear();
     auto* held = new CYFishRodItemObject("rod", -1, -1, nullptr);
@@ -185,14 +185,14 @@ TEST(ItemChangeHooks, TheHeldRodsLifeFromTheInventoryIsInDays)
     ItemBox box;
     Replicated r;
     SetObjectReplicas(&r.stage);
-    auto* rod = r.Make<InStage_Client::FishingRod>(1009);
+    auto* rod = r.Make<in_stage_client::FishingRod>(1009);
     ASSERT_NE(rod, nullptr);
-    rod->m_existIn.value = InStage_Client::EXISTIN_OWNER;
+    rod->m_existIn.value = in_stage_client::EXISTIN_OWNER;
     rod->m_durability.value = 30 * 144;
     auto* held = new CYFishRodItemObject("rod", -1, -1, nullptr);
     held->eoInstanceId = kObject;
     me.heldItem = held;
-    InStage_Client::PlayerPrivData priv;
+    in_stage_client::PlayerPrivData priv;
     priv.m_inventory.value.Add(MakeObjectId(kObject));
     g_inventoryApplied = false;
     ApplyInventory(priv, me);
@@ -212,7 +212,7 @@ TEST(ItemChangeHooks, OnlyTheUsersOwnMoneyIsShownAsGold)
         Replicated r;
         SetObjectReplicas(&r.stage);
         ItemBox box;
-        auto* money = r.Make<InStage_Client::Money>(1006, c.subject);
+        auto* money = r.Make<in_stage_client::Money>(1006, c.subject);
         ASSERT_NE(money, nullptr);
         money->m_amount.value = 750;
         RecordingStageHooks<CItemChangeHooks>().Money_OnChange_amount(*money);
@@ -225,7 +225,7 @@ TEST(ItemChangeHooks, OnlyTheUsersOwnMoneyIsShownAsGold)
 TEST(ItemChangeHooks, ANewInventoryIsAppliedAgain)
 {
     g_inventoryApplied = true;
-    InStage_Client::PlayerPrivData data;
+    in_stage_client::PlayerPrivData data;
     RecordingStageHooks<CItemChangeHooks>().PlayerPrivData_ResetFlag(data);
     EXPECT_FALSE(g_inventoryApplied);
     g_inventoryApplied = true;

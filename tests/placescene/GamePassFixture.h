@@ -95,9 +95,9 @@ protected:
     static CYLocalCharacter* local() { return g_localCharacter; }
 
     // A cast of another machine at p (velocity v), facing az.
-    InStage_Client::PlayerCast& Cast(DWORD owner, Vec3 p, float az = 0, Vec3 v = {})
+    in_stage_client::PlayerCast& Cast(DWORD owner, Vec3 p, float az = 0, Vec3 v = {})
     {
-        auto cast = std::make_unique<InStage_Client::PlayerCast>();
+        auto cast = std::make_unique<in_stage_client::PlayerCast>();
         const C3DVector pos{p.x, p.y, p.z}, vel{v.x, v.y, v.z};
         cast->Position().SetByRemote(&pos, &vel);
         cast->m_az.value = az;
@@ -108,9 +108,9 @@ protected:
         return *casts.back();
     }
     // The own cast and private data (the pass then runs the own services).
-    InStage_Client::PlayerCast& Own()
+    in_stage_client::PlayerCast& Own()
     {
-        InStage_Client::PlayerCast& own = Cast(1, {1000, -1000, 0});
+        in_stage_client::PlayerCast& own = Cast(1, {1000, -1000, 0});
         players.self = 1;
         players.ownPrivData = &priv;
         return own;
@@ -134,8 +134,8 @@ protected:
     PassScene scene;
     ServicesUi ui;
     ReplicatedPlayers players;
-    InStage_Client::PlayerPrivData priv;
-    std::vector<std::unique_ptr<InStage_Client::PlayerCast>> casts;
+    in_stage_client::PlayerPrivData priv;
+    std::vector<std::unique_ptr<in_stage_client::PlayerCast>> casts;
 };
 
 } // namespace passtest

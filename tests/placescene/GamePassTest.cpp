@@ -111,12 +111,12 @@ TEST_F(GamePassTest, PlayersComeIntoViewAndGoInTheNextPass)
 // only then; one put where nobody stands stays there.
 TEST_F(GamePassTest, AnArrivalStepsAsideFromThoseStandingAtTheEntry)
 {
-    using InStage_Client::kPersonalSpace;
+    using in_stage_client::kPersonalSpace;
     Own();
     const Vec3 entry = local()->position;
-    InStage_Client::PlayerCast& other = Cast(2, entry);
+    in_stage_client::PlayerCast& other = Cast(2, entry);
     Cast(3, {0, 0, 0}); // not placed yet: stands nowhere
-    InStage_Client::Merchant merchant;
+    in_stage_client::Merchant merchant;
     merchant.m_position.value = {entry.x + kPersonalSpace + 1, entry.y, entry.z}; // the first spot tried
     merchant.m_type.value = 3;
     players.merchants.emplace_back(50, &merchant);
@@ -146,8 +146,8 @@ TEST_F(GamePassTest, AnArrivalStepsAsideFromThoseStandingAtTheEntry)
 
 TEST_F(GamePassTest, TheFishTugFreezesMerchantsAndAnnouncesTheTug)
 {
-    InStage_Client::PlayerCast& own = Own();
-    InStage_Client::Merchant merchant;
+    in_stage_client::PlayerCast& own = Own();
+    in_stage_client::Merchant merchant;
     merchant.m_position.value = {1100, -1000, 0};
     merchant.m_type.value = 3;
     players.merchants.emplace_back(50, &merchant);
@@ -163,7 +163,7 @@ TEST_F(GamePassTest, TheFishTugFreezesMerchantsAndAnnouncesTheTug)
 
 TEST_F(GamePassTest, TheOwnHeadingIsAnnouncedPastFiveDegreesOrTheFirstTime)
 {
-    InStage_Client::PlayerCast& own = Own();
+    in_stage_client::PlayerCast& own = Own();
     const float deg = kPi / 180;
     local()->azimuth = 3 * deg;
     Pass();

@@ -16,7 +16,7 @@ class Merchants : public GamePassTest {
 protected:
     CYNPCharacter& Merchant(DWORD type, Vec3 p, DWORD id = 50)
     {
-        auto m = std::make_unique<InStage_Client::Merchant>();
+        auto m = std::make_unique<in_stage_client::Merchant>();
         m->m_position.value = {p.x, p.y, p.z};
         m->m_type.value = type;
         m->m_URLLink.value = CString("http://shop");
@@ -34,7 +34,7 @@ protected:
         CYBaseObject::ThinkTree(&npc, g_now);
         npc.Update();
     }
-    std::vector<std::unique_ptr<InStage_Client::Merchant>> merchants;
+    std::vector<std::unique_ptr<in_stage_client::Merchant>> merchants;
 };
 
 TEST_F(Merchants, AFishingGreeterGreetsOnlyPlayersInFrontOfIt)
@@ -94,7 +94,7 @@ TEST_F(Merchants, FishingMerchantsAreFullSizeMenShopMerchantsSlimmerWomen)
     EXPECT_EQ(shop.eoInstanceId, 51u);
     // Out of view: none yet.
     scene.visibleFromX = 5000;
-    auto m = std::make_unique<InStage_Client::Merchant>();
+    auto m = std::make_unique<in_stage_client::Merchant>();
     m->m_position.value = {1200, -1000, 0};
     EXPECT_EQ(CreateMerchantCharacter(*m, 60), nullptr);
 }
@@ -102,7 +102,7 @@ TEST_F(Merchants, FishingMerchantsAreFullSizeMenShopMerchantsSlimmerWomen)
 TEST_F(Merchants, ASlowTurnWaitsForAnotherMerchantsTurn)
 {
     CYNPCharacter& a = Merchant(3, {1000, -1000, 0}, 50);
-    InStage_Client::Merchant& ma = *merchants[0];
+    in_stage_client::Merchant& ma = *merchants[0];
     local()->position = {1000, -500, 0}; // straight up +y: pi/2
     CYGameContext* ctx = GetGameContext();
     ctx->prevGameTime = g_now;

@@ -22,7 +22,7 @@ protected:
     // A character for owner 5 at (1000, -1000) and its cast at p.
     CYRemoteCharacter& Placed(Vec3 p, Vec3 v = {}, float az = 0)
     {
-        InStage_Client::PlayerCast& c = Cast(5, {1000, -1000, 0}, az);
+        in_stage_client::PlayerCast& c = Cast(5, {1000, -1000, 0}, az);
         cast = &c;
         Pass();
         const C3DVector pos{p.x, p.y, p.z}, vel{v.x, v.y, v.z};
@@ -37,7 +37,7 @@ protected:
         players.casts.clear();
         casts.clear();
     }
-    InStage_Client::PlayerCast* cast = nullptr;
+    in_stage_client::PlayerCast* cast = nullptr;
 };
 
 TEST_F(OtherPlayers, SteeringBandsByDistance)
@@ -78,7 +78,7 @@ TEST_F(OtherPlayers, HeadingsTurnAtMostTheBodysRate)
     for (LONG sex : {0, 2}) {
         SCOPED_TRACE(sex);
         Forget();
-        InStage_Client::PlayerCast& c = Cast(5, {1000, -1000, 0}, 0);
+        in_stage_client::PlayerCast& c = Cast(5, {1000, -1000, 0}, 0);
         c.m_avatarSex.value = sex;
         Pass();
         CYRemoteCharacter& ch = *Character(5);
@@ -150,7 +150,7 @@ TEST_F(OtherPlayers, OneArrivalNoticeEachInRooms)
 
 TEST_F(OtherPlayers, NamesAreCutWholeAndShortDressListsReadAsNone)
 {
-    InStage_Client::PlayerCast& c = Cast(5, {1100, -1000, 0});
+    in_stage_client::PlayerCast& c = Cast(5, {1100, -1000, 0});
     // 48 plain bytes, then a two-byte character that would end past 49.
     std::string name(48, 'a');
     name += "\xB0\xA1";

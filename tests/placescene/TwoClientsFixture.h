@@ -142,12 +142,12 @@ protected:
     }
 
     // A's own cast in A's replicas.
-    InStage_Client::PlayerCast* CastOfA()
+    in_stage_client::PlayerCast* CastOfA()
     {
         if (!a) return nullptr;
-        CEOClientIterBase it(a->Stage().GetColl(InStage_Client::CEOClient::collPlayers));
+        CEOClientIterBase it(a->Stage().GetColl(in_stage_client::CEOClient::collPlayers));
         while (it.Next())
-            if (auto* c = dynamic_cast<InStage_Client::PlayerCast*>(it.GetObjectA());
+            if (auto* c = dynamic_cast<in_stage_client::PlayerCast*>(it.GetObjectA());
                 c && c->GetSubject() == a->Stage().GetLocalMachineID())
                 return c;
         return nullptr;
@@ -163,7 +163,7 @@ protected:
         walker->Update();
         ctx->prevGameTime = prev;
         ctx->gameTime = now;
-        if (InStage_Client::PlayerCast* cast = CastOfA()) AnnounceOwnCast(*cast, *walker);
+        if (in_stage_client::PlayerCast* cast = CastOfA()) AnnounceOwnCast(*cast, *walker);
         a->Stage().UpdateFrame(100);
     }
     // B's pass: its messages and one game pass.

@@ -153,9 +153,9 @@ TEST_F(TwoClients, AFishesAndBSeesTheRodTheFloatAndTheCatch)
     g_localCharacter = bLocal;
     EXPECT_EQ(anglers.program.LastKeepResult(), 0u);
     EXPECT_TRUE(PassUntil([this] {
-        CEOClientIterBase it(a->Stage().GetColl(InStage_Client::CEOClient::collWorld));
+        CEOClientIterBase it(a->Stage().GetColl(in_stage_client::CEOClient::collWorld));
         while (it.Next())
-            if (auto* f = dynamic_cast<InStage_Client::Fish*>(it.GetObjectA()); f && f->m_type.value == 0x2B0000u)
+            if (auto* f = dynamic_cast<in_stage_client::Fish*>(it.GetObjectA()); f && f->m_type.value == 0x2B0000u)
                 return true;
         return false;
     })) << "the kept fish is in A's inventory";

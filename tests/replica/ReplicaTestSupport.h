@@ -19,7 +19,7 @@
 
 namespace replica_test {
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 // Little-endian byte builder for messages written out by hand.
 struct B {

@@ -233,8 +233,8 @@ class UpdateBodies : public ::testing::TestWithParam<UpdateCase> {};
 // naming them, so that a client that forgot them is found where it is wired.
 TEST(UpdateHooks, NoneInstalledStopsNamingThem)
 {
-    InStage_Client::SetReplicaHooks(nullptr);
-    EXPECT_DEATH(InStage_Client::GetReplicaHooks(),
+    in_stage_client::SetReplicaHooks(nullptr);
+    EXPECT_DEATH(in_stage_client::GetReplicaHooks(),
                  "the replicated objects' hooks \\(SetReplicaHooks\\) was used before it was installed");
 }
 

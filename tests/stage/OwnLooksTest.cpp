@@ -75,7 +75,7 @@ protected:
     void TearDown() override
     {
         SetObjectReplicas(nullptr);
-        InStage_Client::SetReplicaHooks(nullptr);
+        in_stage_client::SetReplicaHooks(nullptr);
         SetPlayerServicesUi(nullptr);
         SetPlaceScene(nullptr);
         g_inventoryApplied = true;
@@ -85,10 +85,10 @@ protected:
     void Deliver(SSMACHINEID to, const ServerCall& call)
     {
         if (to == kOwn) {
-            InStage_Client::SetReplicaHooks(&ownEvents);
+            in_stage_client::SetReplicaHooks(&ownEvents);
             stagetest::Deliver(own, call, kServer);
         } else if (to == kOther) {
-            InStage_Client::SetReplicaHooks(&otherEvents);
+            in_stage_client::SetReplicaHooks(&otherEvents);
             stagetest::Deliver(other, call, kServer);
         }
     }
@@ -139,7 +139,7 @@ TEST_F(OwnLooks, AnAvatarLooksTheSameToItselfAndToAnotherPlayer)
         // The other client: the avatar built from its cast.
         SetObjectReplicas(&other);
         const ReplicatedPlayers theirs = CollectReplicatedPlayers();
-        const InStage_Client::PlayerCast* cast = nullptr;
+        const in_stage_client::PlayerCast* cast = nullptr;
         for (const auto& [owner, c] : theirs.casts)
             if (owner == static_cast<DWORD>(kOwn)) cast = c;
         ASSERT_NE(cast, nullptr);

@@ -47,12 +47,12 @@ protected:
     {
         SampleWorldFrameTest::SetUp();
         g_loadedWorld = world.get();
-        InStage_Client::SetReplicaHooks(&events);
+        in_stage_client::SetReplicaHooks(&events);
         client.Start(static_cast<DWORD>(kPlayer), static_cast<DWORD>(kServer));
     }
     void TearDown() override
     {
-        InStage_Client::SetReplicaHooks(nullptr);
+        in_stage_client::SetReplicaHooks(nullptr);
         g_loadedWorld = nullptr;
         SampleWorldFrameTest::TearDown();
     }

@@ -144,7 +144,7 @@ protected:
 
 Bytes FurnitureState(DWORD itemId, EXISTIN existIn, const char* owner = "Host")
 {
-    CEOClientObject* o = InStage_Client::CreateObject(1003);
+    CEOClientObject* o = in_stage_client::CreateObject(1003);
     auto* f = dynamic_cast<Furniture*>(o);
     f->m_type.value = itemId;
     f->m_existIn.value = existIn;
@@ -159,7 +159,7 @@ Bytes FurnitureState(DWORD itemId, EXISTIN existIn, const char* owner = "Host")
 
 Bytes PlayerState(const char* name, const char* nick)
 {
-    CEOClientObject* o = InStage_Client::CreateObject(1000);
+    CEOClientObject* o = in_stage_client::CreateObject(1000);
     auto* p = dynamic_cast<PlayerCast*>(o);
     p->m_name.value = name;
     p->m_nickName.value = nick;

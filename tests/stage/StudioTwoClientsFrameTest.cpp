@@ -53,7 +53,7 @@ protected:
     {
         for (auto& o : own) o.reset();
         SetObjectReplicas(nullptr);
-        InStage_Client::SetReplicaHooks(nullptr);
+        in_stage_client::SetReplicaHooks(nullptr);
         g_loadedWorld = nullptr;
         SampleWorldFrameTest::TearDown();
     }
@@ -61,12 +61,12 @@ protected:
     void AsA()
     {
         SetObjectReplicas(&a);
-        InStage_Client::SetReplicaHooks(&aEvents);
+        in_stage_client::SetReplicaHooks(&aEvents);
     }
     void AsB()
     {
         SetObjectReplicas(&b);
-        InStage_Client::SetReplicaHooks(&bEvents);
+        in_stage_client::SetReplicaHooks(&bEvents);
     }
     void Deliver(SSMACHINEID to, const ServerCall& call)
     {

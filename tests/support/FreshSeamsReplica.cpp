@@ -14,7 +14,7 @@ void Install() { g_hooks = std::make_unique<RecordingReplicaHooks>(); } // insta
 void Remove()
 {
     g_hooks.reset(); // takes itself out
-    InStage_Client::SetReplicaHooks(nullptr);
+    in_stage_client::SetReplicaHooks(nullptr);
 }
 
 const bool g_registered = rhmtest::AddFreshSeam(Install, Remove);

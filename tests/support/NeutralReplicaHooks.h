@@ -6,15 +6,15 @@
 
 #include "replica/Hooks.h"
 
-class NeutralReplicaHooks final : public InStage_Client::IReplicaHooks {
+class NeutralReplicaHooks final : public in_stage_client::IReplicaHooks {
 public:
-    NeutralReplicaHooks() { InStage_Client::SetReplicaHooks(this); }
-    ~NeutralReplicaHooks() override { InStage_Client::SetReplicaHooks(nullptr); }
+    NeutralReplicaHooks() { in_stage_client::SetReplicaHooks(this); }
+    ~NeutralReplicaHooks() override { in_stage_client::SetReplicaHooks(nullptr); }
     NeutralReplicaHooks(const NeutralReplicaHooks&) = delete;
     NeutralReplicaHooks& operator=(const NeutralReplicaHooks&) = delete;
 
 #define RHM_NEUTRAL_HOOK(C, H)                                                                                         \
-    void C##_##H(InStage_Client::C&) override {}
+    void C##_##H(in_stage_client::C&) override {}
     RHM_REPLICA_HOOKS(RHM_NEUTRAL_HOOK)
 #undef RHM_NEUTRAL_HOOK
 };

@@ -11,15 +11,15 @@
 
 #include "replica/Hooks.h"
 
-class RecordingReplicaHooks : public InStage_Client::IReplicaHooks {
+class RecordingReplicaHooks : public in_stage_client::IReplicaHooks {
 public:
-    RecordingReplicaHooks() { InStage_Client::SetReplicaHooks(this); }
-    ~RecordingReplicaHooks() override { InStage_Client::SetReplicaHooks(nullptr); }
+    RecordingReplicaHooks() { in_stage_client::SetReplicaHooks(this); }
+    ~RecordingReplicaHooks() override { in_stage_client::SetReplicaHooks(nullptr); }
     RecordingReplicaHooks(const RecordingReplicaHooks&) = delete;
     RecordingReplicaHooks& operator=(const RecordingReplicaHooks&) = delete;
 
 #define RHM_RECORD_HOOK(C, H)                                                                                          \
-    void C##_##H(InStage_Client::C&) override { ++calls[#C "::" #H]; }
+    void C##_##H(in_stage_client::C&) override { ++calls[#C "::" #H]; }
     RHM_REPLICA_HOOKS(RHM_RECORD_HOOK)
 #undef RHM_RECORD_HOOK
 
@@ -35,9 +35,9 @@ public:
 template <class Base>
 class RecordingStageHooks : public Base {
 public:
-    void Furniture_OnSwitchChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnSwitchChanged"]; }
-    void Furniture_OnPositionChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnPositionChanged"]; }
-    void Furniture_OnAngleChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnAngleChanged"]; }
-    void Furniture_OnPartsChanged(InStage_Client::Furniture&) override { ++calls["Furniture::OnPartsChanged"]; }
+    void Furniture_OnSwitchChanged(in_stage_client::Furniture&) override { ++calls["Furniture::OnSwitchChanged"]; }
+    void Furniture_OnPositionChanged(in_stage_client::Furniture&) override { ++calls["Furniture::OnPositionChanged"]; }
+    void Furniture_OnAngleChanged(in_stage_client::Furniture&) override { ++calls["Furniture::OnAngleChanged"]; }
+    void Furniture_OnPartsChanged(in_stage_client::Furniture&) override { ++calls["Furniture::OnPartsChanged"]; }
     std::map<std::string, int> calls;
 };

@@ -85,7 +85,7 @@ protected:
         notices = std::make_unique<CShellStageNotices>(*events);
         SetObjectReplicas(&h->Client().Stage());
         h->Client().Stage().SetNotices(notices.get());
-        InStage_Client::SetReplicaHooks(events.get());
+        in_stage_client::SetReplicaHooks(events.get());
         ASSERT_EQ(h->Client().WarpIntoAnotherPortal(1, kRoom, CString("")), 0);
         ASSERT_TRUE(h->Server().WaitForCall(10059, 1));
         ASSERT_TRUE(h->PumpUntil([&] { return Objects<CYFurnitureItemObject>().size() == 3; }));
@@ -101,7 +101,7 @@ protected:
             c->nextSibling = nullptr;
             delete c;
         }
-        InStage_Client::SetReplicaHooks(nullptr);
+        in_stage_client::SetReplicaHooks(nullptr);
         if (h) h->Client().Stage().SetNotices(&h->StageNotices());
         SetObjectReplicas(nullptr);
         FreeLoadedItemTables();
@@ -121,7 +121,10 @@ protected:
             if (f->id == static_cast<LONG>(sampledata::kSampleSofaTemplate)) return f;
         return nullptr;
     }
-    InStage_Client::Furniture* Replica(const CYBaseObject* o) const { return FindReplicatedFurniture(o->eoInstanceId); }
+    in_stage_client::Furniture* Replica(const CYBaseObject* o) const
+    {
+        return FindReplicatedFurniture(o->eoInstanceId);
+    }
     void Open(CYFurnitureItemObject& f)
     {
         box->SetRoom(std::make_unique<CFurnitureInterior>(f), 1);
@@ -179,14 +182,14 @@ TEST_F(InteriorOnFurniture, ATexturePreviewedOnTheSofaIsBoughtAndComesBackReplic
 
     PickTexture(2);
     EXPECT_EQ(sofa->currentSets, (std::vector<LONG>{0, 2})) << "the preview is on the sofa itself";
-    EXPECT_EQ(Replica(sofa)->GetTextureSet(), (InStage_Client::CAppearance{0, 0})) << "a preview is not replicated";
+    EXPECT_EQ(Replica(sofa)->GetTextureSet(), (in_stage_client::CAppearance{0, 0})) << "a preview is not replicated";
 
     Answer(FXInteriorConfirmDialogBox::ID_YES);
     const auto sent = h->Received(10201);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(gameserver::MoneyOf(h->Server().State(), "player"), 98) << "texture 2 costs 2";
     EXPECT_EQ(gameserver::FurnitureIn(h->Server().State(), kRoom).at(0).appearance, (std::vector<WORD>{0, 2}));
-    ASSERT_TRUE(h->PumpUntil([&] { return Replica(sofa)->GetTextureSet() == InStage_Client::CAppearance{0, 2}; }));
+    ASSERT_TRUE(h->PumpUntil([&] { return Replica(sofa)->GetTextureSet() == in_stage_client::CAppearance{0, 2}; }));
     EXPECT_EQ(sofa->currentSets, (std::vector<LONG>{0, 2}));
 }
 
@@ -201,7 +204,7 @@ TEST_F(InteriorOnFurniture, RoomsOfTheFreeClassKeepTheLookThroughTheReplication)
     Close();
     EXPECT_FALSE(box->confirmation()->shown());
     EXPECT_TRUE(h->Received(10201).empty()) << "nothing is bought";
-    EXPECT_EQ(Replica(sofa)->GetTextureSet(), (InStage_Client::CAppearance{1, 0}));
+    EXPECT_EQ(Replica(sofa)->GetTextureSet(), (in_stage_client::CAppearance{1, 0}));
     // The game loop's next tick sends the replication's changes; the server keeps them.
     h->Client().UpdateFrame();
     EXPECT_TRUE(h->PumpUntil([&] {

@@ -183,7 +183,7 @@ TEST_F(FishBoxCatchTest, TheEndOfFishingKeepsWhatIsOnTheRod)
         for (DWORD id = gameserver::kItemObjectIdBase; id < gameserver::kItemObjectIdBase + 0x40; ++id) {
             CEOClientObject* o = nullptr;
             if (h->Client().Stage().GetObjectA(MakeObjectId(id), &o) == EO_SUCCESS)
-                if (auto* f = dynamic_cast<InStage_Client::Fish*>(o); f && f->m_type.value == (0x2B0000u | 3))
+                if (auto* f = dynamic_cast<in_stage_client::Fish*>(o); f && f->m_type.value == (0x2B0000u | 3))
                     return true;
         }
         return false;

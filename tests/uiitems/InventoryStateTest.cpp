@@ -211,14 +211,14 @@ TEST_F(InventoryState, TheOwnersClientFollowsTheStore)
     const EOOBJECTID coat = MakeObjectId(kItemObjectIdBase + static_cast<DWORD>(Row("a", kCoat)));
     auto purse = [&]() -> LONG {
         for (DWORD id = 0x10000; id < 0x10010; ++id)
-            if (auto* m = viewer.Object<InStage_Client::Money>(id)) return m->GetAmount();
+            if (auto* m = viewer.Object<in_stage_client::Money>(id)) return m->GetAmount();
         return -1;
     };
-    ASSERT_NE(viewer.Object<InStage_Client::Clothing>(ObjectIdValue(coat)), nullptr);
+    ASSERT_NE(viewer.Object<in_stage_client::Clothing>(ObjectIdValue(coat)), nullptr);
     EXPECT_EQ(purse(), 1000);
     ASSERT_EQ(SellItem(state, "a", Row("a", kCoat)), kSold);
     stage.SyncInventory("a");
-    EXPECT_EQ(viewer.Object<InStage_Client::Clothing>(ObjectIdValue(coat)), nullptr);
+    EXPECT_EQ(viewer.Object<in_stage_client::Clothing>(ObjectIdValue(coat)), nullptr);
     EXPECT_EQ(purse(), 1033);
 }
 

@@ -391,7 +391,7 @@ protected:
         for (DWORD id = 0x10000; id < 0x10010; ++id) {
             CEOClientObject* o = nullptr;
             if (h->Client().Stage().GetObjectA(MakeObjectId(id), &o) != EO_SUCCESS) continue;
-            if (const auto* priv = dynamic_cast<InStage_Client::PlayerPrivData*>(o))
+            if (const auto* priv = dynamic_cast<in_stage_client::PlayerPrivData*>(o))
                 for (const EOOBJECTID item : priv->m_inventory.value)
                     if (ObjectIdValue(item) == objectId) return true;
         }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,11 @@ inline constexpr const char* kSquare = "1010100001";
 
 class FakeSocialHost : public ISocialHost {
 public:
-    CRHMClient* Client() override { return client; }
+    CRHMClient& Client() override
+    {
+        if (!client) throw std::logic_error("the social host was given no client");
+        return *client;
+    }
     std::string UserName() override { return me ? me->name : std::string(); }
     bool LocalAvatar(SocialAvatar& avatar) override
     {

@@ -78,7 +78,7 @@ protected:
         chairTemplate.id = kChair;
         SetPlayerServicesUi(&inventory);
         SetObjectReplicas(&h.Client().Stage());
-        InStage_Client::SetReplicaHooks(&hooks);
+        in_stage_client::SetReplicaHooks(&hooks);
         h.Client().SetServerCallHandlers(&calls);
         world.worldNumber = 10001;
         g_loadedWorld = &world;
@@ -97,7 +97,7 @@ protected:
     void TearDown() override
     {
         h.Client().SetServerCallHandlers(nullptr);
-        InStage_Client::SetReplicaHooks(nullptr);
+        in_stage_client::SetReplicaHooks(nullptr);
         SetObjectReplicas(nullptr);
         SetPlayerServicesUi(nullptr);
         g_loadedWorld = nullptr;
@@ -108,7 +108,7 @@ protected:
         for (DWORD id = gameserver::kItemObjectIdBase; id < gameserver::kItemObjectIdBase + 0x40; ++id) {
             CEOClientObject* o = nullptr;
             if (h.Client().Stage().GetObjectA(MakeObjectId(id), &o) == EO_SUCCESS &&
-                dynamic_cast<InStage_Client::Clothing*>(o))
+                dynamic_cast<in_stage_client::Clothing*>(o))
                 return id;
         }
         return 0;

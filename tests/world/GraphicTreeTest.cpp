@@ -191,8 +191,8 @@ TEST_F(GraphicTreeTest, PickTypesOneTwoFourAndEight)
     EXPECT_FLOAT_EQ(bounds.max.x, 21);
     EXPECT_FLOAT_EQ(bounds.max.y, 1);
 
-    for (LONG type : {TraceQuery::segment, TraceQuery::segmentAlt}) {
-        TraceQuery q;
+    for (LONG type : {NodeTrace::segment, NodeTrace::segmentAlt}) {
+        NodeTrace q;
         InitTraceResult(q);
         q.queryType = type;
         q.start = {0, 0, 0};
@@ -203,18 +203,18 @@ TEST_F(GraphicTreeTest, PickTypesOneTwoFourAndEight)
         EXPECT_FLOAT_EQ(q.hitNormal.x, 0);
     }
     {
-        TraceQuery q;
+        NodeTrace q;
         InitTraceResult(q);
-        q.queryType = TraceQuery::boxOverlap;
+        q.queryType = NodeTrace::boxOverlap;
         q.box = {{9.5f, -0.5f, -0.5f}, {13, 0, 0}, {0, 1, 0}, {0, 0, 1}}; // overlaps near and far
         EXPECT_TRUE(root.Pick(q));
         EXPECT_EQ(q.hitNode, far); // the first in the walk stops it
         EXPECT_EQ(q.nearest, 0);
     }
     {
-        TraceQuery q;
+        NodeTrace q;
         InitTraceResult(q);
-        q.queryType = TraceQuery::sweptBox;
+        q.queryType = NodeTrace::sweptBox;
         q.startBox = {{6, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         q.box = {{9.5f, -0.5f, -0.5f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
         root.Pick(q);
@@ -223,9 +223,9 @@ TEST_F(GraphicTreeTest, PickTypesOneTwoFourAndEight)
     }
     // Hidden nodes are not picked.
     near->visible = 0;
-    TraceQuery q;
+    NodeTrace q;
     InitTraceResult(q);
-    q.queryType = TraceQuery::segment;
+    q.queryType = NodeTrace::segment;
     q.start = {9, 0, 0};
     q.end = {30, 0, 0};
     root.Pick(q);
@@ -288,9 +288,9 @@ TEST_F(GraphicTreeTest, NodeTransformsAndImages)
     BoxBounds bounds = BoxBounds::Empty();
     image.UpdateBounds(Matrix4x4::Identity(), bounds);
     EXPECT_NEAR(bounds.min.x, 50 - 16 * 0.2380952f, 1e-4f);
-    TraceQuery q;
+    NodeTrace q;
     InitTraceResult(q);
-    q.queryType = TraceQuery::segment;
+    q.queryType = NodeTrace::segment;
     q.start = {50, -100, 4};
     q.end = {50, 100, 4};
     image.Pick(q);

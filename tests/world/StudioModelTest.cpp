@@ -119,7 +119,7 @@ StudioModelSpec Probe()
 }
 
 struct Loaded {
-    CYEntityRecord record;
+    CYModelState record;
     CCModel model{"probe"};
     RecordingStudioTextureSink sink;
     RecordingNotices notices;
@@ -438,7 +438,7 @@ TEST(StudioModel, ABadOrMissingFileLeavesTheModelEmpty)
     };
     for (const Case& c : cases) {
         RecordingNotices notices;
-        CYEntityRecord record;
+        CYModelState record;
         CCModel model("m");
         RecordingStudioTextureSink sink;
         EXPECT_FALSE(model.Load(c.path, Opener({{"CModels\\bad.mdl", bad}}), sink));

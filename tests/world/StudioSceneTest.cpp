@@ -96,7 +96,7 @@ TEST_F(StudioSceneTest, EachNormalIsLitByTheLightFromAbove)
     for (const Case& c : cases) {
         PlainFrame();
         Write("CModels/square.mdl", WriteStudioModel(Square(c.normal, c.flat)));
-        CYEntityRecord record;
+        CYModelState record;
         CCModel model("square");
         ASSERT_TRUE(model.Load("CModels\\square.mdl"));
         model.state = &record;
@@ -118,7 +118,7 @@ TEST_F(StudioSceneTest, ASquareWithoutStateOrBodyPartsDrawsNothing)
     StudioModelSpec bare = Square({0, 0, 1}, false);
     bare.bodyParts.clear();
     Write("CModels/bare.mdl", WriteStudioModel(bare));
-    CYEntityRecord record;
+    CYModelState record;
     CCModel noState("square"), noParts("bare");
     ASSERT_TRUE(noState.Load("CModels\\square.mdl"));
     ASSERT_TRUE(noParts.Load("CModels\\bare.mdl"));
@@ -152,7 +152,7 @@ TEST_F(StudioSceneTest, StripsAndFansKeepOneFacing)
         for (int v = 0; v < 5; ++v) commands.insert(commands.end(), {static_cast<std::int16_t>(v), 0, 0, 0});
         sm.meshes = {StudioMeshSpec{0, commands}};
         Write("CModels/band.mdl", WriteStudioModel(m));
-        CYEntityRecord record;
+        CYModelState record;
         CCModel model("band");
         ASSERT_TRUE(model.Load("CModels\\band.mdl"));
         model.state = &record;

@@ -11,7 +11,7 @@ TEST(TerrainPick, KnownCellHitThreeUnitsUp)
 {
     ResetTerrainMaps();
     for (int i = 0; i < kTerrainVertices; ++i) g_terrain.heightLayer[i] = 10; // ground at z = 20
-    TraceQuery trace;
+    TraceGeometry trace;
     trace.start = Vec3{100 * 32 + 10, -(50 * 32 + 20), 500};
     trace.end = Vec3{100 * 32 + 10, -(50 * 32 + 20), -500};
     trace.nearest = 1.0f;
@@ -21,7 +21,7 @@ TEST(TerrainPick, KnownCellHitThreeUnitsUp)
     EXPECT_FLOAT_EQ(trace.hitPoint.x, 100 * 32 + 10);
     EXPECT_NEAR(trace.nearest, (500.0f - 23.0f) / 1000.0f, 1e-6);
     // A second trace that ends above the ground finds nothing and keeps its fraction.
-    TraceQuery shortTrace = trace;
+    TraceGeometry shortTrace = trace;
     shortTrace.nearest = 1.0f;
     shortTrace.end.z = 100;
     EXPECT_FALSE(PickTerrainQuad(shortTrace, 0, 0, 256));

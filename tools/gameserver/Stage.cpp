@@ -32,7 +32,7 @@
 
 namespace gameserver {
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 namespace gameserver {
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 // The wire index of a member by its name; -1 when the class has none.
 int WireIndex(const ClassTable& table, const char* name)

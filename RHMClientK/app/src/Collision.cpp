@@ -89,13 +89,6 @@ void TransformedBoxBounds(const OrientedBox& box, BoxBounds& out)
     for (const Vec3& c : corners) AddPointToBounds(c, out.min, out.max);
 }
 
-void InitTraceResult(TraceQuery& query)
-{
-    query = TraceQuery{};
-    query.nearest = 1e38f;
-    query.hitIndex = -1;
-}
-
 int BoxOverlap(const BoxBounds& a, const BoxBounds& b)
 {
     return std::max(a.min.x, b.min.x) <= std::min(a.max.x, b.max.x) &&
@@ -300,7 +293,7 @@ bool PlanesOrientedBoxTest(const FrustumVolume& v, const OrientedBox& box)
     return true;
 }
 
-bool RayPolygonTest(TraceQuery& query, const Vec3* points, const Vec3& normal, int count)
+bool RayPolygonTest(TraceGeometry& query, const Vec3* points, const Vec3& normal, int count)
 {
     if (!points || count < 3) return false;
     const float ds = Vec3Dot(normal, Sub(query.start, points[0]));

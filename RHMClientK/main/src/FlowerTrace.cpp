@@ -51,7 +51,8 @@ std::string FlowerBoxLine(const FXFlowerBox* box)
 // Each vase in the picture, with the flowers it shows (a bunch counts its flowers).
 std::string FlowerVaseLines()
 {
-    if (!g_loadedWorld) return std::string();
+    const CYWorld* world = LoadedWorld();
+    if (!world) return std::string();
     std::string out;
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
@@ -65,7 +66,7 @@ std::string FlowerVaseLines()
             self(self, o->firstChild);
         }
     };
-    visit(visit, g_loadedWorld->firstChild);
+    visit(visit, world->firstChild);
     return out;
 }
 

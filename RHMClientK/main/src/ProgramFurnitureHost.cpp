@@ -31,7 +31,6 @@ namespace {
 constexpr int kRoomExitWarpKind = 0;
 
 FXTarvoMainWindow* MainWindow() { return FXTarvoMainWindow::Instance(); }
-CYWorld* LoadedWorld() { return g_loadedWorld; }
 CRenderView* LightView() { return g_renderView; }
 
 } // namespace
@@ -48,7 +47,7 @@ void CProgramFurnitureHost::ReleaseWindows()
 {
     // The storage boxes this host made are windows of the application, which goes
     // after them; the world's furniture that keeps them goes later still.
-    if (g_loadedWorld) ReleaseStorageBoxes(g_loadedWorld);
+    if (CYWorld* world = LoadedWorld()) ReleaseStorageBoxes(world);
     if (auto* travel = dynamic_cast<CClientTravelServices*>(&TravelServices()); travel && m_handedGold)
         travel->SetInventoryGold(nullptr);
     m_handedGold = false;

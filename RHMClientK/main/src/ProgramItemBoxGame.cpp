@@ -95,7 +95,7 @@ std::string CProgramItemBoxGame::AvatarName() { return g_localCharacter ? g_loca
 
 std::string CProgramItemBoxGame::PartnerName()
 {
-    const InStage_Client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
+    const in_stage_client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
     if (!own) return {};
     std::string name = own->GetAvatarMate().str();
     const size_t first = name.find_first_not_of(' ');

@@ -6,11 +6,11 @@
 #include "app/GameContext.h"
 #include "app/SoundFrontEnd.h"
 #include "objects/BaseObject.h"
+#include "objects/EntityRecord.h"
 #include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "scene/GamePass.h"
-#include "world/EntityRecord.h"
 #include "world/RenderView.h"
 
 namespace {

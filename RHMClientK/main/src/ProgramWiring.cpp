@@ -126,7 +126,7 @@ void InstallProcessSeams(const ProcessSeams& s)
     SetSoundOptions(&g_noMainWindowSound);
     s.shell.SetBridgeServices(&s.bridge);
     s.client.Stage().SetNotices(&s.stageNotices);
-    InStage_Client::SetReplicaHooks(&s.stageEvents);
+    in_stage_client::SetReplicaHooks(&s.stageEvents);
     InstallPlaceSeams(s.client);
     s.shell.SetStartWarpRunner(s.startWarp);
 }
@@ -135,7 +135,7 @@ void RemoveProcessSeams(const ProcessSeams& s)
 {
     s.shell.SetStartWarpRunner({});
     RemovePlaceSeams();
-    InStage_Client::SetReplicaHooks(nullptr);
+    in_stage_client::SetReplicaHooks(nullptr);
     s.client.Stage().SetNotices(nullptr);
     s.shell.SetBridgeServices(nullptr);
     SetSoundOptions(nullptr);

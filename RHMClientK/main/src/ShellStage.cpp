@@ -2,12 +2,12 @@
 
 #include "app/GameContext.h"
 #include "core/RHMClient.h"
+#include "objects/EntityRecord.h"
 #include "objects/FlowerItems.h"
 #include "objects/FurnitureObject.h"
 #include "objects/ItemObject.h"
 #include "objects/ObjectKinds.h"
 #include "scene/World.h"
-#include "world/EntityRecord.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
 

@@ -8,6 +8,7 @@
 #include "estate/FXInteriorDialogBox.h"
 #include "items/FXItemBox.h"
 #include "items/FXStorageBox.h"
+#include "objects/EntityRecord.h"
 #include "objects/FurnitureObject.h"
 #include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
@@ -20,7 +21,6 @@
 #include "ui/MainWindowPicking.h"
 #include "widgets/FXButtonExEnableDND.h"
 #include "widgets/FXYItemList.h"
-#include "world/EntityRecord.h"
 #include "world/Frame.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
@@ -75,7 +75,8 @@ std::string RowNames(const FXYItemList* list)
 // middle of its box.
 std::string FurnitureLines()
 {
-    if (!g_loadedWorld) return std::string();
+    const CYWorld* world = LoadedWorld();
+    if (!world) return std::string();
     std::string out;
     const auto visit = [&](auto&& self, CYBaseObject* o) -> void {
         for (; o; o = o->nextSibling) {
@@ -97,7 +98,7 @@ std::string FurnitureLines()
             self(self, o->firstChild);
         }
     };
-    visit(visit, g_loadedWorld->firstChild);
+    visit(visit, world->firstChild);
     return out;
 }
 
@@ -122,7 +123,7 @@ public:
             Add(rv->viewportWidth);
             Add(rv->viewportHeight);
         }
-        if (g_loadedWorld) Things(g_loadedWorld->firstChild);
+        if (const CYWorld* world = LoadedWorld()) Things(world->firstChild);
         if (const CYLocalCharacter* c = g_localCharacter) Character(*c);
         for (const auto& [owner, c] : g_playerCharacters) {
             Add(owner);

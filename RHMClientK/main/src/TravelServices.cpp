@@ -64,10 +64,10 @@ void CClientTravelServices::PlayerPoints(LONG& lover, LONG& friendly)
 {
     lover = friendly = 0;
     const SSMACHINEID self = m_client.GetThisMachineId();
-    CEOClientIterBase it(m_client.Stage().GetColl(InStage_Client::CEOClient::collPrivData));
+    CEOClientIterBase it(m_client.Stage().GetColl(in_stage_client::CEOClient::collPrivData));
     while (it.Next()) {
         CEOClientObject* object = it.GetObjectA();
-        auto* data = dynamic_cast<InStage_Client::PlayerPrivData*>(object);
+        auto* data = dynamic_cast<in_stage_client::PlayerPrivData*>(object);
         if (!data || object->GetSubject() != self) continue;
         lover = data->m_loverPoint.value;
         friendly = data->m_friendPoint.value;

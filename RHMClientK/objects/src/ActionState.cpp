@@ -69,7 +69,7 @@ bool CYActionState::Animate(CYAnimator& animator)
         return true;
     }
     const float dt = std::clamp(ctx.drawTime - ctx.prevDrawTime, 0.0f, 0.13f);
-    const CYBaseObject* object = animator.boundObject;
+    const CYBaseObject* object = BoundObject(animator);
     if (object && object->IsKindOf(CLASS_PLAYER)) {
         const LONG b = static_cast<const CYCharacter*>(object)->body == 1 ? 1 : 0;
         const SHORT id = ids[static_cast<size_t>(std::clamp<LONG>(currentIndex, 0, count - 1))];
@@ -167,7 +167,7 @@ bool CYOneActionState::HandleInput(CYCharacter& character, DWORD input)
 bool CYJumpActionState::Enter(CYAnimator& animator)
 {
     enterTime = FrameTime();
-    CYBaseObject* object = animator.boundObject;
+    CYBaseObject* object = BoundObject(animator);
     if (object && object->IsKindOf(CLASS_PLAYER)) {
         auto* c = static_cast<CYCharacter*>(object);
         c->jumpStarted = 0;

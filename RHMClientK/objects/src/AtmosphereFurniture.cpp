@@ -135,7 +135,7 @@ void CYStandFurnitureItemObject::SwitchLight(bool on)
     }
     // Everybody in the room sees the switch; one received from the server is not
     // sent back (it equals what the server holds).
-    if (InStage_Client::Furniture* f = FindReplicatedFurniture(eoInstanceId)) {
+    if (in_stage_client::Furniture* f = FindReplicatedFurniture(eoInstanceId)) {
         f->m_type2.value = on ? 1 : 0;
         f->m_type2.changed = true;
     }
@@ -189,7 +189,7 @@ bool CYStandFurnitureItemObject::Detach()
 void CYStandFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
 {
     CYFurnitureItemObject::SetEOInstanceID(instanceId);
-    InStage_Client::Furniture* f = FindReplicatedFurniture(instanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(instanceId);
     if (!f) {
         ShowErrorBox("EOGetObject ::  CYStandFurnitureItemObject::SetEOInstanceID has problem");
         return;

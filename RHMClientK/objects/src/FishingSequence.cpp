@@ -432,7 +432,7 @@ bool CYFishActionState::HandleInput(CYCharacter& c, DWORD input)
 
 bool CYFishActionState::OnSequenceEnd(CYAnimator& animator)
 {
-    auto* c = dynamic_cast<CYCharacter*>(animator.boundObject);
+    auto* c = dynamic_cast<CYCharacter*>(BoundObject(animator));
     if (!c || !c->IsLocalCharacter()) return false;
     CYFishRodItemObject* rod = c->HeldRod();
     if (action == kFishCastAction) {

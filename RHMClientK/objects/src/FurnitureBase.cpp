@@ -11,7 +11,7 @@
 #include "world/GraphicObject.h"
 #include "world/ZMeshObject.h"
 
-using InStage_Client::CAppearance;
+using in_stage_client::CAppearance;
 
 namespace {
 
@@ -93,7 +93,7 @@ bool CYFurnitureItemObject::ApplyTextureSet(int element, LONG set)
 void CYFurnitureItemObject::ChangeNewSetInElement(int element, LONG set)
 {
     ApplyTextureSet(element, set);
-    InStage_Client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
     if (!f) {
         ShowErrorBox("EOGetObject ::  CYFurnitureItemObject::ChangeNewSetInElement has problem");
         return;
@@ -164,7 +164,7 @@ void CYFurnitureItemObject::GetTextureNames(std::string& text)
 void CYFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
 {
     CYItemObject::SetEOInstanceID(instanceId);
-    InStage_Client::Furniture* f = FindReplicatedFurniture(instanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(instanceId);
     if (!f) {
         ShowErrorBox("EOGetObject ::  CYFurnitureItemObject::SetEOInstanceID has problem");
         return;

@@ -7,9 +7,9 @@
 #include "replica/Furniture.h"
 #include "replica/Players.h"
 
-using InStage_Client::Merchant;
-using InStage_Client::PlayerCast;
-using InStage_Client::PlayerPrivData;
+using in_stage_client::Merchant;
+using in_stage_client::PlayerCast;
+using in_stage_client::PlayerPrivData;
 
 bool g_sceneReady = false;
 CYCharacter* g_baseAvatarModels[2] = {};
@@ -25,11 +25,11 @@ ReplicatedPlayers CollectReplicatedPlayers()
 {
     ReplicatedPlayers out;
     // Only the client's own manager keeps the players' collections.
-    auto* client = dynamic_cast<InStage_Client::CEOClient*>(&ObjectReplicas());
+    auto* client = dynamic_cast<in_stage_client::CEOClient*>(&ObjectReplicas());
     if (!client) return out;
     out.self = static_cast<DWORD>(client->GetLocalMachineID());
-    for (auto coll : {InStage_Client::CEOClient::collPlayers, InStage_Client::CEOClient::collPrivData,
-                      InStage_Client::CEOClient::collWorld}) {
+    for (auto coll : {in_stage_client::CEOClient::collPlayers, in_stage_client::CEOClient::collPrivData,
+                      in_stage_client::CEOClient::collWorld}) {
         CEOClientIterBase it(client->GetColl(coll));
         while (it.Next()) {
             CEOClientObject* o = it.GetObjectA();

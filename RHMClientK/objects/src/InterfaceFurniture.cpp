@@ -257,7 +257,7 @@ CYURLFurnitureItemObject::CYURLFurnitureItemObject(const CYURLFurnitureItemObjec
 void CYURLFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
 {
     CYFurnitureItemObject::SetEOInstanceID(instanceId);
-    InStage_Client::Furniture* f = FindReplicatedFurniture(instanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(instanceId);
     if (!f) {
         ShowErrorBox("EOGetObject ::  CYURLFurnitureItemObject::SetEOInstanceID has problem");
         return;

@@ -25,7 +25,7 @@
 #include "replica/Players.h"
 #include "world/GraphicObject.h"
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 std::array<DWORD, 12> g_wornItemTable{};
 bool g_wornItemTableFilled = false;

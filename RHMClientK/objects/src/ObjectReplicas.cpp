@@ -15,18 +15,18 @@ CEOClientBase& ObjectReplicas()
     return platform::InstalledSeam(g_objectReplicas, "the replicated objects (SetObjectReplicas)");
 }
 
-InStage_Client::Furniture* FindReplicatedFurniture(DWORD instanceId)
+in_stage_client::Furniture* FindReplicatedFurniture(DWORD instanceId)
 {
     CEOClientObject* o = nullptr;
     if (ObjectReplicas().GetObjectA(MakeObjectId(instanceId), &o) != EO_SUCCESS || !o) return nullptr;
-    return dynamic_cast<InStage_Client::Furniture*>(o);
+    return dynamic_cast<in_stage_client::Furniture*>(o);
 }
 
 bool FindReplicatedFishRatio(DWORD instanceId, LONG& ratio)
 {
     CEOClientObject* o = nullptr;
     if (ObjectReplicas().GetObjectA(MakeObjectId(instanceId), &o) != EO_SUCCESS || !o) return false;
-    const auto* fish = dynamic_cast<InStage_Client::Fish*>(o);
+    const auto* fish = dynamic_cast<in_stage_client::Fish*>(o);
     if (!fish) return false;
     ratio = fish->m_fishingRandomRatio.value;
     return true;

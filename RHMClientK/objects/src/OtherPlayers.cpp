@@ -21,7 +21,7 @@
 #include "replica/Players.h"
 #include "world/GraphicObject.h"
 
-using InStage_Client::PlayerCast;
+using in_stage_client::PlayerCast;
 
 namespace {
 

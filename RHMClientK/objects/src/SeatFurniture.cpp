@@ -110,7 +110,7 @@ void CYBedFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
 
 void CYBedFurnitureItemObject::RefreshPlaces()
 {
-    InStage_Client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
     if (!f) {
         ShowErrorBox("%s", kBedLookupFailed);
         return;
@@ -120,7 +120,7 @@ void CYBedFurnitureItemObject::RefreshPlaces()
 
 void CYBedFurnitureItemObject::WritePlaces()
 {
-    InStage_Client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
     if (!f) {
         ShowErrorBox("%s", kBedLookupFailed);
         return;
@@ -136,7 +136,7 @@ void CYBedFurnitureItemObject::WritePlaces()
 
 void CYBedFurnitureItemObject::ClearOccupants()
 {
-    InStage_Client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(eoInstanceId);
     if (!f) {
         ShowErrorBox("%s", kBedLookupFailed);
         return;

@@ -7,7 +7,7 @@
 #include "replica/Furniture.h"
 #include "world/GraphicObject.h"
 
-using InStage_Client::CAppearance;
+using in_stage_client::CAppearance;
 
 namespace {
 
@@ -142,7 +142,7 @@ void CYWallSetFurnitureItemObject::SetCurrentTypeForNetwork(LONG index, int prop
 {
     if (!Variant(index)) return;
     SetCurrentType(index, propagate);
-    if (InStage_Client::Furniture* f = FindReplicatedFurniture(eoInstanceId)) {
+    if (in_stage_client::Furniture* f = FindReplicatedFurniture(eoInstanceId)) {
         if (f->m_type2.value != static_cast<DWORD>(index)) {
             f->m_type2.value = static_cast<DWORD>(index);
             f->m_type2.changed = true;
@@ -158,7 +158,7 @@ void CYWallSetFurnitureItemObject::SetCurrentTypeForNetwork(LONG index, int prop
 void CYWallSetFurnitureItemObject::SetEOInstanceID(DWORD instanceId)
 {
     CYItemObject::SetEOInstanceID(instanceId);
-    InStage_Client::Furniture* f = FindReplicatedFurniture(instanceId);
+    in_stage_client::Furniture* f = FindReplicatedFurniture(instanceId);
     if (!f) {
         ShowErrorBox("EOGetObject ::  CYWallSetFurnitureItemObject::SetEOInstanceID has problem");
         return;

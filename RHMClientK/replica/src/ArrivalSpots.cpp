@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 namespace {
 
@@ -37,4 +37,4 @@ C3DVector FreeSpotNear(const C3DVector& asked, const std::vector<C3DVector>& tak
     return asked;
 }
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -5,7 +5,7 @@
 
 #include "radedoziraze/KWSocket.h"
 
-namespace InStage_Client::wire {
+namespace in_stage_client::wire {
 
 void Need(const CSSPacket& p, long long n)
 {
@@ -141,4 +141,4 @@ void Codec<CBuildingRoomCode>::Read(CSSPacket& p, CBuildingRoomCode& v)
 
 void Codec<CBuildingRoomCode>::Dump(CString& out, const CBuildingRoomCode& v) { ::Dump(out, v.c_str()); }
 
-} // namespace InStage_Client::wire
+} // namespace in_stage_client::wire

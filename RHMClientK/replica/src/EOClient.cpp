@@ -5,7 +5,7 @@
 #include "platform/Seam.h"
 #include "replica/Hooks.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 namespace {
 
@@ -38,7 +38,7 @@ CEOClient::CEOClient()
 {
     for (int i = 0; i < kCollectionCount; ++i) InitColl(&m_colls[i], static_cast<BYTE>(i));
     SetClassRange(kFirstClassId, kClassCount);
-    RegisterSystem(&InStage_Client::CreateObject, &InStage_Client::CreateObjectData, g_memberNameTable,
+    RegisterSystem(&in_stage_client::CreateObject, &in_stage_client::CreateObjectData, g_memberNameTable,
                    kMemberNameCount);
 }
 
@@ -95,4 +95,4 @@ int CEOClient::FindObjectsByMember(const char* name, const void* value, const st
     return static_cast<int>(found);
 }
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -4,7 +4,7 @@
 #include "replica/Items.h"
 #include "replica/Players.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 // Every replicated class in class-id order: (class id, object class).
 // clang-format off
@@ -48,4 +48,4 @@ RHM_REPLICA_HOOKS(RHM_HOOK_BODY)
 #undef RHM_HOOK_BODY
 #undef RHM_REPLICA_CLASSES
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -5,7 +5,7 @@
 #include "replica/EOClient.h"
 #include "replica/MemberNames.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 namespace {
 
@@ -138,4 +138,4 @@ FishingRod::FishingRod() : CReplicatedObject(kFishingRodTable)
 }
 FishingRod_Data::FishingRod_Data() : CReplicatedData(kFishingRodTable) {}
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -5,7 +5,7 @@
 #include "replica/EOClient.h"
 #include "replica/MemberNames.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 namespace {
 
@@ -151,4 +151,4 @@ Fish_Data::Fish_Data() : CReplicatedData(kFishTable) {}
 DealSession::DealSession() : CReplicatedObject(kDealSessionTable) {}
 DealSession_Data::DealSession_Data() : CReplicatedData(kDealSessionTable) {}
 
-} // namespace InStage_Client
+} // namespace in_stage_client

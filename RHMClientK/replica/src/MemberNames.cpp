@@ -1,6 +1,6 @@
 #include "replica/MemberNames.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 namespace nm {
 #define RHM_DEFINE_NAME(n) const char* n = #n;
@@ -16,4 +16,4 @@ const char** const g_memberNameTable[kMemberNameCount] = {RHM_REPLICA_MEMBER_NAM
 static_assert((0 RHM_REPLICA_MEMBER_NAMES(RHM_COUNT_NAME)) == kMemberNameCount);
 #undef RHM_COUNT_NAME
 
-} // namespace InStage_Client
+} // namespace in_stage_client

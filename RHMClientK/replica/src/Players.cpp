@@ -3,7 +3,7 @@
 #include "replica/EOClient.h"
 #include "replica/MemberNames.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 namespace {
 
@@ -73,4 +73,4 @@ PlayerCast_Data::PlayerCast_Data() : CReplicatedData(kPlayerCastTable) {}
 PlayerPrivData::PlayerPrivData() : CReplicatedObject(kPlayerPrivDataTable) {}
 PlayerPrivData_Data::PlayerPrivData_Data() : CReplicatedData(kPlayerPrivDataTable) {}
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -5,7 +5,7 @@
 
 #include "replica/EOClient.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 namespace {
 
@@ -433,4 +433,4 @@ CEOClientObjectData& CReplicatedData::operator=(CEOClientObject& object)
     return *this;
 }
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -41,9 +41,9 @@
 #include "world/RenderView.h"
 #include "world/ZMeshObject.h"
 
-using InStage_Client::Merchant;
-using InStage_Client::PlayerCast;
-using InStage_Client::PlayerPrivData;
+using in_stage_client::Merchant;
+using in_stage_client::PlayerCast;
+using in_stage_client::PlayerPrivData;
 
 namespace {
 
@@ -108,7 +108,7 @@ public:
     // What a storage holds and what a vase carries, as the server replicates them.
     bool FindReplicatedFurniture(DWORD id, ReplicatedFurnitureInfo& out) override
     {
-        const InStage_Client::Furniture* f = ::FindReplicatedFurniture(id);
+        const in_stage_client::Furniture* f = ::FindReplicatedFurniture(id);
         if (!f) return false;
         out.containedCount = f->m_contained.value.GetCount();
         out.flowerCount = f->m_noofFlowersInVase.value;
@@ -180,7 +180,7 @@ void StepAsideFromOthers(CYLocalCharacter& local, ReplicatedPlayers& players)
     }
     for (const auto& [id, merchant] : players.merchants) taken.push_back(merchant->m_position.value);
     const C3DVector at{local.position.x, local.position.y, local.position.z};
-    const C3DVector spot = InStage_Client::FreeSpotNear(at, taken);
+    const C3DVector spot = in_stage_client::FreeSpotNear(at, taken);
     if (spot.x == at.x && spot.y == at.y) return;
     float z = spot.z;
     // Outdoors the ground under the new spot, as at the entry.
@@ -355,8 +355,8 @@ void UpdateGameFrame(ReplicatedPlayers& players)
     if (!g_localCharacter || g_localCharacter->currentAction != kFishTug) {
         UpdateMerchants(players);
         // The world's objects (the flocks among them) think on the frame clock.
-        if (g_loadedWorld) CYBaseObject::ThinkTree(g_loadedWorld->firstChild, ctx.drawTime);
-        if (g_loadedWorld) g_loadedWorld->Update();
+        if (CYWorld* world = LoadedWorld()) CYBaseObject::ThinkTree(world->firstChild, ctx.drawTime);
+        if (CYWorld* world = LoadedWorld()) world->Update();
         FollowLocalCharacter();
     }
     // The game's clock: a start time set for comparing frames runs on from its start.
@@ -492,9 +492,10 @@ void DestroyGameObjects()
         delete base;
         base = nullptr;
     }
-    if (g_loadedWorld) g_loadedWorld->ReleaseGraphics();
-    delete g_loadedWorld; // the world clears its pointer
-    g_loadedWorld = nullptr;
+    if (CYWorld* world = LoadedWorld()) {
+        world->ReleaseGraphics();
+        delete world; // the world clears g_loadedWorld
+    }
     if (g_itemTemplates.templates) FreeItemTemplates(g_itemTemplates.templates, g_itemTemplates.templateCount);
     // The default dress ids were looked up in the templates just freed.
     ResetDefaultDressIds();

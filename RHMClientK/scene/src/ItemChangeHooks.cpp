@@ -15,7 +15,7 @@
 #include "scene/World.h"
 #include "tarvofox/FXObject.h"
 
-using namespace InStage_Client;
+using namespace in_stage_client;
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "replica/Players.h"
 #include "tarvofox/FXObject.h"
 
-using InStage_Client::Furniture;
-using InStage_Client::PlayerCast;
+using in_stage_client::Furniture;
+using in_stage_client::PlayerCast;
 
 namespace {
 
@@ -39,7 +39,7 @@ Furniture* PlacedFurniture(CEOClientObject* object)
 {
     if (ClassOf(object) != kFurnitureClass) return nullptr;
     auto* f = dynamic_cast<Furniture*>(object);
-    return f && f->m_existIn.value == InStage_Client::EXISTIN_WORLD ? f : nullptr;
+    return f && f->m_existIn.value == in_stage_client::EXISTIN_WORLD ? f : nullptr;
 }
 
 DWORD IdOf(const CEOClientObject* object) { return static_cast<DWORD>(object->GetID()); }

@@ -17,6 +17,8 @@
 #include "world/ZModel.h"
 
 CYWorld* g_loadedWorld = nullptr;
+
+CYWorld* LoadedWorld() { return g_loadedWorld; }
 BYTE g_worldReady = 1;
 BYTE g_canPlaceOutdoors = 0;
 

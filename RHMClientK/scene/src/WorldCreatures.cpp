@@ -5,13 +5,13 @@
 
 #include "app/GameContext.h"
 #include "creatures/EntitySupport.h"
+#include "objects/EntityRecord.h"
 #include "objects/GameObjects.h"
 #include "objects/ItemObject.h"
 #include "objects/LocalCharacter.h"
 #include "objects/OtherPlayers.h"
 #include "objects/RenderViewObjectView.h"
 #include "scene/World.h"
-#include "world/EntityRecord.h"
 #include "world/GraphicObject.h"
 #include "world/RenderView.h"
 
@@ -19,7 +19,6 @@ namespace {
 
 constexpr unsigned kTexture2D = 3553, kBlend = 3042, kTriangles = 4;
 
-CYWorld* LoadedWorld() { return g_loadedWorld; }
 bool Outdoors(const CYWorld* w)
 {
     return w && static_cast<DWORD>(w->worldNumber) < static_cast<DWORD>(kRoomWorldStart);

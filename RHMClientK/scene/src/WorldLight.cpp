@@ -14,7 +14,7 @@
 #include "world/RenderView.h"
 #include "world/Terrain.h"
 
-Vec3 sunDirections[4] = {{-0.707f, 0, 0.707f}, {-0.316f, 0, 0.9487f}, {0.316f, 0, 0.9487f}, {0.2425f, 0, 0.97f}};
+Vec3 g_sunDirections[4] = {{-0.707f, 0, 0.707f}, {-0.316f, 0, 0.9487f}, {0.316f, 0, 0.9487f}, {0.2425f, 0, 0.97f}};
 
 namespace {
 constexpr unsigned kLightFogDensity = 2914, kLightFogStart = 2915;
@@ -28,10 +28,10 @@ bool SameKey(const LightKey& a, const LightKey& b) { return std::memcmp(&a, &b, 
 
 void InitSunDirections()
 {
-    sunDirections[0] = {-0.707f, 0, 0.707f};
-    sunDirections[1] = {-0.316f, 0, 0.9487f};
-    sunDirections[2] = {0.316f, 0, 0.9487f};
-    sunDirections[3] = {0.2425f, 0, 0.97f};
+    g_sunDirections[0] = {-0.707f, 0, 0.707f};
+    g_sunDirections[1] = {-0.316f, 0, 0.9487f};
+    g_sunDirections[2] = {0.316f, 0, 0.9487f};
+    g_sunDirections[3] = {0.2425f, 0, 0.97f};
 }
 
 void CYWorld::InterpolateLightKey(int h, int m, LightKey& out) const
@@ -84,7 +84,7 @@ void CYWorld::LightingStep()
     // terrain light is rebuilt, so the rebuild already sees them.
     if (rv) {
         rv->shadeLevel = kShadeLevel;
-        const Vec3& d = sunDirections[std::clamp<LONG>(sunIndex, 0, 3)];
+        const Vec3& d = g_sunDirections[std::clamp<LONG>(sunIndex, 0, 3)];
         rv->lightDir[0] = d.x, rv->lightDir[1] = d.y, rv->lightDir[2] = d.z;
     }
     if (changed) {

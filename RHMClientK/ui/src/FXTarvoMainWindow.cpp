@@ -171,7 +171,7 @@ FXButtonEx* BarButton(FXComposite* p, const FXButtonPictures& pictures, FXObject
 
 } // namespace
 
-FXTarvoMainWindow* FXTarvoMainWindow::s_instance = nullptr;
+FXTarvoMainWindow* FXTarvoMainWindow::instance = nullptr;
 FXTarvoMainWindow* g_mainWindow = nullptr;
 
 FXTarvoMainWindow* OpenMainWindow() { return g_mainWindow; }
@@ -179,7 +179,7 @@ FXTarvoMainWindow* OpenMainWindow() { return g_mainWindow; }
 FXTarvoMainWindow::FXTarvoMainWindow(FXApp* app, const MainWindowDialogs& outside)
     : FXMainWindow(app, "TarvoMain", nullptr, nullptr, 0xFC0000, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4)
 {
-    s_instance = this;
+    instance = this;
     m_backColor = 0; // see-through over the 3D view
     if (m_app) resize(m_app->getRootWindow()->getWidth(), m_app->getRootWindow()->getHeight());
     // The world's decoration finds these by name: the snow lying on the ground and on
@@ -316,7 +316,7 @@ FXTarvoMainWindow::~FXTarvoMainWindow()
     // The font the main window gave the application goes with it.
     if (m_ownFont && m_app && m_app->getNormalFont() == m_ownFont) m_app->setNormalFont(nullptr);
     delete m_ownFont;
-    if (s_instance == this) s_instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void FXTarvoMainWindow::buildCursors()

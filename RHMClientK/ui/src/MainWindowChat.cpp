@@ -51,14 +51,14 @@ CYCharacter* AvatarOf(SSMACHINEID machine)
 }
 
 // The replicated player record of a machine's avatar (its subject is the machine).
-InStage_Client::PlayerCast* PlayerOf(SSMACHINEID machine)
+in_stage_client::PlayerCast* PlayerOf(SSMACHINEID machine)
 {
     if (machine == SSMACHINEID::None) return nullptr;
-    CEOClientIterBase it(ServerClient().Stage().GetColl(InStage_Client::CEOClient::collPlayers));
+    CEOClientIterBase it(ServerClient().Stage().GetColl(in_stage_client::CEOClient::collPlayers));
     while (it.Next()) {
         CEOClientObject* object = it.GetObjectA();
         if (object && object->GetSubject() == machine)
-            if (auto* player = dynamic_cast<InStage_Client::PlayerCast*>(object)) return player;
+            if (auto* player = dynamic_cast<in_stage_client::PlayerCast*>(object)) return player;
     }
     return nullptr;
 }
@@ -302,7 +302,7 @@ void CMainWindowChat::PlaySound(LONG id, float volume) { ::PlaySoundScaled(id, v
 bool CMainWindowChat::FindSpeaker(SSMACHINEID speaker, Speaker& out)
 {
     CYCharacter* avatar = AvatarOf(speaker);
-    InStage_Client::PlayerCast* player = PlayerOf(speaker);
+    in_stage_client::PlayerCast* player = PlayerOf(speaker);
     if (avatar) {
         out.name = avatar->LabelName();
         out.shown = avatar->graphic && avatar->graphic->visible && !(avatar->flags & kHiddenObjectFlag);

@@ -95,7 +95,7 @@ CYItemObject* MainWindowDropGame::WornDress(int slot)
 
 std::string MainWindowDropGame::AvatarMateName()
 {
-    const InStage_Client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
+    const in_stage_client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
     return own ? std::string(own->GetAvatarMate().str()) : std::string();
 }
 
@@ -103,7 +103,7 @@ LONG MainWindowDropGame::DressBodyValue(CYItemObject* dress) { return DressMark(
 
 bool MainWindowDropGame::SwitchOffChair(CYItemObject* chair)
 {
-    InStage_Client::Furniture* f = chair ? FindReplicatedFurniture(chair->eoInstanceId) : nullptr;
+    in_stage_client::Furniture* f = chair ? FindReplicatedFurniture(chair->eoInstanceId) : nullptr;
     if (!f) return false;
     f->m_type2.value = 0;
     f->m_type2.changed = true;

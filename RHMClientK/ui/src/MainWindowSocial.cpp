@@ -71,7 +71,7 @@ bool CProgramSocialHost::AvatarOfObject(const void* object, SocialAvatar& avatar
     return false;
 }
 
-CRHMClient* CProgramSocialHost::Client() { return &ServerClient(); }
+CRHMClient& CProgramSocialHost::Client() { return ServerClient(); }
 
 std::string CProgramSocialHost::UserName() { return std::string(ServerClient().m_userName.str()); }
 
@@ -104,7 +104,7 @@ bool CProgramSocialHost::FindAvatar(SSMACHINEID machine, SocialAvatar& avatar)
 
 bool CProgramSocialHost::OwnProfile(ProfileValues& v)
 {
-    const InStage_Client::PlayerPrivData* d = CollectReplicatedPlayers().ownPrivData;
+    const in_stage_client::PlayerPrivData* d = CollectReplicatedPlayers().ownPrivData;
     if (!d) return false;
     v.level = d->m_level.value;
     v.rank = d->m_rank.value;

@@ -127,7 +127,7 @@ CYAnimator::CYAnimator(const CYAnimator& source)
     // The state is cleared as Init clears it; the slot arrays come with Bind.
 }
 
-void CYAnimator::Init(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount,
+void CYAnimator::Init(CYAnimatedObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount,
                       int slots)
 {
     boundObject = nullptr;
@@ -151,7 +151,7 @@ void CYAnimator::Init(CYBaseObject* object, CYGraphicObject* const* graphic, CYG
     Bind(object, graphic, tree, nodeCount);
 }
 
-void CYAnimator::Bind(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount)
+void CYAnimator::Bind(CYAnimatedObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount)
 {
     if (object != boundObject || animations.size() != static_cast<size_t>(animationSlots)) {
         boundObject = object;

@@ -80,7 +80,7 @@ void CYGraphicObject::Animate(const Matrix4x4& parent)
 {
     if (next != nullptr) next->Animate(parent);
 }
-bool CYGraphicObject::Pick(TraceQuery&) { return false; }
+bool CYGraphicObject::Pick(NodeTrace&) { return false; }
 void CYGraphicObject::CountNodes(int&) {}
 
 void CYGraphicObject::RenderPassA(const Matrix4x4& m, int a, int b)
@@ -237,7 +237,7 @@ void CYNode::Animate(const Matrix4x4& parent)
     if (next != nullptr) next->Animate(parent);
 }
 
-bool CYNode::Pick(TraceQuery& q)
+bool CYNode::Pick(NodeTrace& q)
 {
     if (!visible) {
         return next != nullptr && next->Pick(q);
@@ -248,18 +248,18 @@ bool CYNode::Pick(TraceQuery& q)
         float a = 1e38f;
         Vec3 axis;
         switch (q.queryType) {
-        case TraceQuery::segment:
-        case TraceQuery::segmentAlt:
+        case NodeTrace::segment:
+        case NodeTrace::segmentAlt:
             if (SegmentOrientedBoxOverlap(q.start, q.end, box)) a = SegmentBoxEntryFraction(q.start, q.end, box);
             break;
-        case TraceQuery::boxOverlap:
+        case NodeTrace::boxOverlap:
             if (OrientedBoxOverlap(q.box, box)) {
                 q.hitNode = this;
                 q.nearest = 0;
                 return true;
             }
             break;
-        case TraceQuery::sweptBox:
+        case NodeTrace::sweptBox:
             if (OrientedBoxOverlap(q.box, box)) a = BoxSweepFraction(q.startBox, q.box, box, &axis);
             break;
         default: break;
@@ -395,7 +395,7 @@ void CYMesh::Render(CRenderView& rv)
     if (next != nullptr) next->Render(rv);
 }
 
-bool CYMesh::Pick(TraceQuery& q) { return next != nullptr && next->Pick(q); }
+bool CYMesh::Pick(NodeTrace& q) { return next != nullptr && next->Pick(q); }
 
 void CYMesh::CountNodes(int& counter)
 {
@@ -497,9 +497,9 @@ void CY2DImage::Render(CRenderView& rv)
     if (next != nullptr) next->Render(rv);
 }
 
-bool CY2DImage::Pick(TraceQuery& q)
+bool CY2DImage::Pick(NodeTrace& q)
 {
-    if (q.queryType != TraceQuery::segment && q.queryType != TraceQuery::segmentAlt) return false;
+    if (q.queryType != NodeTrace::segment && q.queryType != NodeTrace::segmentAlt) return false;
     if (!SegmentOrientedBoxOverlap(q.start, q.end, viewBox)) return false;
     const float a = SegmentBoxEntryFraction(q.start, q.end, viewBox);
     if (a < q.nearest) {

@@ -367,10 +367,10 @@ void CCModel::UpdateBounds(const Matrix4x4& m, BoxBounds& bounds)
     if (next != nullptr) next->UpdateBounds(m, bounds);
 }
 
-bool CCModel::Pick(TraceQuery& q)
+bool CCModel::Pick(NodeTrace& q)
 {
     if (!visible) return next != nullptr && next->Pick(q);
-    if (HasBox() && (q.queryType == TraceQuery::segment || q.queryType == TraceQuery::segmentAlt)) {
+    if (HasBox() && (q.queryType == NodeTrace::segment || q.queryType == NodeTrace::segmentAlt)) {
         OrientedBox box;
         BoxToOrientedBox(BoxBounds{boundsMin, boundsMax}, q.nodeMatrix, box);
         if (SegmentOrientedBoxOverlap(q.start, q.end, box)) {

@@ -71,8 +71,7 @@ void DecodeChannel(const std::string& a, std::int64_t p, int f, int frames, floa
     }
 }
 
-void ComputeControllerValues(const std::string& f, const CYEntityRecord& state, BYTE mouth,
-                             float adjust[kMaxControllers])
+void ComputeControllerValues(const std::string& f, const CYModelState& state, BYTE mouth, float adjust[kMaxControllers])
 {
     const int count = std::clamp(I32(f, kHeaderControllerCount), 0, kMaxControllers);
     const std::int64_t base = I32(f, kHeaderControllerOffset);

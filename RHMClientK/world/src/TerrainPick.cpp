@@ -61,7 +61,7 @@ LONG RayCellsHit(int c0, int r0, int, const Vec3& start, const Vec3& end, float&
     return best < before ? last : 0;
 }
 
-bool PickTerrainQuad(TraceQuery& trace, int c0, int r0, int size)
+bool PickTerrainQuad(TraceGeometry& trace, int c0, int r0, int size)
 {
     if (size <= 16) {
         float best = trace.nearest;

@@ -145,7 +145,7 @@ void CYASEGraphicObject::Render(CRenderView& rv)
     if (next != nullptr) next->Render(rv);
 }
 
-bool CYASEGraphicObject::TestMeshAgainstVolume(TraceQuery& q, const Matrix3x4& m)
+bool CYASEGraphicObject::TestMeshAgainstVolume(NodeTrace& q, const Matrix3x4& m)
 {
     ZModelSlot* mesh = GetZModel(slot);
     if (mesh == nullptr || !OrientedBoxOverlap(HullBox(mesh->hull, m), q.box)) return false;
@@ -179,12 +179,12 @@ bool CYASEGraphicObject::TestMeshAgainstVolume(TraceQuery& q, const Matrix3x4& m
     return false;
 }
 
-bool CYASEGraphicObject::Pick(TraceQuery& q)
+bool CYASEGraphicObject::Pick(NodeTrace& q)
 {
     if (!visible) return next != nullptr && next->Pick(q);
     if (HasBox() && slot >= 0) {
         const Matrix3x4 m = ZMeshTopRows(q.nodeMatrix);
-        if (q.queryType == TraceQuery::segment || q.queryType == TraceQuery::segmentAlt) {
+        if (q.queryType == NodeTrace::segment || q.queryType == NodeTrace::segmentAlt) {
             if (RayHitsZModel(q.start, q.end, m, slot)) {
                 Vec3 along, total;
                 Vec3Subtract(g_zPickHit.point, q.start, along);
@@ -197,7 +197,7 @@ bool CYASEGraphicObject::Pick(TraceQuery& q)
                     q.hitPoint = g_zPickHit.point;
                 }
             }
-        } else if (q.queryType == TraceQuery::boxOverlap || q.queryType == TraceQuery::sweptBox) {
+        } else if (q.queryType == NodeTrace::boxOverlap || q.queryType == NodeTrace::sweptBox) {
             if (TestMeshAgainstVolume(q, m)) q.hitNode = this;
         }
     }

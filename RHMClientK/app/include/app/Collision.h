@@ -30,11 +30,10 @@ struct FrustumVolume {
     Vec3 boundsMin, boundsMax;
 };
 
-class CYGraphicObject;
-class CYBaseObject;
-
-// The pick and trace query, filled by its user and cleared by InitTraceResult.
-struct TraceQuery {
+// The geometry of a pick or trace and its nearest hit so far, filled by its user and
+// cleared by InitTraceResult. The libraries that pick add what the pick hit: the world
+// library the graphic node (NodeTrace), the object library the object (TraceQuery).
+struct TraceGeometry {
     enum : LONG { segment = 1, boxOverlap = 2, sweptBox = 4, segmentAlt = 8 };
 
     LONG queryType = 0;
@@ -45,20 +44,24 @@ struct TraceQuery {
     Vec3 hitPoint;
     Vec3 hitNormal;
     float nearest = 1e38f;
-    CYGraphicObject* hitNode = nullptr;
     // The world matrix of the node whose subtree the pick is in (set as it descends).
     Matrix4x4 nodeMatrix = Matrix4x4::Identity();
-    CYBaseObject* hitObject = nullptr;
-    CYBaseObject* ignoreObject = nullptr;
     float planeLimit = 0;
     LONG hitIndex = -1;
 };
+
+// Empties a query of any of the pick structures for its next use: no hit, nothing
+// nearer than 1e38, every field as a new query has it.
+template <class Query>
+void InitTraceResult(Query& query)
+{
+    query = Query{};
+}
 
 // Corners in the order O, O+A, O+C, O+A+C, O+B, O+B+A, O+B+C, O+B+A+C.
 void BoxCorners(const OrientedBox& box, Vec3 out[8]);
 HRESULT BoxToOrientedBox(const BoxBounds& bounds, const Matrix4x4& m, OrientedBox& out);
 void TransformedBoxBounds(const OrientedBox& box, BoxBounds& out);
-void InitTraceResult(TraceQuery& query);
 
 int BoxOverlap(const BoxBounds& a, const BoxBounds& b);
 int SegmentBoxOverlap(const Vec3& p, const Vec3& q, const BoxBounds& box);
@@ -81,7 +84,7 @@ bool PointInBox(const FrustumVolume& volume, float x, float y, float z);
 bool PlanesBoxTest(const FrustumVolume& volume, const BoxBounds& box);
 bool PlanesOrientedBoxTest(const FrustumVolume& volume, const OrientedBox& box);
 
-bool RayPolygonTest(TraceQuery& query, const Vec3* points, const Vec3& normal, int count);
+bool RayPolygonTest(TraceGeometry& query, const Vec3* points, const Vec3& normal, int count);
 
 // Rows (right, forward, up): 0, -1 when eye and at coincide, E_INVALIDARG when no up
 // direction can be found.

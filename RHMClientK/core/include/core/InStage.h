@@ -10,7 +10,7 @@
 
 class CRHMClient;
 
-class CInStage : public InStage_Client::CEOClient {
+class CInStage : public in_stage_client::CEOClient {
 public:
     CInStage() = default;
     // Ends replication while the carriage can still send the shutdown message.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Collision.h"
+#include "objects/TraceQuery.h"
 #include "platform/Types.h"
 
 class CYBaseObject;

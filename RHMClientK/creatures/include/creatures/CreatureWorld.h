@@ -8,6 +8,7 @@
 
 #include "app/Collision.h"
 #include "app/Maths.h"
+#include "objects/TraceQuery.h"
 #include "platform/Types.h"
 
 class CYBaseObject;

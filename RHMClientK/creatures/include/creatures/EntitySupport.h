@@ -7,7 +7,8 @@
 #include "app/Collision.h"
 #include "creatures/CreatureWorld.h"
 #include "creatures/Vector.h"
-#include "world/EntityRecord.h"
+#include "objects/EntityRecord.h"
+#include "objects/TraceQuery.h"
 
 class CYBaseObject;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Collision.h"
+#include "objects/TraceQuery.h"
 #include "platform/Types.h"
 
 class CYBaseObject;

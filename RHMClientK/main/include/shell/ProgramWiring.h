@@ -40,7 +40,7 @@ class ISceneSteps;
 class ITravelServices;
 class IViewScene;
 class IWorldServerCalls;
-namespace InStage_Client {
+namespace in_stage_client {
 class IReplicaHooks;
 }
 namespace rhmnet {
@@ -58,7 +58,7 @@ struct ProcessSeams {
     CGameShell& shell;
     IFurnitureHost& furniture;
     IBridgeServices& bridge;
-    InStage_Client::IReplicaHooks& stageEvents;
+    in_stage_client::IReplicaHooks& stageEvents;
     rhmnet::IStageNotices& stageNotices;
     CGameShell::StartWarpRunner startWarp;
 };

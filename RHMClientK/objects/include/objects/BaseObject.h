@@ -8,20 +8,21 @@
 
 #include "app/Collision.h"
 #include "app/Maths.h"
+#include "objects/EntityRecord.h"
 #include "objects/ObjectKinds.h"
 #include "objects/ObjectView.h"
 #include "objects/SceneObjectRef.h"
+#include "objects/TraceQuery.h"
 #include "platform/CString.h"
 #include "platform/Types.h"
 #include "world/Animator.h"
-#include "world/EntityRecord.h"
 
 class CYGraphicObject;
 class CRenderView;
 
 inline constexpr HRESULT kLoadGraphicFailed = static_cast<HRESULT>(0x80004005); // E_FAIL
 
-class CYBaseObject {
+class CYBaseObject : public CYAnimatedObject {
 public:
     CYBaseObject() : CYBaseObject(nullptr) {}
     // Deletes the graphic, every sibling after this object, the first child (with its
@@ -207,3 +208,9 @@ public:
 
     std::unique_ptr<CYAnimator> animator; // none after the plain construction
 };
+
+// The object an animator was bound to: base objects are the only animated objects.
+inline CYBaseObject* BoundObject(const CYAnimator& animator)
+{
+    return static_cast<CYBaseObject*>(animator.boundObject);
+}

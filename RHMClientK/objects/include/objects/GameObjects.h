@@ -15,11 +15,11 @@ class CYNPCharacter;
 class CYRemoteCharacter;
 class CYNode;
 class FXIcon;
-namespace InStage_Client {
+namespace in_stage_client {
 class PlayerCast;
 class PlayerPrivData;
 class Merchant;
-} // namespace InStage_Client
+} // namespace in_stage_client
 
 extern bool g_sceneReady;
 extern CYCharacter* g_baseAvatarModels[2];
@@ -37,10 +37,10 @@ extern CYNode* g_itemPointNode;
 
 // The replicated players, private data and merchants a pass works on.
 struct ReplicatedPlayers {
-    DWORD self = 0;                                                   // the own machine id
-    std::vector<std::pair<DWORD, InStage_Client::PlayerCast*>> casts; // (owner machine, cast)
-    InStage_Client::PlayerPrivData* ownPrivData = nullptr;
-    std::vector<std::pair<DWORD, InStage_Client::Merchant*>> merchants; // (object id, merchant)
+    DWORD self = 0;                                                    // the own machine id
+    std::vector<std::pair<DWORD, in_stage_client::PlayerCast*>> casts; // (owner machine, cast)
+    in_stage_client::PlayerPrivData* ownPrivData = nullptr;
+    std::vector<std::pair<DWORD, in_stage_client::Merchant*>> merchants; // (object id, merchant)
 };
 // What the client's object manager holds now (nothing without one).
 ReplicatedPlayers CollectReplicatedPlayers();

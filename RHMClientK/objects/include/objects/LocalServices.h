@@ -61,17 +61,17 @@ extern std::array<DWORD, 12> g_wornItemTable;
 extern bool g_wornItemTableFilled;
 extern bool g_merchantTurning;
 
-void ApplyInventory(InStage_Client::PlayerPrivData& priv, CYLocalCharacter& local);
+void ApplyInventory(in_stage_client::PlayerPrivData& priv, CYLocalCharacter& local);
 void UpdateItemSlots(CYLocalCharacter& local);
 // Only while the user trades: the partner's items and money in the trade box.
 void UpdateDealBox(DWORD self);
 // The partner's items into the trade box from index 0; how many were shown.
 int UpdatePartnerItems(const std::vector<DWORD>& ids);
-void UpdateFlowerCounts(const InStage_Client::PlayerPrivData& priv);
-void UpdateSkillCounts(const InStage_Client::PlayerPrivData& priv);
+void UpdateFlowerCounts(const in_stage_client::PlayerPrivData& priv);
+void UpdateSkillCounts(const in_stage_client::PlayerPrivData& priv);
 void RefreshOpenStorageBoxes();
 void UpdateMerchants(ReplicatedPlayers& players);
-CYNPCharacter* CreateMerchantCharacter(const InStage_Client::Merchant& merchant, DWORD objectId);
-void TurnMerchantTowardPlayer(CYNPCharacter& character, const InStage_Client::Merchant& merchant);
+CYNPCharacter* CreateMerchantCharacter(const in_stage_client::Merchant& merchant, DWORD objectId);
+void TurnMerchantTowardPlayer(CYNPCharacter& character, const in_stage_client::Merchant& merchant);
 // A trade was completed: every merchant speaks.
 void MerchantsSpeak();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/Maths.h"
-#include "world/EntityRecord.h"
+#include "objects/EntityRecord.h"
 
 class CCModel;
 

@@ -5,7 +5,7 @@
 
 #include "platform/Types.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 class Furniture;
 }
 class CEOClientBase;
@@ -14,7 +14,7 @@ void SetObjectReplicas(CEOClientBase* replicas);
 CEOClientBase& ObjectReplicas();
 // The replicated furniture with the id; null when there is none or it is of
 // another class.
-InStage_Client::Furniture* FindReplicatedFurniture(DWORD instanceId);
+in_stage_client::Furniture* FindReplicatedFurniture(DWORD instanceId);
 // The fishing random ratio of the replicated fish with the id; false when there is
 // no such fish.
 bool FindReplicatedFishRatio(DWORD instanceId, LONG& ratio);

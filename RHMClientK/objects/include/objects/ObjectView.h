@@ -5,6 +5,7 @@
 
 #include "app/Collision.h"
 #include "app/Maths.h"
+#include "objects/TraceQuery.h"
 
 class CYGraphicObject;
 

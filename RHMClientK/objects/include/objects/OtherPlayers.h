@@ -10,7 +10,7 @@
 #include "objects/Character.h"
 #include "platform/Types.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 class PlayerCast;
 }
 class CYLocalCharacter;
@@ -54,12 +54,12 @@ void CopyWholeText(char* dest, size_t capacity, const char* text);
 
 // The character for a cast that is placed and in view; null otherwise (the cast gets
 // one in a later pass).
-CYRemoteCharacter* CreatePlayerCharacter(const InStage_Client::PlayerCast& cast, DWORD ownerMachine);
-void ApplyPlayerState(CYRemoteCharacter& character, InStage_Client::PlayerCast& cast);
+CYRemoteCharacter* CreatePlayerCharacter(const in_stage_client::PlayerCast& cast, DWORD ownerMachine);
+void ApplyPlayerState(CYRemoteCharacter& character, in_stage_client::PlayerCast& cast);
 // Dress, names and marks of a cast on its character.
-void ApplyPlayerLooks(CYRemoteCharacter& character, const InStage_Client::PlayerCast& cast);
+void ApplyPlayerLooks(CYRemoteCharacter& character, const in_stage_client::PlayerCast& cast);
 void ApplyNameMarks(CYRemoteCharacter& character);
 // The own cast from the local character (position, action, heading, fishing, camera).
-void AnnounceOwnCast(InStage_Client::PlayerCast& cast, const CYLocalCharacter& local);
+void AnnounceOwnCast(in_stage_client::PlayerCast& cast, const CYLocalCharacter& local);
 // The first announcement sends the heading whatever its change.
 void ResetFirstAnnouncement();

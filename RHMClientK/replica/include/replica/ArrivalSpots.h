@@ -7,7 +7,7 @@
 
 #include "radedoziraze/DRVector.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 // How far apart on the ground two standing avatars keep: an avatar's width and a
 // little room between them.
@@ -18,4 +18,4 @@ inline constexpr float kPersonalSpace = 60.0f;
 // ring first, each ring walked from the east anticlockwise), at asked's height.
 C3DVector FreeSpotNear(const C3DVector& asked, const std::vector<C3DVector>& taken);
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -9,7 +9,7 @@
 
 #include "replica/ReplicaTypes.h"
 
-namespace InStage_Client::wire {
+namespace in_stage_client::wire {
 
 // Bytes left to read in a load packet.
 inline long long Remaining(const CSSPacket& p) { return static_cast<long long>(p.GetSize()) - p.GetPoint(); }
@@ -256,4 +256,4 @@ struct Codec<CMerchantLocalData> {
     static void Dump(CString& out, const CMerchantLocalData&) { out = "<CMerchantLocalData>"; }
 };
 
-} // namespace InStage_Client::wire
+} // namespace in_stage_client::wire

@@ -12,7 +12,7 @@
 #include "replica/MemberNames.h"
 #include "replica/ReplicaTypes.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 // An ordered set of (key, object) pairs: by key, then by the object's address, each
 // pair at most once, so several objects may share a key.
@@ -128,4 +128,4 @@ enum IndexSlot : int {
 };
 static_assert(idxFoodItem == CEOClient::kIndexCount - 1);
 
-} // namespace InStage_Client
+} // namespace in_stage_client

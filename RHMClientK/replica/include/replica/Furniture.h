@@ -4,7 +4,7 @@
 
 #include "replica/ReplicatedObject.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 class Furniture : public CReplicatedObject {
 public:
@@ -238,4 +238,4 @@ public:
     CString URLLink;
 };
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -4,7 +4,7 @@
 // does (many do nothing in this client).
 #pragma once
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 class PlayerCast;
 class PlayerPrivData;
@@ -59,4 +59,4 @@ IReplicaHooks& GetReplicaHooks();
 // Installs hooks (null: none). The caller keeps them alive while they are installed.
 void SetReplicaHooks(IReplicaHooks* hooks);
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -6,7 +6,7 @@
 
 #include "replica/ReplicatedObject.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 // The shared member list of the five item records.
 class CItemRecord : public CReplicatedObject {
@@ -265,4 +265,4 @@ public:
     bool confirmed2 = false;
 };
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -4,7 +4,7 @@
 // compared by that pointer, never by text.
 #pragma once
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 // clang-format off
 #define RHM_REPLICA_MEMBER_NAMES(X)                                                     \
@@ -39,4 +39,4 @@ inline constexpr int kMemberNameCount = 80;
 // variable, in the order above.
 extern const char** const g_memberNameTable[kMemberNameCount];
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -9,7 +9,7 @@
 
 #include "replica/Codec.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 class CEOClient;
 
@@ -227,9 +227,9 @@ constexpr MemberSpec LocalData(const char** name, const char* typeText)
             nullptr, -1};
 }
 
-} // namespace InStage_Client
+} // namespace in_stage_client
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 // A change hook of the table: calls the class's named hook operation.
 template <auto Method>
@@ -239,4 +239,4 @@ void HookThunk(CEOClientObject& o)
     (static_cast<typename F::Class&>(o).*Method)();
 }
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -4,7 +4,7 @@
 
 #include "replica/ReplicatedObject.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 class PlayerCast : public CReplicatedObject {
 public:
@@ -148,4 +148,4 @@ public:
     LONG_VECTOR noofAffordableskills;
 };
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -8,7 +8,7 @@
 #include "replica/EngineTypes.h"
 #include "rpc/FLString.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 // Where a replicated item is. 0 and 1 are the values this client tests; the server
 // may send others, which are kept as they come.
@@ -49,4 +49,4 @@ using CWizCharString = CFLString<N>;
 // A room code of at most 10 characters.
 using CBuildingRoomCode = CWizCharString<10>;
 
-} // namespace InStage_Client
+} // namespace in_stage_client

@@ -6,7 +6,7 @@
 
 #include "replica/MemberTable.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 
 class CReplicatedObject : public CEOClientObject {
 public:
@@ -97,4 +97,4 @@ private:
     const ClassTable* m_table;
 };
 
-} // namespace InStage_Client
+} // namespace in_stage_client

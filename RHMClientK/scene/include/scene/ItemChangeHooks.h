@@ -9,48 +9,48 @@
 
 #include "replica/Hooks.h"
 
-class CItemChangeHooks : public InStage_Client::IReplicaHooks {
+class CItemChangeHooks : public in_stage_client::IReplicaHooks {
 public:
     // The other players' camera, action and position are read where they are used.
-    void PlayerCast_OnChange_cameraFrom(InStage_Client::PlayerCast&) override {}
-    void PlayerCast_OnChange_cameraTo(InStage_Client::PlayerCast&) override {}
-    void PlayerCast_OnChange_actionIndex(InStage_Client::PlayerCast&) override {}
-    void PlayerCast_OnChange_position(InStage_Client::PlayerCast&) override {}
-    void PlayerPrivData_ResetFlag(InStage_Client::PlayerPrivData& data) override;
+    void PlayerCast_OnChange_cameraFrom(in_stage_client::PlayerCast&) override {}
+    void PlayerCast_OnChange_cameraTo(in_stage_client::PlayerCast&) override {}
+    void PlayerCast_OnChange_actionIndex(in_stage_client::PlayerCast&) override {}
+    void PlayerCast_OnChange_position(in_stage_client::PlayerCast&) override {}
+    void PlayerPrivData_ResetFlag(in_stage_client::PlayerPrivData& data) override;
 
-    void Furniture_OnChange_durability(InStage_Client::Furniture& f) override;
-    void Furniture_OnChange_ownerUser(InStage_Client::Furniture& f) override;
+    void Furniture_OnChange_durability(in_stage_client::Furniture& f) override;
+    void Furniture_OnChange_ownerUser(in_stage_client::Furniture& f) override;
     // Where a furniture is, and what a vase holds, change nothing shown here.
-    void Furniture_OnExistInChanged(InStage_Client::Furniture&) override {}
-    void Furniture_OnFieldChanged1(InStage_Client::Furniture&) override {}
-    void Furniture_OnFieldChanged2(InStage_Client::Furniture&) override {}
-    void Furniture_OnFieldChanged3(InStage_Client::Furniture&) override {}
-    void Clothing_OnChange_durability(InStage_Client::Clothing& c) override;
-    void Clothing_OnChange_ownerUser(InStage_Client::Clothing& c) override;
-    void FishingRod_OnChange_durability(InStage_Client::FishingRod& r) override;
+    void Furniture_OnExistInChanged(in_stage_client::Furniture&) override {}
+    void Furniture_OnFieldChanged1(in_stage_client::Furniture&) override {}
+    void Furniture_OnFieldChanged2(in_stage_client::Furniture&) override {}
+    void Furniture_OnFieldChanged3(in_stage_client::Furniture&) override {}
+    void Clothing_OnChange_durability(in_stage_client::Clothing& c) override;
+    void Clothing_OnChange_ownerUser(in_stage_client::Clothing& c) override;
+    void FishingRod_OnChange_durability(in_stage_client::FishingRod& r) override;
     // A rod's owner, place, angle and whereabouts change nothing shown here.
-    void FishingRod_OnChange_ownerUser(InStage_Client::FishingRod&) override {}
-    void FishingRod_OnChange_position_position(InStage_Client::FishingRod&) override {}
-    void FishingRod_OnChange_az(InStage_Client::FishingRod&) override {}
-    void FishingRod_OnChange_existIn(InStage_Client::FishingRod&) override {}
-    void TaroCard_OnChange_durability(InStage_Client::TaroCard& t) override;
-    void TaroCard_OnChange_ownerUser(InStage_Client::TaroCard& t) override;
-    void Fish_OnChange_durability(InStage_Client::Fish& f) override;
+    void FishingRod_OnChange_ownerUser(in_stage_client::FishingRod&) override {}
+    void FishingRod_OnChange_position_position(in_stage_client::FishingRod&) override {}
+    void FishingRod_OnChange_az(in_stage_client::FishingRod&) override {}
+    void FishingRod_OnChange_existIn(in_stage_client::FishingRod&) override {}
+    void TaroCard_OnChange_durability(in_stage_client::TaroCard& t) override;
+    void TaroCard_OnChange_ownerUser(in_stage_client::TaroCard& t) override;
+    void Fish_OnChange_durability(in_stage_client::Fish& f) override;
     // Nor do a fish's owner, place, angle and whereabouts.
-    void Fish_OnChange_ownerUser(InStage_Client::Fish&) override {}
-    void Fish_OnChange_position_position(InStage_Client::Fish&) override {}
-    void Fish_OnChange_az(InStage_Client::Fish&) override {}
-    void Fish_OnChange_existIn(InStage_Client::Fish&) override {}
-    void Money_OnChange_amount(InStage_Client::Money& m) override;
+    void Fish_OnChange_ownerUser(in_stage_client::Fish&) override {}
+    void Fish_OnChange_position_position(in_stage_client::Fish&) override {}
+    void Fish_OnChange_az(in_stage_client::Fish&) override {}
+    void Fish_OnChange_existIn(in_stage_client::Fish&) override {}
+    void Money_OnChange_amount(in_stage_client::Money& m) override;
     // Nothing shows these owners or the durability of creams, lives and food.
-    void Money_OnChange_ownerUser(InStage_Client::Money&) override {}
-    void SkinCream_OnChange_durability(InStage_Client::SkinCream&) override {}
-    void SkinCream_OnChange_ownerUser(InStage_Client::SkinCream&) override {}
-    void AvatarLife_OnChange_durability(InStage_Client::AvatarLife&) override {}
-    void AvatarLife_OnChange_ownerUser(InStage_Client::AvatarLife&) override {}
-    void FoodItem_OnChange_durability(InStage_Client::FoodItem&) override {}
-    void FoodItem_OnChange_ownerUser(InStage_Client::FoodItem&) override {}
-    void Flower_OnChange_ownerUser(InStage_Client::Flower&) override {}
-    void WarpGate_OnChange_ownerUser(InStage_Client::WarpGate&) override {}
-    void Merchant_OnChange_ownerUser(InStage_Client::Merchant&) override {}
+    void Money_OnChange_ownerUser(in_stage_client::Money&) override {}
+    void SkinCream_OnChange_durability(in_stage_client::SkinCream&) override {}
+    void SkinCream_OnChange_ownerUser(in_stage_client::SkinCream&) override {}
+    void AvatarLife_OnChange_durability(in_stage_client::AvatarLife&) override {}
+    void AvatarLife_OnChange_ownerUser(in_stage_client::AvatarLife&) override {}
+    void FoodItem_OnChange_durability(in_stage_client::FoodItem&) override {}
+    void FoodItem_OnChange_ownerUser(in_stage_client::FoodItem&) override {}
+    void Flower_OnChange_ownerUser(in_stage_client::Flower&) override {}
+    void WarpGate_OnChange_ownerUser(in_stage_client::WarpGate&) override {}
+    void Merchant_OnChange_ownerUser(in_stage_client::Merchant&) override {}
 };

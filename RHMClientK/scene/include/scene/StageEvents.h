@@ -93,14 +93,14 @@ public:
     void OnObjectDestroyed(CEOClientObject* object);
 
     // The furniture's change hooks.
-    void Furniture_OnSwitchChanged(InStage_Client::Furniture& f) override;
-    void Furniture_OnPositionChanged(InStage_Client::Furniture& f) override;
-    void Furniture_OnAngleChanged(InStage_Client::Furniture& f) override;
-    void Furniture_OnPartsChanged(InStage_Client::Furniture& f) override;
+    void Furniture_OnSwitchChanged(in_stage_client::Furniture& f) override;
+    void Furniture_OnPositionChanged(in_stage_client::Furniture& f) override;
+    void Furniture_OnAngleChanged(in_stage_client::Furniture& f) override;
+    void Furniture_OnPartsChanged(in_stage_client::Furniture& f) override;
 
 private:
     void PlaceFurniture(CEOClientObject* object);
-    CYBaseObject* Bound(InStage_Client::Furniture& f);
+    CYBaseObject* Bound(in_stage_client::Furniture& f);
     void PlayerLeft(CEOClientObject* object);
 
     IStageScene& m_scene;

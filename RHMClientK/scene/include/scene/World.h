@@ -26,13 +26,17 @@ inline constexpr LONG kRoomWorldStart = 9999;
 
 // ---- process-wide values of the world ----
 class CYWorld;
-extern CYWorld* g_loadedWorld;  // the loaded world: it files itself here when made and clears it when deleted
+extern CYWorld* g_loadedWorld; // the loaded world: it files itself here when made and clears it when deleted
+// The loaded world, or null when no world is loaded: before the program enters its
+// first world, across a world change (the old world deleted, the next not yet made)
+// and after shut-down released it. Whatever may run then asks here.
+CYWorld* LoadedWorld();
 extern BYTE g_worldReady;       // 0 from a world change until the new world was entered
 extern BYTE g_canPlaceOutdoors; // the server lets the user put objects down outside
 extern LONG g_fogStart;         // fog start distance x 512
 extern float g_fogDensity;      // fraction of 255
 extern float g_fogColour[3];    // 0..1
-extern Vec3 sunDirections[4];   // unit vectors towards the sun
+extern Vec3 g_sunDirections[4]; // unit vectors towards the sun
 void InitSunDirections();
 
 // The replicated record behind a storage or a vase, as the world reads it.

@@ -56,7 +56,7 @@ public:
     }
     void RebuildTerrainLight() override
     {
-        if (g_loadedWorld) ::RebuildTerrainLight();
+        if (LoadedWorld()) ::RebuildTerrainLight();
     }
     void SetSaturation(int red, int green, int blue, int greyMix) override
     {

@@ -157,7 +157,7 @@ void CFishBoxHost::StopSound(LONG id) { StopSoundId(id); }
 
 LONG CFishBoxHost::LocalLevel() const
 {
-    const InStage_Client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
+    const in_stage_client::PlayerPrivData* own = CollectReplicatedPlayers().ownPrivData;
     return own ? own->m_level.value : 0;
 }
 

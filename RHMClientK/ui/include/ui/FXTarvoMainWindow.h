@@ -357,7 +357,7 @@ public:
     // The day clock's x for a time of day (the 408-pixel strip).
     static FXint DayClockX(int hour, int minute);
     // The one main window (null before it is built and after it is gone).
-    static FXTarvoMainWindow* Instance() { return s_instance; }
+    static FXTarvoMainWindow* Instance() { return instance; }
 
 protected:
     FXTarvoMainWindow() = default;
@@ -491,7 +491,7 @@ private:
     bool m_worldDragArmed = false;
     bool m_worldDragging = false;
     FXint m_dragPressX = 0, m_dragPressY = 0;
-    static FXTarvoMainWindow* s_instance;
+    static FXTarvoMainWindow* instance;
 };
 
 // The main window the program runs the game in: set when the in-game window starts and

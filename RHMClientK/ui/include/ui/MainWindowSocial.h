@@ -13,7 +13,7 @@ class CYCharacter;
 
 class CProgramSocialHost : public ISocialHost {
 public:
-    CRHMClient* Client() override;
+    CRHMClient& Client() override;
     std::string UserName() override;
     bool LocalAvatar(SocialAvatar& avatar) override;
     bool FindAvatar(SSMACHINEID machine, SocialAvatar& avatar) override;

@@ -187,7 +187,7 @@ void FXNPCShopMenuDialog::show()
     CEOClientBase& replicas = ObjectReplicas();
     CEOClientObject* o = nullptr;
     auto* merchant = replicas.GetObjectA(MakeObjectId(m_merchant), &o) == EO_SUCCESS
-                         ? dynamic_cast<InStage_Client::Merchant*>(o)
+                         ? dynamic_cast<in_stage_client::Merchant*>(o)
                          : nullptr;
     if (!merchant) {
         ShowErrorBox("There is Soem Error in Npc ShopShow");

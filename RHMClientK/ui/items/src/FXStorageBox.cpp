@@ -73,7 +73,7 @@ CYItemObject* StorageRowItem(const FXYItemList* l, FXint row)
 // The furniture's replicated contents; false when the object is missing or no furniture.
 bool ContentsOf(DWORD objectId, EOOBJECTIDSET& contents)
 {
-    const InStage_Client::Furniture* f = FindReplicatedFurniture(objectId);
+    const in_stage_client::Furniture* f = FindReplicatedFurniture(objectId);
     if (!f) return false;
     contents = f->GetContained();
     return true;
@@ -276,7 +276,7 @@ bool FXStorageBox::OpenContainer()
     for (EOOBJECTID id : contents) {
         CEOClientObject* o = nullptr;
         if (replicas.GetObjectA(id, &o) != EO_SUCCESS) continue;
-        const auto* dress = dynamic_cast<const InStage_Client::Clothing*>(o);
+        const auto* dress = dynamic_cast<const in_stage_client::Clothing*>(o);
         if (dress && dress->GetType() != 0)
             addContainedItem(ObjectIdValue(id), static_cast<LONG>(dress->GetType()), dress->GetDurability());
     }

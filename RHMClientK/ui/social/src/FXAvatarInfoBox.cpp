@@ -238,16 +238,15 @@ void FXAvatarInfoBox::RefreshProfile()
     if (avatar.own) {
         if (!m_host->OwnProfile(v)) return;
     } else {
-        CRHMClient* client = m_host->Client();
+        CRHMClient& client = m_host->Client();
         DWORD result = 0;
         LONG level = 0, like = 0, beauty = 0, cute = 0, fun = 0, lover = 0, friends = 0;
         float ratio = 0;
         CString role, mate, houses;
-        const RPCRESULT r = client ? CRHMClient::Guarded([&] {
-            return client->GetPlayerProfile(kNoMachine, kNoMachine, CString(m_shownUser.c_str()), result, level, ratio,
-                                            role, like, beauty, cute, fun, lover, friends, mate, houses);
-        })
-                                   : RPC_SENDERROR;
+        const RPCRESULT r = CRHMClient::Guarded([&] {
+            return client.GetPlayerProfile(kNoMachine, kNoMachine, CString(m_shownUser.c_str()), result, level, ratio,
+                                           role, like, beauty, cute, fun, lover, friends, mate, houses);
+        });
         if (r != RPC_OK || result != rhmrpc::kRoomCallSuccess) {
             fxwarning("GetPlayerProfile error =%d\n", static_cast<int>(result));
             return;
@@ -304,10 +303,9 @@ void FXAvatarInfoBox::showValues(const ProfileValues& v, int stars, bool)
 
 void FXAvatarInfoBox::sendRole(const std::string& role)
 {
-    CRHMClient* client = m_host->Client();
-    if (!client || CRHMClient::Guarded([&] {
-                       return client->SetLocalPlayerRole(kNoMachine, kNoMachine, CString(role.c_str()));
-                   }) != RPC_OK)
+    CRHMClient& client = m_host->Client();
+    if (CRHMClient::Guarded([&] { return client.SetLocalPlayerRole(kNoMachine, kNoMachine, CString(role.c_str())); }) !=
+        RPC_OK)
         fxwarning("SetLocalPlayerRole rpc error\n");
 }
 
@@ -405,10 +403,9 @@ long FXAvatarInfoBox::onCmdPartyInvite(FXObject*, FXSelector, void*)
                        nullptr, MBOX_OK, 0, 0, 1, 0, MBOX_TIMEOUT | 1, nullptr, kInviteBoxMs);
         return 0;
     }
-    CRHMClient* client = m_host->Client();
-    if (!client || CRHMClient::Guarded([&] {
-                       return client->PT_MakeParty(kNoMachine, kNoMachine, CString(avatar.name.c_str()));
-                   }) != RPC_OK)
+    CRHMClient& client = m_host->Client();
+    if (CRHMClient::Guarded(
+            [&] { return client.PT_MakeParty(kNoMachine, kNoMachine, CString(avatar.name.c_str())); }) != RPC_OK)
         fxwarning("Error: PT_MakeParty\n");
     m_invite->disable();
     return 0;
@@ -428,11 +425,10 @@ long FXAvatarInfoBox::onCmdPartyAccept(FXObject*, FXSelector, void*)
     SocialAvatar me;
     if (!m_own || !m_host->LocalAvatar(me) || (m_party && m_party->HasParty())) return 0;
     const bool refusing = (me.statusFlags & kNoInvitations) != 0;
-    CRHMClient* client = m_host->Client();
+    CRHMClient& client = m_host->Client();
     const int mode = refusing ? 3 : 2;
-    if (!client || CRHMClient::Guarded([&] {
-                       return client->PT_SetPartyInfo(kNoMachine, kNoMachine, CString(me.name.c_str()), mode);
-                   }) != RPC_OK) {
+    if (CRHMClient::Guarded(
+            [&] { return client.PT_SetPartyInfo(kNoMachine, kNoMachine, CString(me.name.c_str()), mode); }) != RPC_OK) {
         fxwarning("Error: PT_SetPartyInfo\n");
         return 0;
     }

@@ -92,10 +92,9 @@ void FXPartyDialogBox::show()
 
 bool FXPartyDialogBox::setPartyInfo(const std::string& name, int mode)
 {
-    CRHMClient* client = m_host->Client();
-    if (client && CRHMClient::Guarded([&] {
-                      return client->PT_SetPartyInfo(kPartyNone, kPartyNone, CString(name.c_str()), mode);
-                  }) == RPC_OK)
+    CRHMClient& client = m_host->Client();
+    if (CRHMClient::Guarded(
+            [&] { return client.PT_SetPartyInfo(kPartyNone, kPartyNone, CString(name.c_str()), mode); }) == RPC_OK)
         return true;
     fxwarning("Error: PT_SetPartyInfo\n");
     return false;
@@ -103,10 +102,9 @@ bool FXPartyDialogBox::setPartyInfo(const std::string& name, int mode)
 
 bool FXPartyDialogBox::receiveParty(const std::string& inviter, bool accept)
 {
-    CRHMClient* client = m_host->Client();
-    if (client && CRHMClient::Guarded([&] {
-                      return client->PT_ReceiveParty(kPartyNone, kPartyNone, CString(inviter.c_str()), accept);
-                  }) == RPC_OK)
+    CRHMClient& client = m_host->Client();
+    if (CRHMClient::Guarded(
+            [&] { return client.PT_ReceiveParty(kPartyNone, kPartyNone, CString(inviter.c_str()), accept); }) == RPC_OK)
         return true;
     fxwarning("Error: PT_ReceiveParty\n");
     return false;
@@ -209,10 +207,9 @@ void FXPartyDialogBox::UpdatePartyList(const std::string& name, const std::strin
 // A failed question keeps the records it has: the party still stands on the server.
 void FXPartyDialogBox::fetchMembers()
 {
-    CRHMClient* client = m_host->Client();
+    CRHMClient& client = m_host->Client();
     std::vector<CPartyMember> members;
-    if (!client ||
-        CRHMClient::Guarded([&] { return client->PT_GetPartyInfo(kPartyNone, kPartyNone, members); }) != RPC_OK) {
+    if (CRHMClient::Guarded([&] { return client.PT_GetPartyInfo(kPartyNone, kPartyNone, members); }) != RPC_OK) {
         fxwarning("Error: PT_GetPartyInfo\n");
         return;
     }

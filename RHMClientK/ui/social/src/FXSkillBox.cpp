@@ -104,10 +104,9 @@ void FXSkillBox::notice(int text)
 
 bool FXSkillBox::callUseSkill(SSMACHINEID target, int index, int& amount, DWORD& result)
 {
-    CRHMClient* client = m_host->Client();
-    return client &&
-           CRHMClient::Guarded([&] {
-               return client->UseSkill(kSkillNone, kSkillNone, target, rhmrpc::SkillBit(index), amount, result);
+    CRHMClient& client = m_host->Client();
+    return CRHMClient::Guarded([&] {
+               return client.UseSkill(kSkillNone, kSkillNone, target, rhmrpc::SkillBit(index), amount, result);
            }) == RPC_OK;
 }
 

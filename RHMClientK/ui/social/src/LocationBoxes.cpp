@@ -94,14 +94,13 @@ void FXLoginInfoBox::show()
 {
     FXSkinDialog::show();
     if (m_host->WorldNumber() >= kFirstRoomWorld) {
-        CRHMClient* client = m_host->Client();
+        CRHMClient& client = m_host->Client();
         DWORD result = 0;
         CString name;
         const std::string code = m_host->RoomCode();
-        const RPCRESULT r = client ? CRHMClient::Guarded([&] {
-            return client->GetBuildingFullName(kLocationNone, kLocationNone, CString(code.c_str()), result, name);
-        })
-                                   : RPC_SENDERROR;
+        const RPCRESULT r = CRHMClient::Guarded([&] {
+            return client.GetBuildingFullName(kLocationNone, kLocationNone, CString(code.c_str()), result, name);
+        });
         if (r != RPC_OK || result != rhmrpc::kRoomCallSuccess) {
             fxwarning("GetBuildingFullName error =%d\n", static_cast<int>(result));
         } else {
@@ -239,12 +238,11 @@ void FXGoToJailBox::AnswerConfirm(int answer)
     const std::string page = m_host->ReportPage();
     if (!page.empty()) m_host->OpenUrl(page);
     const std::string room = std::string(kJailRooms[m_host->Random(3)]) + "001";
-    CRHMClient* client = m_host->Client();
+    CRHMClient& client = m_host->Client();
     LONG unused = 0;
-    if (!client) return;
     CRHMClient::Guarded([&] {
-        return client->SendPlayerToJail(kLocationNone, kLocationNone, CString(m_targetName.c_str()),
-                                        CString(room.c_str()), C3DVector{}, 1, m_daysValue * 24 + m_hoursValue, unused);
+        return client.SendPlayerToJail(kLocationNone, kLocationNone, CString(m_targetName.c_str()),
+                                       CString(room.c_str()), C3DVector{}, 1, m_daysValue * 24 + m_hoursValue, unused);
     });
 }
 
@@ -268,12 +266,11 @@ void FXGoToJailBox::AnswerQuestion(int answer)
 {
     SocialAvatar me;
     m_host->LocalAvatar(me);
-    CRHMClient* client = m_host->Client();
-    if (!client) return;
+    CRHMClient& client = m_host->Client();
     CRHMClient::Guarded([&] {
-        return client->AnswerGoToJail(kLocationNone, kLocationNone, CString(m_requestText1.c_str()),
-                                      CString(me.name.c_str()), CString(me.nickname.c_str()),
-                                      CString(m_requestText3.c_str()), m_requestValue,
-                                      answer == FXTarvoMessageBox::ANSWER_FIRST);
+        return client.AnswerGoToJail(kLocationNone, kLocationNone, CString(m_requestText1.c_str()),
+                                     CString(me.name.c_str()), CString(me.nickname.c_str()),
+                                     CString(m_requestText3.c_str()), m_requestValue,
+                                     answer == FXTarvoMessageBox::ANSWER_FIRST);
     });
 }

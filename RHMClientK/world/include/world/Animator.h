@@ -16,8 +16,18 @@
 #include "platform/Types.h"
 #include "world/GraphicObject.h"
 
-class CYBaseObject;
 class CYModelNode;
+
+// What an animator animates, as the animator knows it: an object to tell from another
+// and to hand back to the states that drive it. The object library's base object is
+// one; the animator reaches its graphic only through the address it is given.
+class CYAnimatedObject {
+protected:
+    CYAnimatedObject() = default;
+    CYAnimatedObject(const CYAnimatedObject&) = default;
+    CYAnimatedObject& operator=(const CYAnimatedObject&) = default;
+    ~CYAnimatedObject() = default;
+};
 
 class CYKeyTrack {
 public:
@@ -102,8 +112,9 @@ public:
     {
         Bind(object, object ? &object->graphic : nullptr, tree, nodeCount);
     }
-    void Init(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount, int slots);
-    void Bind(CYBaseObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount);
+    void Init(CYAnimatedObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount,
+              int slots);
+    void Bind(CYAnimatedObject* object, CYGraphicObject* const* graphic, CYGraphicObject* tree, int nodeCount);
     // 1 when loaded (or at least tried: the entry's faults are the pack reader's), -1
     // when no slot is free, the slot lies outside the list or below -1.
     int AddAnimation(const char* animationName, int slot, int pingPong);
@@ -125,7 +136,7 @@ public:
     void Free();
     void FreeAnimations();
 
-    CYBaseObject* boundObject = nullptr;
+    CYAnimatedObject* boundObject = nullptr;
     CYGraphicObject* const* boundGraphic = nullptr; // the bound object's graphic
     CYGraphicObject* nodeTree = nullptr;
     LONG slotCount = 0;

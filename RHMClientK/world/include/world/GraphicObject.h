@@ -15,6 +15,7 @@
 #include "app/Collision.h"
 #include "app/Maths.h"
 #include "platform/Types.h"
+#include "world/NodeTrace.h"
 
 class CRenderView;
 
@@ -49,7 +50,7 @@ public:
     // draw pass it on to their following siblings.
     virtual void Animate(const Matrix4x4& parent);
     // Returns true when the query is answered and the walk stops (a box query's hit).
-    virtual bool Pick(TraceQuery& query);
+    virtual bool Pick(NodeTrace& query);
     virtual void CountNodes(int& counter);
     virtual void RenderPassA(const Matrix4x4& m, int a, int b);
     virtual void RenderPassB(const Matrix4x4& m, int a, int b);
@@ -104,7 +105,7 @@ public:
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
     void Animate(const Matrix4x4& parent) override;
-    bool Pick(TraceQuery& query) override;
+    bool Pick(NodeTrace& query) override;
     void CountNodes(int& counter) override;
     void RenderPassA(const Matrix4x4& m, int a, int b) override;
     void RenderPassB(const Matrix4x4& m, int a, int b) override;
@@ -175,7 +176,7 @@ public:
     explicit CYSMDMesh(const char* nodeName) : CYGraphicObject(nodeName) {}
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
-    bool Pick(TraceQuery& query) override
+    bool Pick(NodeTrace& query) override
     {
         (void)query;
         return false;
@@ -205,7 +206,7 @@ public:
     explicit CYMesh(const char* nodeName) : CYGraphicObject(nodeName) {}
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
-    bool Pick(TraceQuery& query) override;
+    bool Pick(NodeTrace& query) override;
     void CountNodes(int& counter) override;
     void UpdateBounds(const Matrix4x4& m, BoxBounds& bounds) override;
     bool IsKindOf(int kind) const override { return kind == kGraphicMesh || kind == kGraphicAny; }
@@ -229,7 +230,7 @@ public:
     CY2DImage(const char* name, LONG textureSlot);
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
-    bool Pick(TraceQuery& query) override;
+    bool Pick(NodeTrace& query) override;
     void CountNodes(int& counter) override;
     void UpdateBounds(const Matrix4x4& m, BoxBounds& bounds) override;
     bool IsKindOf(int kind) const override { return kind == kGraphic2DImage || kind == kGraphicAny; }

@@ -4,16 +4,17 @@
 // bounds and picks it; and read-only views of the model data the creature code asks
 // about (sequences, events, controllers, body parts, transitions, eye position).
 //
-// The owner's entity record is the model's state: the creature logic drives the model
-// by writing it, and the model writes back the frame and the sequence-ended flag.
+// The owner's animation state (world/ModelState.h, inside its creature record) is the
+// model's state: the creature logic drives the model by writing it, and the model
+// writes back the frame and the sequence-ended flag.
 // Every value read from the state is range-checked before it selects anything.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "world/EntityRecord.h"
 #include "world/GraphicObject.h"
+#include "world/ModelState.h"
 #include "world/StudioModelFile.h"
 #include "world/StudioModelLayout.h"
 
@@ -124,7 +125,7 @@ public:
     void Render(CRenderView& rv) override;
     // The frame moves on exactly as Render moves it.
     void Animate(const Matrix4x4& parent) override;
-    bool Pick(TraceQuery& query) override;
+    bool Pick(NodeTrace& query) override;
     void CountNodes(int&) override {}
     void UpdateBounds(const Matrix4x4& m, BoxBounds& bounds) override;
     bool IsKindOf(int kind) const override { return kind == kGraphicStudioModel || kind == kGraphicAny; }
@@ -163,7 +164,7 @@ public:
 
     std::shared_ptr<const StudioModelFiles> files; // shared with clones
     char path[kPathBytes] = {};
-    CYEntityRecord* state = nullptr; // the owner's; not owned
+    CYModelState* state = nullptr; // the owner's; not owned
     BYTE mouth = 0;
     LONG bodyModel = -1; // the body-part model chosen for the part being drawn
     float adjust[studio::kMaxControllers] = {};

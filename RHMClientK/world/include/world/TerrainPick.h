@@ -28,4 +28,4 @@ LONG PickTerrain(int sx, int sy);
 // The trace's segment against a square of size cells, split into quadrants whose
 // boxes are visible and overlap the segment; true when the trace's nearest
 // improved. hitPoint is the hit 3 units up.
-bool PickTerrainQuad(TraceQuery& trace, int c0, int r0, int size);
+bool PickTerrainQuad(TraceGeometry& trace, int c0, int r0, int size);

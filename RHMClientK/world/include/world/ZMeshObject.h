@@ -34,7 +34,7 @@ public:
 
     CYGraphicObject* Clone() const override;
     void Render(CRenderView& rv) override;
-    bool Pick(TraceQuery& query) override;
+    bool Pick(NodeTrace& query) override;
     void CountNodes(int& counter) override;
     void UpdateBounds(const Matrix4x4& m, BoxBounds& bounds) override;
     bool IsKindOf(int kind) const override { return kind == kGraphicZMesh || kind == kGraphicAny; }
@@ -45,5 +45,5 @@ public:
     std::vector<SHORT> meshTextures;
 
 private:
-    bool TestMeshAgainstVolume(TraceQuery& query, const Matrix3x4& m);
+    bool TestMeshAgainstVolume(NodeTrace& query, const Matrix3x4& m);
 };

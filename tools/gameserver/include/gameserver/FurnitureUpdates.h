@@ -22,7 +22,7 @@ struct ClientFurnitureUpdate {
 // applies the switch, and the appearance when `mayRedress`, to the furniture. Nothing
 // when the message does not read to its end mark (the furniture is then unchanged).
 // Other members are read and dropped.
-std::optional<ClientFurnitureUpdate> ApplyClientFurnitureUpdate(InStage_Client::Furniture& furniture, CSSPacket& in,
+std::optional<ClientFurnitureUpdate> ApplyClientFurnitureUpdate(in_stage_client::Furniture& furniture, CSSPacket& in,
                                                                 bool mayRedress);
 
 } // namespace gameserver

@@ -21,12 +21,12 @@
 #include "radedoziraze/EOObjectId.h"
 #include "radedoziraze/SSPacket.h"
 
-namespace InStage_Client {
+namespace in_stage_client {
 class CReplicatedObject;
 class PlayerCast;
 class PlayerPrivData;
 class Furniture;
-} // namespace InStage_Client
+} // namespace in_stage_client
 
 namespace gameserver {
 
@@ -172,7 +172,7 @@ private:
     // A client's update of a furniture in its place; false when it is none or the
     // message does not read.
     bool FurnitureFromClientLocked(const Player& player, EOOBJECTID id, CSSPacket& in, bool reliable);
-    bool MayRedress(const Player& player, const InStage_Client::Furniture& furniture);
+    bool MayRedress(const Player& player, const in_stage_client::Furniture& furniture);
     // Whether the account is on stage under a connection of its own (not a resident).
     bool OnStageLocked(const std::string& account) const;
 

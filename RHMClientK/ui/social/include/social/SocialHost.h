@@ -39,8 +39,9 @@ struct ProfileValues {
 class ISocialHost {
 public:
     virtual ~ISocialHost() = default;
-    // The connection the dialogs call the server over; null without one.
-    virtual CRHMClient* Client() = 0;
+    // The connection the dialogs call the server over: the dialogs open only while the
+    // player is logged on, so there always is one.
+    virtual CRHMClient& Client() = 0;
     // The client core's user name.
     virtual std::string UserName() = 0;
     // The local avatar; false when there is none.

@@ -1,15 +1,16 @@
 // The creature record every scene object owns: origin, bounds, solid kind, health and
-// the rest the creature framework reads. The object base creates it with its defaults
-// and writes only the fields listed beside CYBaseObject; the meaning of the others
-// belongs to the creature code.
+// the rest the creature framework reads, over the animation state its studio model
+// reads. The object base creates it with its defaults and writes only the fields
+// listed beside CYBaseObject; the meaning of the others belongs to the creature code.
 #pragma once
 
 #include "app/Maths.h"
 #include "platform/Types.h"
+#include "world/ModelState.h"
 
 class CYBaseObject;
 
-struct CYEntityRecord {
+struct CYEntityRecord : CYModelState {
     CYBaseObject* owner = nullptr;
     Vec3 origin;
     Vec3 velocity;
@@ -31,17 +32,6 @@ struct CYEntityRecord {
     LONG className = 0;                // string-pool offset; 0 for none
     LONG useType = 0;                  // kept for a delayed firing
     CYBaseObject* activator = nullptr; // kept for a delayed firing; not owned
-    // The animation state a studio model reads every frame; it writes back the frame
-    // and sets sequenceEnded when the frame passes the sequence's last.
-    LONG skin = 0;
-    LONG body = 0;
-    LONG sequence = 0;
-    float frame = 0;
-    float animTime = 0;
-    float frameRate = 1.0f;
-    BYTE controller[4] = {};
-    BYTE blending[2] = {};
-    BYTE sequenceEnded = 0;
     // What the creatures steer by: angular velocity (degrees per second), speed along
     // the forward vector, the axes of the angles, flags (kOnGround), effect bits and
     // the size of the bounds.
