@@ -374,7 +374,8 @@ TEST(SampleInstall, HairSitsInTheHairSlotAndDressTextsNameTheirBody)
 
 // The stand-in counts what it pays for an item sold back from its price line as the
 // client counts the price it asks from the item file: every price line of the sample
-// states the item file's own price and life. A fish is priced by its length instead.
+// states the item file's own price and life (a fish's list price, which its length
+// scales).
 TEST(SampleInstall, ThePriceLinesStateTheItemFilesPriceAndLife)
 {
     const auto root = std::filesystem::temp_directory_path() / ("rhm-sample-prices-" + std::to_string(::getpid()));
@@ -401,8 +402,9 @@ TEST(SampleInstall, ThePriceLinesStateTheItemFilesPriceAndLife)
         for (LONG i = 0; i < count; ++i)
             if (table[static_cast<size_t>(i)]->id == id) t = table[static_cast<size_t>(i)];
         ASSERT_NE(t, nullptr) << line;
-        if (t->IsKindOf(CLASS_FISH)) continue;
-        EXPECT_EQ(t->GetTemplateValue(), price) << line << " (" << t->name.c_str() << ")";
+        // A fish's value is its list price scaled by the length it is caught at.
+        EXPECT_EQ(t->IsKindOf(CLASS_FISH) ? t->price : t->GetTemplateValue(), price)
+            << line << " (" << t->name.c_str() << ")";
         EXPECT_EQ(static_cast<LONG>(t->durability), life) << line << " (" << t->name.c_str() << ")";
         ++checked;
     }
