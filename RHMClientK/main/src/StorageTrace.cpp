@@ -6,6 +6,7 @@
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "estate/FXInteriorDialogBox.h"
+#include "items/FXBeautyBox.h"
 #include "items/FXItemBox.h"
 #include "items/FXMenuBox.h"
 #include "items/FXStorageBox.h"
@@ -123,7 +124,8 @@ constexpr const char* kNoBox = "no storage box is shown";
 constexpr const char* kNoPreview = "no dragged item is drawn";
 constexpr const char* kNoInterior = "no interior box is shown";
 constexpr const char* kNoShop = "no shop window is shown";
-std::string g_furniture, g_storageBox, g_inventory, g_inventoryRows, g_interior, g_preview, g_shop;
+constexpr const char* kNoHairShop = "no hair shop is shown";
+std::string g_furniture, g_storageBox, g_inventory, g_inventoryRows, g_interior, g_preview, g_shop, g_hair;
 PickedLines g_furnitureDue;
 
 // The bytes of what a pick meets or looks through: the camera's matrices and viewport,
@@ -306,6 +308,20 @@ void TellStorage(FXTarvoMainWindow* window)
     }
     if (shop.empty() && !g_shop.empty() && g_shop != kNoShop) shop = kNoShop;
     TellStorageLine(g_shop, shop);
+
+    // The hair shop a styling chair opens: its styles and where its buttons are.
+    std::string hair;
+    if (const FXBeautyBox* beauty = window->GetBeautyBox(); beauty && StorageDrawn(beauty)) {
+        const FXYItemList* list = beauty->list();
+        hair = "the hair shop shows " + std::to_string(StorageDrawn(list) ? list->getNumItems() : 0) + " styles";
+        if (StorageDrawn(list) && list->getNumItems() > 0) hair += " (" + ShownRows(list) + ")";
+        if (const FXWindow* buy = SenderOf(beauty, beauty, FXBeautyBox::ID_BUY); StorageDrawn(buy))
+            hair += ", its buy button at " + Middle(buy);
+        if (const FXWindow* close = SenderOf(beauty, beauty, FXBeautyBox::ID_CLOSE); StorageDrawn(close))
+            hair += ", its close button at " + Middle(close);
+    }
+    if (hair.empty() && !g_hair.empty() && g_hair != kNoHairShop) hair = kNoHairShop;
+    TellStorageLine(g_hair, hair);
 
     // A copy of what is carried follows the pointer only while a drag is over the view.
     std::string preview = kNoPreview;

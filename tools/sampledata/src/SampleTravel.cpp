@@ -353,6 +353,13 @@ std::string ShopFurniture()
                       "owner=-NPC-\nfurniture %s 0x%X at=360,-130,0 type2=1\n",
                       shop, kSampleShopCounterTemplate, shop, kSampleMenuSignTemplate, shop, kSampleLampTemplate);
         out += lines;
+        // The hair shop's styling chair, right double-clicked, seats the customer and
+        // opens the hair shop's window.
+        if (std::string(shop) == kSampleArcadeHairShop) {
+            std::snprintf(lines, sizeof lines, "furniture %s 0x%X at=430,-330,0 az=3.1416 owner=-NPC-\n", shop,
+                          kSampleStylingChairTemplate);
+            out += lines;
+        }
     }
     return out;
 }

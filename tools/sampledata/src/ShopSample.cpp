@@ -193,6 +193,11 @@ std::string ShopServerConfig()
         for (const auto& g : goods)
             if (const std::uint32_t id = SampleTemplateId(g.name))
                 config += "shop " + shop + " " + std::to_string(id) + g.more + "\n";
+    // The arcade's hair shop sells the hair styles alone.
+    for (const auto& g : goods)
+        if (const std::uint32_t id = SampleTemplateId(g.name);
+            id && std::string(g.name).find("hair") != std::string::npos)
+            config += "shop " + std::string(kSampleArcadeHairShop) + " " + std::to_string(id) + g.more + "\n";
     // Dress bought here sells back as the inventory asks: a third of the same price,
     // less as its 100 days of life run out. (Hair, cream and flowers are used at once.)
     for (const auto& g : goods) {
