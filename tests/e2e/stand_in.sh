@@ -36,13 +36,15 @@ use_build_folder() {
 # Every script names its programs before it reads this file: RHM_E2E_BUILD reaches all.
 use_build_folder
 
+# The sample player's account line comes first (the first line of an account counts);
+# a script sets player_account to give the player more (gold, say).
 start_stand_in() { # server sampledata [config lines...]
   local server=$1 sampledata=$2; shift 2
   work=$(mktemp -d)
   mkdir -m 700 "$work/run"
   # The clients' traces are what the scripts read: where an avatar stopped, which box shows.
   export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" RHM_HEADLESS=1 RHM_TRACE=1
-  { printf 'listen 127.0.0.1\nport 0\naccount player secret\n'; [ $# -eq 0 ] || printf '%s\n' "$@" | sed "s|@work@|$work|g"; } > "$work/server.conf"
+  { printf 'listen 127.0.0.1\nport 0\n%s\n' "${player_account:-account player secret}"; [ $# -eq 0 ] || printf '%s\n' "$@" | sed "s|@work@|$work|g"; } > "$work/server.conf"
   "$server" --config "$work/server.conf" > "$work/server.log" 2>&1 &
   server_pid=$!
   port=

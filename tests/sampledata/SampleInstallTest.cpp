@@ -374,7 +374,8 @@ TEST(SampleInstall, HairSitsInTheHairSlotAndDressTextsNameTheirBody)
 
 // The stand-in counts what it pays for an item sold back from its price line as the
 // client counts the price it asks from the item file: every price line of the sample
-// states the item file's own price and life. A fish is priced by its length instead.
+// states the item file's own price and life (a fish's list price, which its length
+// scales).
 TEST(SampleInstall, ThePriceLinesStateTheItemFilesPriceAndLife)
 {
     const auto root = std::filesystem::temp_directory_path() / ("rhm-sample-prices-" + std::to_string(::getpid()));
@@ -392,17 +393,35 @@ TEST(SampleInstall, ThePriceLinesStateTheItemFilesPriceAndLife)
         ASSERT_TRUE(ReadItemFile(file, resources, table.data(), count)) << file;
     std::istringstream lines(sampledata::ServerConfig());
     int checked = 0;
+    // A shop's list shows the item file's price beside each good and its buy question
+    // asks the shop's own: every good of the sample's shops is sold at its file price.
+    const auto templateOf = [&](LONG id) -> const CYItemObject* {
+        for (LONG i = 0; i < count; ++i)
+            if (table[static_cast<size_t>(i)]->id == id) return table[static_cast<size_t>(i)];
+        return nullptr;
+    };
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
-        std::string verb;
+        std::string verb, place;
         LONG id = 0, price = 0, life = 0;
+        if (line.rfind("shop ", 0) == 0 && words >> verb >> place >> id) {
+            const CYItemObject* t = templateOf(id);
+            ASSERT_NE(t, nullptr) << line;
+            const std::size_t at = line.find(" price=");
+            if (at != std::string::npos) {
+                EXPECT_EQ(std::stol(line.substr(at + 7)), t->GetTemplateValue())
+                    << line << " (" << t->name.c_str() << ")";
+            }
+            continue;
+        }
         if (!(words >> verb >> id >> price >> life) || verb != "price") continue;
         const CYItemObject* t = nullptr;
         for (LONG i = 0; i < count; ++i)
             if (table[static_cast<size_t>(i)]->id == id) t = table[static_cast<size_t>(i)];
         ASSERT_NE(t, nullptr) << line;
-        if (t->IsKindOf(CLASS_FISH)) continue;
-        EXPECT_EQ(t->GetTemplateValue(), price) << line << " (" << t->name.c_str() << ")";
+        // A fish's value is its list price scaled by the length it is caught at.
+        EXPECT_EQ(t->IsKindOf(CLASS_FISH) ? t->price : t->GetTemplateValue(), price)
+            << line << " (" << t->name.c_str() << ")";
         EXPECT_EQ(static_cast<LONG>(t->durability), life) << line << " (" << t->name.c_str() << ")";
         ++checked;
     }

@@ -86,7 +86,8 @@ TEST_F(MenuBoxTest, TabsMarksPlacingAndSorting)
     };
     menu->show();
     ASSERT_TRUE(menu->shown());
-    EXPECT_EQ(menu->getX(), FXMenuBox::kFirstX);
+    // The first place, at the right edge, kept whole inside the 800-pixel window.
+    EXPECT_EQ(menu->getX(), 800 - FXMenuBox::kWidth);
     EXPECT_EQ(menu->getY(), FXMenuBox::kFirstY);
     // The shown tab sorted by name, descending; the others as the shop sent them; each
     // good with its mark; the unknown template skipped.

@@ -135,7 +135,8 @@ TEST_F(ShopState, FlowersAddToTheirKindsCount)
 
 namespace {
 
-// The sample server's shops (the player's room and the arcade's first shop, alike):
+// The sample server's shops (the player's room and the arcade's first shop, alike, and the
+// arcade's hair shop):
 // its lines read, and each shop's goods are the sample's own templates, the suit and
 // the hat pieces of the suit set.
 TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
@@ -157,8 +158,10 @@ TEST(SampleShops, TheSampleServersShopSellsSampleTemplates)
         ++goods[s.place];
         if (s.setId == set) ++pieces[s.place];
     }
+    // The hair shop sells the four hair styles alone.
     EXPECT_EQ(goods, (std::map<std::string, int>{{sampledata::kSampleRoomCode, 17},
-                                                 {sampledata::kSampleArcadeFirstShop, 17}}));
+                                                 {sampledata::kSampleArcadeFirstShop, 17},
+                                                 {sampledata::kSampleArcadeHairShop, 4}}));
     EXPECT_EQ(pieces,
               (std::map<std::string, int>{{sampledata::kSampleRoomCode, 2}, {sampledata::kSampleArcadeFirstShop, 2}}));
     EXPECT_EQ(sampledata::SampleTemplateId("m_nude00"), 0x60000u);

@@ -6,7 +6,9 @@
 #include "app/Collision.h"
 #include "app/GameContext.h"
 #include "estate/FXInteriorDialogBox.h"
+#include "items/FXBeautyBox.h"
 #include "items/FXItemBox.h"
+#include "items/FXMenuBox.h"
 #include "items/FXStorageBox.h"
 #include "objects/EntityRecord.h"
 #include "objects/FurnitureObject.h"
@@ -57,6 +59,22 @@ std::string RowPoint(const FXYItemList* list, FXint row)
                         list->getRootY() + list->getYPosition() + r.y + r.h / 2);
 }
 
+// Each row of a list that shows in its window, by name and where its middle is.
+std::string ShownRows(const FXYItemList* list)
+{
+    std::string rows;
+    // The viewport is asked of the list itself (the toolkit has no const form).
+    const FXint top = list->getRootY(), bottom = top + const_cast<FXYItemList*>(list)->getViewportHeight();
+    for (FXint i = 0; i < list->getNumItems(); ++i) {
+        const FXRectangle r = list->itemRect(i);
+        const FXint y = list->getRootY() + list->getYPosition() + r.y + r.h / 2;
+        if (y < top || y >= bottom) continue;
+        const CYItemObject* item = FXYItem::ItemOf(list->getItem(i));
+        rows += (rows.empty() ? "" : ", ") + std::string(item ? item->name.c_str() : "?") + " at " + RowPoint(list, i);
+    }
+    return rows;
+}
+
 // The names of a list's rows, blank-separated.
 std::string RowNames(const FXYItemList* list)
 {
@@ -69,7 +87,7 @@ std::string RowNames(const FXYItemList* list)
 }
 
 // Where each storage furniture of the world (wardrobe, chest), each seat, each other
-// furniture (by its name) and each portal (a door, a bus stop, by its name) can be picked on the
+// furniture (by its name: a shop's sign among them) and each portal (a door, a bus stop, by its name) can be picked on the
 // screen: the middle of its box's top, which shows first from the usual camera above,
 // or, for furniture taller than the view reaches (a wardrobe near the camera), the
 // middle of its box.
@@ -89,7 +107,8 @@ std::string FurnitureLines()
             else if (o->IsKindOf(CLASS_CHAIR) && PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") + "the seat " + o->name.c_str() + " at " +
                        StoragePoint(x, y);
-            else if (o->IsKindOf(CLASS_FURNITURE) && !f && PickablePoint(o, x, y))
+            else if (o->IsKindOf(CLASS_FURNITURE) && (!f || (f->interfaceKind != 1 && f->interfaceKind != 9)) &&
+                     PickablePoint(o, x, y))
                 out += std::string(out.empty() ? "" : "\nqvld: ") + "the furniture " + o->name.c_str() + " at " +
                        StoragePoint(x, y);
             else if (o->IsKindOf(CLASS_PORTAL) && PickablePoint(o, x, y))
@@ -105,7 +124,9 @@ std::string FurnitureLines()
 constexpr const char* kNoBox = "no storage box is shown";
 constexpr const char* kNoPreview = "no dragged item is drawn";
 constexpr const char* kNoInterior = "no interior box is shown";
-std::string g_furniture, g_storageBox, g_inventory, g_interior, g_preview;
+constexpr const char* kNoShop = "no shop window is shown";
+constexpr const char* kNoHairShop = "no hair shop is shown";
+std::string g_furniture, g_storageBox, g_inventory, g_inventoryRows, g_interior, g_preview, g_shop, g_hair;
 PickedLines g_furnitureDue;
 
 // The bytes of what a pick meets or looks through: the camera's matrices and viewport,
@@ -267,6 +288,42 @@ void TellStorage(FXTarvoMainWindow* window)
     if (interior.empty() && !g_interior.empty() && g_interior != kNoInterior) interior = kNoInterior;
     TellStorageLine(g_interior, interior);
 
+    // The shop window a seller's sign opens: the goods of its shown tab with their
+    // prices, and where its buy and close buttons are.
+    std::string shop;
+    if (const FXMenuBox* menu = window->GetMenuBox(); menu && StorageDrawn(menu)) {
+        const FXYItemList* list = menu->list(menu->currentTab());
+        std::string goods;
+        for (FXint i = 0; StorageDrawn(list) && i < list->getNumItems(); ++i) {
+            const CYItemObject* item = FXYItem::ItemOf(list->getItem(i));
+            goods += (goods.empty() ? "" : ", ") + std::string(item ? item->name.c_str() : "?") + " " +
+                     std::to_string(item ? item->GetTemplateValue() : 0);
+        }
+        shop = "the shop window shows " + std::to_string(StorageDrawn(list) ? list->getNumItems() : 0) + " goods (" +
+               goods + ")";
+        if (StorageDrawn(list) && list->getNumItems() > 0) shop += ", its rows shown: " + ShownRows(list);
+        if (const FXWindow* buy = SenderOf(menu, menu, FXMenuBox::ID_BUY); StorageDrawn(buy))
+            shop += ", its buy button at " + Middle(buy);
+        if (const FXWindow* close = SenderOf(menu, menu, FXMenuBox::ID_CLOSE); StorageDrawn(close))
+            shop += ", its close button at " + Middle(close);
+    }
+    if (shop.empty() && !g_shop.empty() && g_shop != kNoShop) shop = kNoShop;
+    TellStorageLine(g_shop, shop);
+
+    // The hair shop a styling chair opens: its styles and where its buttons are.
+    std::string hair;
+    if (const FXBeautyBox* beauty = window->GetBeautyBox(); beauty && StorageDrawn(beauty)) {
+        const FXYItemList* list = beauty->list();
+        hair = "the hair shop shows " + std::to_string(StorageDrawn(list) ? list->getNumItems() : 0) + " styles";
+        if (StorageDrawn(list) && list->getNumItems() > 0) hair += " (" + ShownRows(list) + ")";
+        if (const FXWindow* buy = SenderOf(beauty, beauty, FXBeautyBox::ID_BUY); StorageDrawn(buy))
+            hair += ", its buy button at " + Middle(buy);
+        if (const FXWindow* close = SenderOf(beauty, beauty, FXBeautyBox::ID_CLOSE); StorageDrawn(close))
+            hair += ", its close button at " + Middle(close);
+    }
+    if (hair.empty() && !g_hair.empty() && g_hair != kNoHairShop) hair = kNoHairShop;
+    TellStorageLine(g_hair, hair);
+
     // A copy of what is carried follows the pointer only while a drag is over the view.
     std::string preview = kNoPreview;
     if (window->DragPreviewShown())
@@ -303,4 +360,17 @@ void TellStorage(FXTarvoMainWindow* window)
         }
     }
     TellStorageLine(g_inventory, items);
+    // Where each row of the page shows, and which one is chosen.
+    std::string rows;
+    if (!items.empty()) {
+        const FXYItemList* list = inventory->list(inventory->currentListIndex());
+        rows = "the inventory's rows: " + ShownRows(list);
+        const FXint current = list->getCurrentItem();
+        if (current >= 0 && current < list->getNumItems())
+            if (const CYItemObject* item = FXYItem::ItemOf(list->getItem(current)))
+                rows += "; the chosen row " + std::string(item->name.c_str());
+        if (const FXWindow* sell = SenderOf(inventory, inventory, FXItemBox::ID_SELL); StorageDrawn(sell))
+            rows += "; its sell button at " + Middle(sell);
+    }
+    TellStorageLine(g_inventoryRows, rows);
 }

@@ -114,6 +114,14 @@ std::optional<CaughtFish> CaughtFishOf(GameState& state, std::int64_t item)
     });
 }
 
+LONG CaughtFishValue(LONG price, float length, LONG ratio)
+{
+    const auto whole = static_cast<LONG>(static_cast<double>(price) * length * 0.001);
+    if (ratio == 0) return whole;
+    if (ratio < 1 || ratio > 100) return 0;
+    return static_cast<LONG>(whole * ratio * 0.01);
+}
+
 int HeldItemCount(GameState& state, const std::string& account)
 {
     return state.Read([&] {
@@ -125,7 +133,8 @@ int HeldItemCount(GameState& state, const std::string& account)
 LONG FishPrice(GameState& state, LONG fish, float length)
 {
     const std::optional<PriceSeed> p = PriceOf(state, kFishItemKind | (static_cast<DWORD>(fish) & 0xFFFF));
-    if (p && p->price > 0) return static_cast<LONG>(p->price);
+    // Counted as the fish box counts the value it offers the catch for.
+    if (p && p->price > 0) return CaughtFishValue(static_cast<LONG>(p->price), length, 0);
     // A fish without a price line is worth a gold piece a centimetre.
     return std::max<LONG>(1, static_cast<LONG>(length));
 }

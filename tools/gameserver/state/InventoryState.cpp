@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CoreState.h"
+#include "FishingState.h"
 #include "gameserver/GameServer.h"
 
 namespace gameserver {
@@ -154,7 +155,10 @@ int SellItem(GameState& state, const std::string& account, std::int64_t item)
         if (held->slot >= 0) return int{kWornItem};
         const std::optional<PriceSeed> price = PriceOf(state, held->templateId);
         if (!price || price->unsellable || price->bound) return int{kUnsellable};
-        const std::int64_t paid = ResaleValue(*price, DurabilityOf(state, item));
+        // A caught fish is worth what its length makes of the list price.
+        const std::optional<CaughtFish> fish = CaughtFishOf(state, item);
+        const std::int64_t paid = fish ? CaughtFishValue(static_cast<LONG>(price->price), fish->length, fish->ratio)
+                                       : ResaleValue(*price, DurabilityOf(state, item));
         DeleteItem(state, item);
         AddMoney(state, account, paid);
         return int{kSold};

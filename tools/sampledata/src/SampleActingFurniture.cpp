@@ -164,6 +164,12 @@ std::vector<SampleRecordBytes> ActingFurnitureRecords()
         w.seats({{0, 20}});
         out.push_back(End(w, 38));
     }
+    {
+        // The hair shop's chair: a customer who sits down gets the hair shop's window.
+        Writer w = Furniture(36, "styling_chair", 1);
+        w.seats({{0, 0}});
+        out.push_back(End(w, 18));
+    }
     return out;
 }
 

@@ -13,7 +13,7 @@ std::string SampleFishingServerConfig()
     // A cast into the lake bites after 3 s and 2 s more; a carp of 20 cm and strength 1
     // tires after one good pull. Town Square and the Pier lie on one ground, so both
     // fish the same lake; a cast onto land or the plaza catches nothing. The rod lasts
-    // 30 days; a carp sells for 40 gold.
+    // 30 days; a carp's list price is 2000, so a 20 cm carp sells for 40 gold.
     const std::string carpBite = " result=0 size=0 fish=0 length=20 strength=1 cast=3 bite=2 kind=0\n";
     return "# fishing in the lake: an angler of level 25 (every bite holds) owns the sample rod (it asks for level 2)\n"
            "fishing 1010100001" +
@@ -37,7 +37,7 @@ std::string SampleFishingServerConfig()
            " 100 30\n"
            "price " +
            carp +
-           " 40 3\n"
+           " 2000 3\n"
            // The fishing merchant at the Pier, beside the path from the arrival to the
            // water: a man in work clothes, where the shop's merchant is a woman in green.
            "merchant 1010100002 100 at=3077,-5363,71 text=Fishing_merchant\n";

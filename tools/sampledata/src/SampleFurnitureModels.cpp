@@ -276,6 +276,7 @@ const std::map<std::string, Shape>& Shapes()
         {"sofa", Sofa},
         {"chair", [](Model& m) { Chair(m, 45); }},
         {"game_chair", [](Model& m) { Chair(m, 95); }},
+        {"styling_chair", [](Model& m) { Chair(m, 110); }},
         {"bench",
          [](Model& m) {
              const int wood = m.Paint(140, 90, 70, "slats"), iron = m.Paint(40, 40, 45, "iron");

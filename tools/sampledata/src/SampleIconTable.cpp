@@ -221,6 +221,7 @@ const IconRun kStartupIcons[] = {
     {"twin_lamp.gif", 1},
     {"jukebox.gif", 1},
     {"organ.gif", 1},
+    {"styling_chair.gif", 1},
     {"present_box.gif", 1},
     {"money.gif", 1},
     {"stone.gif", 1},

@@ -84,6 +84,7 @@ constexpr ItemLook kItemLooks[] = {
     {"twin_lamp", "Twin lamp", "A lamp with two\nshades.", P::Lamp, 0xF0D890},
     {"jukebox", "Jukebox", "Plays your\nchoice of songs.", P::Radio, 0xC04060},
     {"organ", "Organ", "A church organ.", P::Piano, 0x5A3A20},
+    {"styling_chair", "Styling chair", "Sit down for a\nnew hair style.", P::Chair, 0xC04A8A},
     // Things.
     {"present_box", "Present", "A box with\nsomething\ninside.", P::Gift, 0xD04060},
     {"money", "Money", "Gold coins.", P::Coin, 0xF0C040},

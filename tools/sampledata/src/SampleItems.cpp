@@ -393,11 +393,13 @@ std::vector<Record> ItemFile()
                          .i8(0);
                      n.icons.insert("Interface\\apple.jpg");
                  }});
+    // The carp's life (3 days) and list price (2000) are the stand-in's price line for it:
+    // a fish sells for its list price times its length in thousandths.
     r.push_back({43, "carp", [](ItemsOut& o, Needs& n, const std::string&) {
                      o.str(SampleItemName("carp"))
                          .str(SampleItemDescription("carp"))
-                         .f32(10)
-                         .f32(50)
+                         .f32(3)
+                         .f32(2000)
                          .i16(1)
                          .i32(3)
                          .str("carp.gif")

@@ -341,17 +341,25 @@ std::string TravelPortalListText()
 namespace {
 
 // Each shop of the arcade has its counter, its sign and a lamp (the room's middle is
-// (256, -256), its door on the south wall).
+// (256, -256), its door on the south wall). The counter and the sign are the seller's
+// ("-NPC-"): a double click on the sign opens the shop's window.
 std::string ShopFurniture()
 {
     std::string out;
     for (const char* shop : {"1010120001", "1010120002", "1010120003", "1010220001"}) {
         char lines[300];
         std::snprintf(lines, sizeof lines,
-                      "furniture %s 0x%X at=256,-120,0 az=3.1416\nfurniture %s 0x%X at=60,-330,0\n"
-                      "furniture %s 0x%X at=360,-130,0 type2=1\n",
+                      "furniture %s 0x%X at=256,-120,0 az=3.1416 owner=-NPC-\nfurniture %s 0x%X at=60,-330,0 az=3.1416 "
+                      "owner=-NPC-\nfurniture %s 0x%X at=360,-130,0 type2=1\n",
                       shop, kSampleShopCounterTemplate, shop, kSampleMenuSignTemplate, shop, kSampleLampTemplate);
         out += lines;
+        // The hair shop's styling chair, right double-clicked, seats the customer and
+        // opens the hair shop's window.
+        if (std::string(shop) == kSampleArcadeHairShop) {
+            std::snprintf(lines, sizeof lines, "furniture %s 0x%X at=430,-330,0 az=3.1416 owner=-NPC-\n", shop,
+                          kSampleStylingChairTemplate);
+            out += lines;
+        }
     }
     return out;
 }

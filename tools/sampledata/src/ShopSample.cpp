@@ -4,6 +4,7 @@
 #include "ShopSample.h"
 
 #include <cstdint>
+#include <string>
 
 #include "SampleFishing.h"
 #include "SampleItems.h"
@@ -166,12 +167,14 @@ std::string ShopServerConfig()
         const char* name;
         std::string more;
     } goods[] = {
-        {"m_coat01", " code=G price=120"},
-        {"m_suit01", " code=N price=300" + set},
-        {"m_hat01", " code=S price=80" + set},
-        {"m_hair02", " price=50"},
-        {"f_hair01", " price=50"},
-        {"f_suit01", " code=L price=300"},
+        // Each at its item file's price: the list shows that price beside the good and
+        // the buy question asks the shop's.
+        {"m_coat01", " code=G price=30"},
+        {"m_suit01", " code=N price=110" + set},
+        {"m_hat01", " code=S price=50" + set},
+        {"m_hair02", " price=10"},
+        {"f_hair01", " price=10"},
+        {"f_suit01", " code=L price=110"},
         // The shops' body-kind dress with a set of each, hair of the hair slot, skin
         // cream, and flowers with and without the level flag.
         {"f_blouse", " code=N price=140" + womensSet},
@@ -183,13 +186,29 @@ std::string ShopServerConfig()
         {"m_hair_short", " count=0 price=60"},
         {"f_hair_long", " count=0 price=60"},
         {"skin_cream", " price=50"},
-        {"flower0", " price=30 flower=0"},
-        {"flower2", " price=25 flower=2"},
+        {"flower0", " price=100 flower=0"},
+        {"flower2", " price=102 flower=2"},
     };
     for (const std::string& shop : {room, std::string(kSampleArcadeFirstShop)})
         for (const auto& g : goods)
             if (const std::uint32_t id = SampleTemplateId(g.name))
                 config += "shop " + shop + " " + std::to_string(id) + g.more + "\n";
+    // The arcade's hair shop sells the hair styles alone.
+    for (const auto& g : goods)
+        if (const std::uint32_t id = SampleTemplateId(g.name);
+            id && std::string(g.name).find("hair") != std::string::npos)
+            config += "shop " + std::string(kSampleArcadeHairShop) + " " + std::to_string(id) + g.more + "\n";
+    // Dress bought here sells back as the inventory asks: a third of the same price,
+    // less as its 100 days of life run out. (Hair, cream and flowers are used at once.)
+    for (const auto& g : goods) {
+        const std::string name = g.name;
+        const std::uint32_t id = SampleTemplateId(g.name);
+        const std::size_t at = g.more.find(" price=");
+        if (!id || at == std::string::npos || name.find("hair") != std::string::npos || name.rfind("flower", 0) == 0 ||
+            name.find("cream") != std::string::npos)
+            continue;
+        config += "price " + std::to_string(id) + " " + std::to_string(std::stol(g.more.substr(at + 7))) + " 100\n";
+    }
     return config;
 }
 

@@ -1,7 +1,9 @@
 // The shop window's lists: filling from the shop's answer, the tabs, sorting and the
 // selected good's description and set.
 #include "items/FXMenuBox.h"
+
 #include "platform/Trace.h"
+#include <algorithm>
 
 #include <vector>
 
@@ -160,7 +162,11 @@ void FXMenuBox::show()
         m_setBuy->enable();
     }
     if (!m_placed) {
-        move(kFirstX, kFirstY);
+        // The first place is at the right edge, kept whole inside the game window (a
+        // window narrower than the place's right side would cut the goods and the buttons).
+        const FXWindow* root = getApp()->getRootWindow();
+        const FXint inside = root ? std::max(0, root->getWidth() - getWidth()) : kFirstX;
+        move(std::min(kFirstX, inside), kFirstY);
         m_placed = true;
     } else if (FXWindow* root = getApp()->getRootWindow()) {
         move((root->getWidth() - getWidth()) / 2, (root->getHeight() - getHeight()) / 2);

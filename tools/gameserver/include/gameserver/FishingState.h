@@ -41,6 +41,11 @@ bool IsWaterIn(GameState& state, const std::string& place, LONG column, LONG row
 // Adds the fish to the account's items ("Fish", type 0x2B0000 | fish); its row id.
 std::int64_t KeepCaughtFish(GameState& state, const std::string& account, LONG fish, float length, LONG ratio);
 std::optional<CaughtFish> CaughtFishOf(GameState& state, std::int64_t item);
+// What a kept fish brings when sold from the bag, counted as the client's inventory
+// asks it: the list price times the length in thousandths, cut to whole gold, then the
+// fish's ratio in percent of that (a ratio of 0 keeps the whole, one above 100 or below
+// 0 brings nothing). Its life does not lower it.
+LONG CaughtFishValue(LONG price, float length, LONG ratio);
 
 // Every fish caught, kept or sold, with its holder and date: the rankings read them.
 struct CatchRecord {
@@ -55,7 +60,8 @@ enum class FishRankingKind { longest, dearest, mostFishes };
 
 // The account's items other than its gold (the inventory's capacity counts them).
 int HeldItemCount(GameState& state, const std::string& account);
-// The fish's price line, or a gold piece a centimetre without one.
+// What the fish's price line makes of its length (CaughtFishValue), or a gold piece a
+// centimetre without a line.
 LONG FishPrice(GameState& state, LONG fish, float length);
 void RecordCatch(GameState& state, const std::string& holder, LONG fish, float length, LONG price, double when);
 // Sells a caught fish at the resale rate (1..100 percent, else the full price): the

@@ -49,6 +49,8 @@ inline constexpr unsigned kSampleUrlPictureTemplate = 0xC001C;
 inline constexpr unsigned kSampleBenchTemplate = 0xC001D;
 inline constexpr unsigned kSampleTwinLampTemplate = 0xC001E;
 inline constexpr unsigned kSampleJukeboxTemplate = 0xC001F;
+// After the organ (0xC0020): the chair that opens the hair shop.
+inline constexpr unsigned kSampleStylingChairTemplate = 0xC0021;
 
 // The stand-in server's lines for the studio.
 std::string SampleStudioServerConfig();

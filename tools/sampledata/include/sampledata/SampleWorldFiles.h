@@ -24,6 +24,8 @@ inline constexpr SampleWorldListEntry kSampleWorldList[] = {{"Riverside", 0, 256
 inline constexpr int kSampleShopWorld = 10003;
 // The arcade's first shop: a taxi to the arcade enters it.
 inline constexpr const char* kSampleArcadeFirstShop = "1010120001";
+// The arcade's third shop does hair: its goods are the sample's hair styles.
+inline constexpr const char* kSampleArcadeHairShop = "1010120003";
 // The flocks world 0's object file places east of the start place, beyond the start
 // view: template name, place, size, radius, speed and draw scale.
 struct SampleFlock {
