@@ -1,12 +1,19 @@
 // The merchant's shop window on the harness: the shop's answer into four tabs with
 // their marks, the refusal, placing, sorting and the selected good's description.
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "ImageCompare.h"
 #include "ItemBoxFixture.h"
 #include "core/RHMClient.h"
 #include "items/FXMenuBox.h"
 #include "tarvofox/FXPopup.h"
 #include "tarvofox/FXText.h"
+#include "tarvofox/FXTextField.h"
 
 namespace inventorytest {
 namespace {
@@ -171,6 +178,34 @@ TEST_F(MenuBoxTest, ItsOwnDrawingLeavesTheCurrentTabOpen)
             EXPECT_EQ(std::find(now.begin(), now.end(), t.closing) == now.end(), t.tab == shown)
                 << shown << " " << t.closing;
     }
+}
+
+TEST_F(MenuBoxTest, ItsTextsReadWhenTheInventoryWasBuiltFirst)
+{
+    // The fixture builds the inventory before the shop, as the main window does, and the
+    // inventory leaves its list colours as the application's defaults: a near-black red
+    // for the text back. The goods' names, the sort choice and the description are black
+    // on their own backs; the application's default stays for windows made later.
+    auto rgb = [](FXColor c) {
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(c & 0xff),
+                                           static_cast<std::uint8_t>((c >> 8) & 0xff),
+                                           static_cast<std::uint8_t>((c >> 16) & 0xff)};
+    };
+    const auto black = rgb(0xff000000);
+    std::vector<std::pair<std::string, FXColor>> backs;
+    for (int tab = 0; tab < 4; ++tab) backs.emplace_back("tab " + std::to_string(tab), menu->list(tab)->getBackColor());
+    for (FXWindow* w = menu->getFirst(); w; w = w->getNext())
+        for (FXWindow* c = w->getFirst(); c; c = c->getNext()) {
+            if (auto* combo = dynamic_cast<FXComboBox*>(c))
+                backs.emplace_back("sort", combo->getField()->getBackColor());
+            if (auto* text = dynamic_cast<FXText*>(c)) backs.emplace_back("description", text->getBackColor());
+        }
+    ASSERT_EQ(backs.size(), 6u);
+    for (const auto& [what, back] : backs) {
+        const auto b = rgb(back);
+        EXPECT_GE(rhmtest::ContrastRatio(black.data(), b.data()), 4.5) << what;
+    }
+    EXPECT_NE(h->App().getBackColor(), 0xffffffffu);
 }
 
 } // namespace

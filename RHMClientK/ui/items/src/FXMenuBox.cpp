@@ -43,6 +43,7 @@ TFX_IMPLEMENT(FXMenuBox, FXSkinDialog, FXMenuBoxMap, TFX_COUNT(FXMenuBoxMap))
 namespace {
 
 constexpr int kShopRefused = 19;
+constexpr FXColor kTextBack = 0xffffffff;
 constexpr int kSortTexts[] = {1011, 1007, 989, 990, 991, 992, 993, 994, 995, 996};
 
 FXIcon* MenuGif(const char* name) { return LoadInterfaceIcon(name, true); }
@@ -67,6 +68,22 @@ FXMenuBox::FXMenuBox(FXApp* app, IItemBoxGame& game)
                    139, 18),
       m_game(&game)
 {
+    // The inventory, made before the shop, leaves a near-black red as the application's
+    // text back, under which the goods' names, the sort choice and the description,
+    // all written in black, could not be read: the shop's own widgets are made on white,
+    // and the application's default comes back for windows made later.
+    struct WhiteTextBack {
+        FXApp* app;
+        FXColor saved;
+        explicit WhiteTextBack(FXApp* a) : app(a), saved(a ? a->getColor(COLOR_BACK) : 0)
+        {
+            if (app) app->setColor(COLOR_BACK, kTextBack);
+        }
+        ~WhiteTextBack()
+        {
+            if (app) app->setColor(COLOR_BACK, saved);
+        }
+    } textBack{app};
     m_titleLabel->setTextColor(0xffc6dbde);
     m_titleLabel->setTextEffect(kEmphasisedTextEffect);
     m_titleLabel->setPadBottom(2);
