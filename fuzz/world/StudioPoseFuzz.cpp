@@ -14,6 +14,7 @@
 #include "FuzzTarget.h"
 #include "StudioFuzzModel.h"
 #include "app/GameContext.h"
+#include "world/ModelState.h"
 #include "world/RenderView.h"
 
 namespace {
@@ -47,7 +48,7 @@ int FuzzOneInput(const uint8_t* data, size_t size)
     fuzzsupport::BytesModel loaded(std::string(reinterpret_cast<const char*>(data) + kStateBytes, size - kStateBytes));
     if (!loaded.Loaded()) return 0;
     CCModel& model = loaded.Model();
-    CYEntityRecord record;
+    CYModelState record;
     record.sequence = static_cast<std::int8_t>(data[0]);
     std::int32_t frameBits = 0;
     std::memcpy(&frameBits, data + 1, 4);
