@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "TempAppFolders.h"
 #include "core/RHMClient.h"
 #include "ui/ServerConnection.h"
 
@@ -19,10 +20,13 @@ public:
     RecordingServerConnection(const RecordingServerConnection&) = delete;
     RecordingServerConnection& operator=(const RecordingServerConnection&) = delete;
 
-    // Made at the first use: most tests never reach the server.
+    // Made at the first use: most tests never reach the server. The client opens the
+    // shared text channel in the runtime folder: a test that has no folders of its own
+    // gets throw-away ones for the client's lifetime, so nothing is left behind.
     CRHMClient& Client() override
     {
         if (!m_client) {
+            if (!TempAppFolders::Active()) m_folders = std::make_unique<TempAppFolders>();
             m_client = std::make_unique<CRHMClient>();
             m_client->SetTransport(this);
         }
@@ -50,5 +54,7 @@ public:
     rhmrpc::RPCRESULT answer = RPC_CANCEL;
 
 private:
+    // Declared first, so they go after the client.
+    std::unique_ptr<TempAppFolders> m_folders;
     std::unique_ptr<CRHMClient> m_client;
 };

@@ -22,13 +22,19 @@ public:
         if (::mkdtemp(name.data()) == nullptr)
             throw std::filesystem::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
         root_ = name;
-        platform::SetAppFoldersRoot(root_);
-        platform::SetRegistryFiles(root_ / "machine.reg", root_ / "user.reg");
+        Point(root_);
+        outer_ = Innermost();
+        Innermost() = this;
     }
     ~TempAppFolders()
     {
-        platform::SetRegistryFiles({}, {});
-        platform::SetAppFoldersRoot({});
+        // One made inside another gives the folders back to the outer one.
+        Innermost() = outer_;
+        if (outer_) Point(outer_->root_);
+        else {
+            platform::SetRegistryFiles({}, {});
+            platform::SetAppFoldersRoot({});
+        }
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -37,6 +43,21 @@ public:
 
     const std::filesystem::path& Root() const { return root_; }
 
+    // Whether a test already points the folders somewhere of its own.
+    static bool Active() { return Innermost() != nullptr; }
+
 private:
+    static TempAppFolders*& Innermost()
+    {
+        static TempAppFolders* innermost = nullptr;
+        return innermost;
+    }
+    static void Point(const std::filesystem::path& root)
+    {
+        platform::SetAppFoldersRoot(root);
+        platform::SetRegistryFiles(root / "machine.reg", root / "user.reg");
+    }
+
     std::filesystem::path root_;
+    TempAppFolders* outer_ = nullptr;
 };
