@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "DialogHarness.h"
+#include "ImageCompare.h"
 #include "TempAppFolders.h"
 #include "app/Strings.h"
+#include "chat/FXFriendTreeList.h"
 #include "chat/FXHandPhone.h"
 #include "chat/FXMemoList.h"
 #include "chat/HandPhoneServerCalls.h"
@@ -17,6 +19,7 @@
 #include "gameserver/HandPhoneDesk.h"
 #include "tarvofox/FXApp.h"
 #include "tarvofox/FXButtonEx.h"
+#include "tarvofox/FXFont.h"
 #include "tarvofox/FXFrame.h"
 #include "tarvofox/FXText.h"
 #include "tarvofox/FXTextField.h"
@@ -561,6 +564,31 @@ TEST_F(HandPhoneFrames, FriendsAndTalkPagesLookAsReviewed)
     ASSERT_TRUE(h.Type(phone, FXHandPhone::ID_TALK, "On my way", true));
     h.Type(phone, FXHandPhone::ID_TALK, "see you");
     EXPECT_TRUE(rhmtest::MatchesReference(PhoneFrame(), golden / "hand_phone_talk.png"));
+}
+
+// A friend picked by a click is marked by a frame around its row, its name drawn on the
+// tree's back in the selection's text colour: the row reads as well as any other.
+TEST_F(HandPhoneFrames, APickedFriendReadsOnTheTree)
+{
+    phone->LoadHandPhoneData();
+    phone->show();
+    ASSERT_TRUE(h.Click(phone, FXHandPhone::ID_FRIENDS));
+    h.Pump();
+    FXFriendTreeList* tree = phone->GetFriendTree();
+    FXTreeItem* amy = AmyRow();
+    ASSERT_NE(amy, nullptr);
+    ASSERT_FALSE(amy->hasTextColor()); // neither on line nor reported gone: the tree's own colours
+    ASSERT_TRUE(h.Input().ClickRow(tree, amy));
+    ASSERT_TRUE(amy->isSelected());
+    h.Pump(1, 0);
+    // The band the name takes in the row, from its indent to the name's end.
+    const FXint textW = tree->getFont()->getTextWidth(amy->getText());
+    const rhmtest::RgbImage band =
+        h.Frame(tree->getRootX() + amy->getX() + 2, tree->getRootY() + amy->getY(), textW + 4, tree->friendRowHeight());
+    const FXColor ink = tree->getSelTextColor();
+    const double contrast = rhmtest::TextContrast(band, ((ink & 0xFF) << 16) | (ink & 0xFF00) | ((ink >> 16) & 0xFF));
+    RecordProperty("contrast", std::to_string(contrast));
+    EXPECT_GE(contrast, 4.5) << "the picked friend's name reads at " << contrast << ":1";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // text colours are their own; the sample's grounds are what is checked. Pictures that
 // carry their words themselves are checked against their ink the same way, and so are
 // the pictures the dialogs write counts, captions and lines on in their fixed colours.
+// Where both the words' colour and their ground are the dialogs' own, the pair is
+// listed with the ratio it reads at.
 #include <gtest/gtest.h>
 #include <tarvofl/flFileLayer.h>
 #include <tarvofl/flTesting.h>
@@ -188,6 +190,34 @@ TEST_F(SampleContrast, TheDialogsOwnColoursStandOutFromThePicturesTheyWriteOn)
             SCOPED_TRACE(file);
             ExpectReadable(file, 49, 14, 14, 30, FromToolkit(0xff0d1a62), false);
         }
+}
+
+// Words the dialogs write in their own fixed colours on grounds they fill in their own
+// fixed colours: nothing of the sample stands between them, so these are not held to
+// 4.5:1 but kept at the ratio their colours give; a change of either colour shows here.
+TEST(FixedColourPairs, ReadAtTheRatioTheirColoursGive)
+{
+    struct Pair {
+        const char* what;
+        std::uint32_t text, ground; // as the toolkit writes them (red in the low byte)
+        double ratio;
+    };
+    const Pair pairs[] = {
+        {"the travel box's \"You are here\" in red on its legend row", 0xff0000ff, 0xff72bb8c, 1.80},
+        {"the same red where it reaches the next legend row", 0xff0000ff, 0xff62ac7b, 1.51},
+        {"the travel box's white legend lines on the lighter row", 0xffffffff, 0xff72bb8c, 2.22},
+        {"the travel box's white legend lines on the darker row", 0xffffffff, 0xff62ac7b, 2.65},
+        {"the hand phone's picked message on its selection", 0xff23452d, 0xff0a220a, 1.59},
+        {"the hand phone's friend on line on the tree's back", 0xffff3600, 0xffa2d5a7, 4.27},
+        {"the hand phone's group names on the tree's back", 0xff0358aa, 0xffa2d5a7, 3.09},
+        {"the inventory's captions in the default text colour on their boxes", 0xff000000, 0xff26653d, 3.09},
+        {"the options box's headings on its panel", 0xff376cc6, 0xffbdeac0, 2.81},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.what);
+        const double ratio = Contrast(FromToolkit(p.text), FromToolkit(p.ground));
+        EXPECT_NEAR(ratio, p.ratio, 0.01);
+    }
 }
 
 TEST(ContrastRatio, MatchesKnownPairs)

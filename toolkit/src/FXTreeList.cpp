@@ -283,10 +283,15 @@ bool FXTreeList::isOnBox(FXTreeItem* item, FXint x, FXint) const
 long FXTreeList::onPaint(FXObject*, FXSelector, void*)
 {
     FXDCWindow dc(this);
+    paintRows(dc, getRowHeight());
+    return 1;
+}
+
+void FXTreeList::paintRows(FXDCWindow& dc, FXint rowH)
+{
     dc.setForeground(m_backColor);
     dc.fillRectangle(0, 0, m_width, m_height);
     dc.setClipRectangle(0, 0, m_viewW, m_viewH);
-    const FXint rowH = getRowHeight();
     for (FXTreeItem* it = m_first; it; it = it->getBelow()) {
         if (!isItemVisibleRow(it)) continue;
         const FXint y = it->getY() + m_posY;
@@ -310,9 +315,13 @@ long FXTreeList::onPaint(FXObject*, FXSelector, void*)
             dc.drawLine(bx + 2, by + kBoxSize / 2, bx + kBoxSize - 3, by + kBoxSize / 2);
             if (!it->isExpanded()) dc.drawLine(bx + kBoxSize / 2, by + 2, bx + kBoxSize / 2, by + kBoxSize - 3);
         }
-        it->draw(this, dc, x, y, m_viewW - x, rowH);
+        drawRow(dc, it, x, y, rowH);
     }
-    return 1;
+}
+
+void FXTreeList::drawRow(FXDCWindow& dc, const FXTreeItem* item, FXint x, FXint y, FXint rowH) const
+{
+    item->draw(this, dc, x, y, m_viewW - x, rowH);
 }
 
 long FXTreeList::onLeftBtnPress(FXObject*, FXSelector, void* ptr)

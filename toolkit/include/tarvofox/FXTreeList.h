@@ -145,6 +145,10 @@ protected:
     // Places the shown rows rowH apart, each indented by its depth, and sizes the
     // content; textRowsOnly: only rows with text widen it.
     void layoutRows(FXint rowH, bool textRowsOnly);
+    // Fills the back and draws the shown rows rowH apart: their lines and boxes, then
+    // each row through drawRow, at its place in the window.
+    void paintRows(FXDCWindow& dc, FXint rowH);
+    virtual void drawRow(FXDCWindow& dc, const FXTreeItem* item, FXint x, FXint y, FXint rowH) const;
     FXTreeItem* m_first = nullptr;
     FXTreeItem* m_last = nullptr;
     FXTreeItem* m_current = nullptr;

@@ -4,9 +4,14 @@
 
 #include "platform/Seam.h"
 #include "platform/Trace.h"
+#include "tarvofox/FXDC.h"
 #include "tarvofox/FXFont.h"
+#include "tarvofox/FXIcon.h"
 
-TFX_IMPLEMENT(FXFriendTreeList, FXTreeList, nullptr, 0)
+static const FXMapEntry FXFriendTreeListMap[] = {
+    TFX_MAPFUNC(SEL_PAINT, 0, FXFriendTreeList::onPaint),
+};
+TFX_IMPLEMENT(FXFriendTreeList, FXTreeList, FXFriendTreeListMap, TFX_COUNT(FXFriendTreeListMap))
 
 FXFriendTreeList::FXFriendTreeList(FXComposite* parent, FXObject* target, FXSelector id, FXuint options, FXint x,
                                    FXint y, FXint w, FXint h)
@@ -22,6 +27,36 @@ FXint FXFriendTreeList::friendRowHeight() const
 
 // Rows of the friend list's own height; a row without text does not widen the list.
 void FXFriendTreeList::layout() { layoutRows(friendRowHeight(), true); }
+
+long FXFriendTreeList::onPaint(FXObject*, FXSelector, void*)
+{
+    FXDCWindow dc(this);
+    paintRows(dc, friendRowHeight());
+    return 1;
+}
+
+// A row's text stands 6 pixels after its icon. A selected row keeps the list's back
+// behind its text: a rounded frame in the selection colour marks it, from just before
+// the text to a little short of the scroll bar.
+void FXFriendTreeList::drawRow(FXDCWindow& dc, const FXTreeItem* item, FXint x, FXint y, FXint rowH) const
+{
+    const FXIcon* icon = item->isExpanded() ? item->getOpenIcon() : item->getClosedIcon();
+    FXint tx = x + 6;
+    if (icon) {
+        dc.drawIcon(icon, x + 2, y + (rowH - icon->getHeight()) / 2);
+        tx += icon->getWidth();
+    }
+    if (!m_font) return;
+    const FXint textH = m_font->getFontHeight();
+    const FXint ty = y + (rowH - textH) / 2;
+    if (item->isSelected()) {
+        dc.setForeground(m_selBackColor);
+        dc.drawRoundRectangle(tx - 2, ty - 2, std::max(1, m_viewW - 5 - (tx - 2)), textH + 3, 4);
+    }
+    dc.setFont(m_font);
+    dc.setForeground(item->hasTextColor() ? item->getTextColor() : item->isSelected() ? m_selTextColor : m_textColor);
+    dc.drawText(tx, ty, item->getText());
+}
 
 FXTreeItem* FXFriendTreeList::getItemAt(FXint x, FXint y) const
 {

@@ -31,6 +31,7 @@ public:
                      FXint h);
 
     void layout() override;
+    long onPaint(FXObject*, FXSelector, void*);
     FXTreeItem* getItemAt(FXint x, FXint y) const override;
 
     // (font height + 1, at least the minimum) + 2, rounded down to an even number.
@@ -62,6 +63,8 @@ public:
 
 protected:
     FXFriendTreeList() = default;
+
+    void drawRow(FXDCWindow& dc, const FXTreeItem* item, FXint x, FXint y, FXint rowH) const override;
 
 private:
     FXint m_minRowHeight = 0;
