@@ -15,7 +15,9 @@
 #include "SampleInstall.h"
 #include "SampleItemNames.h"
 #include "SampleItems.h"
+#include "SampleRoom.h"
 #include "SampleWorlds.h"
+#include "ShopSample.h"
 #include "app/SoundFrontEnd.h"
 #include "creatures/Creatures.h"
 #include "objects/ItemObject.h"
@@ -176,6 +178,17 @@ TEST(SampleWorld, ShopStockUnderItsIds)
                                                               sampledata::SampleItemName(s.pieces[1])}));
         EXPECT_EQ(set->ActionFlags(), 0x2u) << s.set << ": a whole outfit lets its wearer run";
     }
+    // The men's running shoes let their wearer run on their own, where a set needs
+    // every piece of it worn; they cover no part, the feet being drawn shod.
+    const auto* shoes = dynamic_cast<const CYDressItemObject*>(byKey("m_running_shoes"));
+    ASSERT_NE(shoes, nullptr);
+    EXPECT_EQ(shoes->dressFlags & 0x2, 0x2);
+    EXPECT_EQ(shoes->AttachInfo().gender, 0);
+    EXPECT_EQ(shoes->slot, 7);
+    EXPECT_TRUE(shoes->parts.empty());
+    // The sample player has a pair in the bag.
+    EXPECT_NE(sampledata::SampleRoomServerConfig().find("item player Clothing " + std::to_string(shoes->id) + "\n"),
+              std::string::npos);
     for (const auto& [name, body] : {std::pair{"m_hair_short", LONG{0}}, std::pair{"f_hair_long", LONG{1}}}) {
         const auto* hair = dynamic_cast<const CYDressItemObject*>(byKey(name));
         ASSERT_NE(hair, nullptr) << name;
