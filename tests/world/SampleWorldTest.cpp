@@ -15,7 +15,6 @@
 #include "SampleInstall.h"
 #include "SampleItemNames.h"
 #include "SampleItems.h"
-#include "SampleRoom.h"
 #include "SampleWorlds.h"
 #include "ShopSample.h"
 #include "app/SoundFrontEnd.h"
@@ -186,9 +185,6 @@ TEST(SampleWorld, ShopStockUnderItsIds)
     EXPECT_EQ(shoes->AttachInfo().gender, 0);
     EXPECT_EQ(shoes->slot, 7);
     EXPECT_TRUE(shoes->parts.empty());
-    // The sample player has a pair in the bag.
-    EXPECT_NE(sampledata::SampleRoomServerConfig().find("item player Clothing " + std::to_string(shoes->id) + "\n"),
-              std::string::npos);
     for (const auto& [name, body] : {std::pair{"m_hair_short", LONG{0}}, std::pair{"f_hair_long", LONG{1}}}) {
         const auto* hair = dynamic_cast<const CYDressItemObject*>(byKey(name));
         ASSERT_NE(hair, nullptr) << name;

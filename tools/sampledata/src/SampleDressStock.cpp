@@ -147,11 +147,8 @@ std::string StoredClothesServerConfig(const std::string& place, int wardrobe, in
     const struct {
         int furniture;
         const char* name;
-    } kStored[] = {{wardrobe, "m_shirt"},
-                   {wardrobe, "m_trousers"},
-                   {wardrobe, "f_blouse"},
-                   {chest, "m_hat01"},
-                   {chest, "m_coat01"}};
+    } kStored[] = {{wardrobe, "m_shirt"}, {wardrobe, "m_trousers"}, {wardrobe, "f_blouse"},
+                   {chest, "m_hat01"},    {chest, "m_coat01"},      {chest, "m_running_shoes"}};
     std::string out = "# the clothes in the wardrobe and the chest\n";
     for (const auto& s : kStored)
         out += "stored " + place + " " + std::to_string(s.furniture) + " Clothing " +

@@ -20,12 +20,11 @@ std::string SampleRoomServerConfig()
     for (const auto& [key, slot] : {std::pair{"f_hair_long", 1}, std::pair{"f_blouse", 3}, std::pair{"f_skirt", 6}})
         annasClothes +=
             "item anna Clothing " + std::to_string(SampleTemplateId(key)) + " slot=" + std::to_string(slot) + "\n";
-    // And the player holds a few things: a hat, gloves and an apple of the shops', a
-    // tarot card to read and running shoes to run in.
+    // And the player holds a few things: a hat, gloves and an apple of the shops', and
+    // a tarot card to read.
     std::string playersThings;
-    for (const auto& [kind, key] :
-         {std::pair{"Clothing", "m_hat01"}, std::pair{"Clothing", "m_gloves"}, std::pair{"FoodItem", "apple"},
-          std::pair{"TaroCard", "tarot_card"}, std::pair{"Clothing", "m_running_shoes"}})
+    for (const auto& [kind, key] : {std::pair{"Clothing", "m_hat01"}, std::pair{"Clothing", "m_gloves"},
+                                    std::pair{"FoodItem", "apple"}, std::pair{"TaroCard", "tarot_card"}})
         playersThings += std::string("item player ") + kind + " " + std::to_string(SampleTemplateId(key)) + "\n";
     return std::string("# the worlds of the places, and the player's room furnished\n"
                        "account anna anna\n"
