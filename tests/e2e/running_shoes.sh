@@ -46,6 +46,7 @@ walked=$(journey "$ahead")
 # row is the list's first.
 say "click 363 20"
 seen "the inventory's page shows 1 items (Running shoes)" || bad "the bag does not show the running shoes"
+keep_png bag || bad "no frame of the bag"
 say "click 688 126" "click 688 126"
 seen "the inventory's page shows 0 items ().*worn (1=Running shoes)" || bad "the running shoes were not put on"
 say "click 363 20"
