@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Studio's chest in the running client: the owner double-clicks it and its storage
-# box opens with what the sample keeps in it (the hat and the coat).
+# box opens with what the sample keeps in it (the hat, the coat and the running shoes).
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,7 +24,7 @@ fi
 close_tips "$work/a.out" "$work/a.in" || { echo "FAIL: the tips were not put away"; exit 1; }
 seen "the chest at" || { echo "FAIL: the chest is not on the screen"; cat "$work/a.out"; exit 1; }
 open_storage "$work/a.out" "$work/a.in" chest > /dev/null
-if ! seen "the storage box shows 2 items (Green hat Brown coat)"; then
+if ! seen "the storage box shows 3 items (Green hat Brown coat Running shoes)"; then
   echo "FAIL: the chest's box did not open with its things"; cat "$work/a.out"; exit 1
 fi
 exit 0

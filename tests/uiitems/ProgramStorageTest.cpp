@@ -265,7 +265,7 @@ TEST_F(ProgramStorageTest, HideAllClosesTheOpenWardrobeAndKeepsItsRows)
 
 // A storage list of type 9 is no drag place: nothing is dragged onto it or out of it,
 // so only a double click takes its clothes out. The sample's chest (storage its owner
-// opens, as the wardrobe) is made a kind 9 container here, with its two clothes.
+// opens, as the wardrobe) is made a kind 9 container here, with its three clothes.
 TEST_F(ProgramStorageTest, AKindNineContainerTakesNoPartInDrags)
 {
     std::int64_t chestRow = 0;
@@ -285,7 +285,7 @@ TEST_F(ProgramStorageTest, AKindNineContainerTakesNoPartInDrags)
     ASSERT_NE(storage, nullptr);
     ASSERT_TRUE(h->PumpUntil([&] {
         FXStorageBox::RefreshOpenBoxes();
-        return storage->list()->getNumItems() == 2;
+        return storage->list()->getNumItems() == 3;
     }));
     EXPECT_EQ(storage->list()->GetDragType(), -1);
     storage->list()->setCurrentItem(0);
@@ -295,7 +295,7 @@ TEST_F(ProgramStorageTest, AKindNineContainerTakesNoPartInDrags)
     ASSERT_TRUE(h->PumpUntil([&] { return InReplicatedInventory(caps[0]); }));
     EXPECT_TRUE(DragOntoTheBox(caps[0]));
     EXPECT_TRUE(h->Received(10203).empty());
-    EXPECT_EQ(gameserver::StoredIn(h->Server().State(), chestRow).size(), 2u);
+    EXPECT_EQ(gameserver::StoredIn(h->Server().State(), chestRow).size(), 3u);
     EXPECT_EQ(LooseCaps().size(), caps.size());
     storage->hide();
     chest.reset();

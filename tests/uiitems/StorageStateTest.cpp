@@ -164,7 +164,8 @@ TEST(StorageSeeds, TheSampleStudiosWardrobeAndChestHoldClothes)
               (std::vector<std::int64_t>{SampleTemplateId("m_shirt"), SampleTemplateId("m_trousers"),
                                          SampleTemplateId("f_blouse")}));
     EXPECT_EQ(templates(sampledata::kSampleChestTemplate),
-              (std::vector<std::int64_t>{SampleTemplateId("m_hat01"), SampleTemplateId("m_coat01")}));
+              (std::vector<std::int64_t>{SampleTemplateId("m_hat01"), SampleTemplateId("m_coat01"),
+                                         SampleTemplateId("m_running_shoes")}));
     EXPECT_EQ(contents.size(), 2u) << "nothing else holds anything";
 }
 

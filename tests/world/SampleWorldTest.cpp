@@ -16,6 +16,7 @@
 #include "SampleItemNames.h"
 #include "SampleItems.h"
 #include "SampleWorlds.h"
+#include "ShopSample.h"
 #include "app/SoundFrontEnd.h"
 #include "creatures/Creatures.h"
 #include "objects/ItemObject.h"
@@ -176,6 +177,14 @@ TEST(SampleWorld, ShopStockUnderItsIds)
                                                               sampledata::SampleItemName(s.pieces[1])}));
         EXPECT_EQ(set->ActionFlags(), 0x2u) << s.set << ": a whole outfit lets its wearer run";
     }
+    // The men's running shoes let their wearer run on their own, where a set needs
+    // every piece of it worn; they cover no part, the feet being drawn shod.
+    const auto* shoes = dynamic_cast<const CYDressItemObject*>(byKey("m_running_shoes"));
+    ASSERT_NE(shoes, nullptr);
+    EXPECT_EQ(shoes->dressFlags & 0x2, 0x2);
+    EXPECT_EQ(shoes->AttachInfo().gender, 0);
+    EXPECT_EQ(shoes->slot, 7);
+    EXPECT_TRUE(shoes->parts.empty());
     for (const auto& [name, body] : {std::pair{"m_hair_short", LONG{0}}, std::pair{"f_hair_long", LONG{1}}}) {
         const auto* hair = dynamic_cast<const CYDressItemObject*>(byKey(name));
         ASSERT_NE(hair, nullptr) << name;

@@ -62,6 +62,30 @@ namespace {
 
 using Picture = NamedPicture;
 
+// The nine pages fill the tip box's page frame (432 x 305 at 10, 33; drawn at 20, 41).
+struct TipPageSample {
+    Pictogram picture;
+    const char* title;
+    const char* text;
+};
+const TipPageSample kTipPages[2][5] = {
+    {{Pictogram::Figure, "Walking",
+      "Right-click the ground to walk there, or hold the Up arrow. In running shoes (a pair lies in your studio's chest) or a whole outfit from the shop you run. Right-click a chair to sit on it. A left click picks a person or a thing."},
+     {Pictogram::Bubble, "Talking",
+      "Type in the chat bar and press Enter to talk. The buttons beside it change how loud you speak, add icons and gestures."},
+     {Pictogram::Bag, "Your bag",
+      "The bag on the top bar holds what you own. Drag furniture from it into your room to place it."},
+     {Pictogram::Map, "Travelling",
+      "Type /taxi in the chat bar, or walk up to a bus stop or a door and double-click it (from afar it does not answer): pick a place on the map and press Move to go there."},
+     {Pictogram::Phone, "Friends", "Your phone keeps your friends. Send them notes and see who is in the game."}},
+    {{Pictogram::Camera, "The camera",
+      "The arrow keys turn and walk your avatar. Page Up raises the camera, Page Down and Delete turn it, End puts it back."},
+     {Pictogram::Flower, "Flowers", "Buy flowers in the shops, then give them to a friend or put them in a vase."},
+     {Pictogram::Star, "Skills", "Skills cheer other residents up. Find them under the star on the top bar."},
+     {Pictogram::Gear, "Options", "The options box sets the music, the sounds, your keys and your chat macros."},
+     {Pictogram::None, "", ""}},
+};
+
 std::vector<Picture> HandPhonePictures()
 {
     constexpr std::uint32_t kGreen = 0x8FB785, kDark = 0x3D553F, kPale = 0xAFDCB5;
@@ -102,31 +126,9 @@ std::vector<Picture> HandPhonePictures()
         pictures.push_back({b.name, Framed(b.w, b.h, kPale, kDark)});
         pictures.push_back({std::string(b.name) + "_", Framed(b.w, b.h, kDark, kPale)});
     }
-    // The nine pages fill the tip box's page frame (432 x 305 at 10, 33; drawn at 20, 41).
-    const struct {
-        Pictogram picture;
-        const char* title;
-        const char* text;
-    } kTipPages[2][5] = {
-        {{Pictogram::Figure, "Walking",
-          "Right-click the ground to walk there, or hold the Up arrow; in a whole outfit from the shop you run. Right-click a chair to sit on it. A left click picks a person or a thing."},
-         {Pictogram::Bubble, "Talking",
-          "Type in the chat bar and press Enter to talk. The buttons beside it change how loud you speak, add icons and gestures."},
-         {Pictogram::Bag, "Your bag",
-          "The bag on the top bar holds what you own. Drag furniture from it into your room to place it."},
-         {Pictogram::Map, "Travelling",
-          "Type /taxi in the chat bar, or double-click a bus stop or a door: pick a place on the map and press Move to go there."},
-         {Pictogram::Phone, "Friends", "Your phone keeps your friends. Send them notes and see who is in the game."}},
-        {{Pictogram::Camera, "The camera",
-          "The arrow keys turn and walk your avatar. Page Up raises the camera, Page Down and Delete turn it, End puts it back."},
-         {Pictogram::Flower, "Flowers", "Buy flowers in the shops, then give them to a friend or put them in a vase."},
-         {Pictogram::Star, "Skills", "Skills cheer other residents up. Find them under the star on the top bar."},
-         {Pictogram::Gear, "Options", "The options box sets the music, the sounds, your keys and your chat macros."},
-         {Pictogram::None, "", ""}},
-    };
     for (int set = 0; set < 2; ++set)
         for (int page = 0; page < (set == 0 ? 5 : 4); ++page) {
-            const auto& p = kTipPages[set][page];
+            const TipPageSample& p = kTipPages[set][page];
             pictures.push_back({"beginnertip" + std::to_string(set) + std::to_string(page),
                                 TipPage(412, 290, p.picture, p.title, p.text)});
         }
@@ -192,6 +194,15 @@ std::vector<Picture> HandPhonePictures()
 }
 
 } // namespace
+
+std::vector<std::pair<std::string, std::string>> BeginnerTipPageTexts()
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int set = 0; set < 2; ++set)
+        for (int page = 0; page < (set == 0 ? 5 : 4); ++page)
+            out.emplace_back(kTipPages[set][page].title, kTipPages[set][page].text);
+    return out;
+}
 
 std::vector<std::string> HandPhoneSamplePictureNames() { return PictureNames(HandPhonePictures()); }
 

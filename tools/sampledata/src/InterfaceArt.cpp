@@ -219,6 +219,14 @@ std::uint32_t ItemShape(Pictogram kind, double u, double v)
         if (InRect(u, v, 0.3, 0.5, 0.7, 0.6)) return C(kDark);
         if (InRect(u, v, 0.3, 0.2, 0.7, 0.6)) return kInkMark;
         return InEllipse(u, v, 0.5, 0.64, 0.44, 0.09) ? kInkMark : kLeave;
+    case Pictogram::Shoe:
+        // A trainer seen from the side: a white sole, the laces over the instep.
+        if (InRect(u, v, 0.08, 0.74, 0.94, 0.84)) return C(kWhite);
+        for (double lx : {0.36, 0.44, 0.52})
+            if (OnSegment(u, v, lx, 0.42, lx + 0.06, 0.5, 0.02)) return C(kWhite);
+        return InPolygon(u, v, {{0.1, 0.74}, {0.12, 0.3}, {0.34, 0.3}, {0.62, 0.52}, {0.86, 0.58}, {0.94, 0.74}})
+                   ? kInkMark
+                   : kLeave;
     case Pictogram::Hair:
         if (InEllipse(u, v, 0.5, 0.6, 0.22, 0.25) && v > 0.4) return C(kSkinLight);
         return InCircle(u, v, 0.5, 0.5, 0.38) && v < 0.84 ? kInkMark : kLeave;

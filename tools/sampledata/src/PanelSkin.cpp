@@ -141,12 +141,13 @@ constexpr PageSample kPages[4] = {
      "<li><b>Flower week:</b> roses and lilies for your friends.</li></ul>"},
     // The help page opens in the middle of the screen, large enough for all of it.
     {"[Help]", "/help", "", "", kHelpFrame, true, "Help",
-     "<dl><dt>Walking</dt><dd>Right-click the ground to walk there, or hold the Up arrow; in a whole outfit from the "
-     "shop you run. Right-click a chair to sit on it. A left click picks a person or a thing.</dd>"
+     "<dl><dt>Walking</dt><dd>Right-click the ground to walk there, or hold the Up arrow. In running shoes (a pair "
+     "lies in your studio's chest) or a whole outfit from the shop you run. Right-click a chair to sit on it. A left "
+     "click picks a person or a thing.</dd>"
      "<dt>Talking</dt><dd>Type in the chat bar and press Enter.</dd>"
      "<dt>Your bag</dt><dd>The bag button on the top bar shows what you own; drag furniture into your room.</dd>"
-     "<dt>Travelling</dt><dd>Type /taxi in the chat bar, or double-click a bus stop or a door: pick a place on the "
-     "map, then press Move.</dd>"
+     "<dt>Travelling</dt><dd>Type /taxi in the chat bar, or walk up to a bus stop or a door and double-click it "
+     "(from afar it does not answer): pick a place on the map, then press Move.</dd>"
      "<dt>The camera</dt><dd>Page Up raises the camera, Page Down and Delete turn it, End puts it back.</dd>"
      "<dt>Friends</dt><dd>Double-click an avatar to see its profile and add a friend.</dd>"
      "<dt>Leaving</dt><dd>Press Escape and answer Yes.</dd></dl>"},

@@ -13,6 +13,7 @@ namespace {
 constexpr int kDressKind = 6, kSetKind = 92;
 constexpr int kHairSlot = 1;
 constexpr int kRunningAllowed = 0x2;
+constexpr int kShoesSlot = 7;
 
 struct DressLine {
     const char* name;
@@ -20,6 +21,7 @@ struct DressLine {
     int slot;         // 0..11
     const char* part; // the body part it covers, or none
     int price;
+    int flags = 0; // the dress flags, OR-ed into its wearer's action flags
 };
 
 // The header every dress and set starts with: name, icon, durability, price, level,
@@ -41,8 +43,9 @@ SampleRecordBytes Dress(const DressLine& d)
     w.r.kind = kDressKind;
     w.r.name = d.name;
     // The spare records share one picture.
-    Header(w, d.name, d.part ? std::string(d.name) + ".gif" : std::string("spare_dress.gif"), d.price);
-    w.u8(d.body).u8(d.slot).i32(0).u8(d.part ? 1 : 0);
+    const bool spare = std::string(d.name).starts_with("spare");
+    Header(w, d.name, spare ? std::string("spare_dress.gif") : std::string(d.name) + ".gif", d.price);
+    w.u8(d.body).u8(d.slot).i32(d.flags).u8(d.part ? 1 : 0);
     if (d.part) {
         w.str(d.part);
         const std::string folder = d.body == 0 ? "M1_CHARACTER\\Texture\\" : "F1_CHARACTER\\Texture\\";
@@ -88,6 +91,10 @@ const DressLine kMens[kShopDressPerBodyKind] = {
     {"m_cap", 0, 5, "m_hair", 50},
 };
 
+// Men's shoes that let their wearer run on their own, where a set needs all its pieces.
+// They cover no part of the body: the avatars' feet are drawn shod already.
+const DressLine kRunningShoes = {"m_running_shoes", 0, kShoesSlot, nullptr, 80, kRunningAllowed};
+
 // What the merchants wear over the default dress (its item ids are fixed by the
 // client): the women's in the legs' and the arms' slots, then the men's.
 struct Uniform {
@@ -129,6 +136,7 @@ std::vector<SampleRecordBytes> DressStockRecords(int dressBefore)
     for (const DressLine& d : kWomens) add(d);
     spareUpTo(kMensShopDress);
     for (const DressLine& d : kMens) add(d);
+    add(kRunningShoes);
     out.push_back(Set("f_blouse_set", 1, kWomens, 2));
     out.push_back(Set("m_shirt_set", 0, kMens, 2));
     return out;
@@ -139,11 +147,8 @@ std::string StoredClothesServerConfig(const std::string& place, int wardrobe, in
     const struct {
         int furniture;
         const char* name;
-    } kStored[] = {{wardrobe, "m_shirt"},
-                   {wardrobe, "m_trousers"},
-                   {wardrobe, "f_blouse"},
-                   {chest, "m_hat01"},
-                   {chest, "m_coat01"}};
+    } kStored[] = {{wardrobe, "m_shirt"}, {wardrobe, "m_trousers"}, {wardrobe, "f_blouse"},
+                   {chest, "m_hat01"},    {chest, "m_coat01"},      {chest, "m_running_shoes"}};
     std::string out = "# the clothes in the wardrobe and the chest\n";
     for (const auto& s : kStored)
         out += "stored " + place + " " + std::to_string(s.furniture) + " Clothing " +

@@ -1,7 +1,8 @@
 // The shops' stock in the dress file: hair worn in the hair slot for both body kinds,
 // the body-kind dress the shops sell under their fixed item ids (393929 to 393932 for
-// women, 393961 to 393964 for men) with a set of each, and the unnamed spare records
-// that bring the dress templates up to those ids.
+// women, 393961 to 393964 for men) with a set of each, men's running shoes after them,
+// and the unnamed spare records that bring the dress templates up to those
+// ids.
 #pragma once
 
 #include <cstdint>

@@ -14,10 +14,11 @@ constexpr int kLevelText = 1071, kLevelDetail = 1170, kBodyStep = 99, kLastLevel
 // one reading per card; then the captions and the spread's positions.
 constexpr int kCards = 22, kThreeTexts = 808, kTwoTexts = 764, kOneText = 874;
 
+// Each level's news is a hint of something the game does for every level.
 const char* const kLevelNews[] = {
-    "New fishing spots open up for you.", "The shops have new clothes for your level.",
-    "You can now plant a bigger garden.", "Your bag holds a few more things.",
-    "Friends can now visit you at home.", "New gestures are waiting in the body language box.",
+    "Walk up to a bus stop and double-click it.", "In running shoes you run wherever you walk.",
+    "Type /taxi in the chat bar to call a taxi.", "Double-click an avatar to see its profile.",
+    "The star on the top bar holds your skills.", "The chat bar's body language box plays gestures.",
 };
 const char* const kLevelAdvice[] = {
     "Talk to people in Town Square and make friends.",

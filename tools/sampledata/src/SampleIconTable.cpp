@@ -185,6 +185,7 @@ const IconRun kStartupIcons[] = {
     {"m_trousers.gif", 1},
     {"m_gloves.gif", 1},
     {"m_cap.gif", 1},
+    {"m_running_shoes.gif", 1},
     {"f_blouse_set.gif", 1},
     {"m_shirt_set.gif", 1},
     {"sofa.gif", 1},

@@ -42,6 +42,7 @@ constexpr ItemLook kItemLooks[] = {
     {"m_trousers", "Grey trousers", "Trousers for\nevery day.", P::Trousers, 0},
     {"m_gloves", "Dark gloves", "Leather gloves.", P::Glove, 0},
     {"m_cap", "Blue cap", "A cap with a\npeak.", P::Cap, 0},
+    {"m_running_shoes", "Running shoes", "Light shoes:\nyou run in them.", P::Shoe, 0xE0602A},
     {"f_blouse_set", "Blouse and skirt", "The pink blouse\nwith the purple\nskirt.", P::Shirt, 0xE07890},
     {"m_shirt_set", "Shirt and trousers", "The blue shirt\nwith the grey\ntrousers.", P::Shirt, 0x4A80C8},
     // What the merchants wear.

@@ -71,6 +71,7 @@ enum class Pictogram {
     Glove,
     Cap,
     Hat,
+    Shoe,
     Hair,
     Sofa,
     Chair,
