@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One profile, two views, in the running client: a, whose profile the server keeps
-# with a role, flower points, a mate and a house, opens its own profile by its hot
-# key (Alt+Return); b, standing in a's view, opens a's profile by a double click on a.
-# Both boxes show the same values, as the clients report and as the two frames show
-# side by side (a picture kept for a look: a's own box left, b's view of a right).
+# with a role, flower points, a mate (the account b, shown by its nickname Bob) and a
+# house, opens its own profile by its hot key (Alt+Return); b, standing in a's view,
+# opens a's profile by a double click on a. Both boxes show the same values, as the
+# clients report and as the two frames show side by side (a picture kept for a look:
+# a's own box left, b's view of a right).
 set -u
 qvld=$1 server=$2 sampledata=$3
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,7 +14,7 @@ work= server_pid= a_pid= b_pid=
 trap 'end_run "$a_pid" "$b_pid" "$server_pid"' EXIT
 start_stand_in "$server" "$sampledata" "account a pw" "account b pw" "place 1010100001" \
   "environment 1010100001 world=1" "appearance a nick=Ann" "appearance b nick=Bob" \
-  "profile a role=Flower_lover points=120,80,40,0 lover=55 friend=230 ratio=42.5 mate=Anna houses=Sea_view" || exit $?
+  "profile a role=Flower_lover points=120,80,40,0 lover=55 friend=230 ratio=42.5 mate=b houses=Sea_view" || exit $?
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy RHM_GAME_TIME=07:00
 
 fail=0
@@ -46,7 +47,7 @@ stopped_at "$work/a.out" 1 > /dev/null || bad "a did not stop after its walk"
 wait_until "$wait_bound" lines_at_least "$work/b.out" "a's avatar stands at" $((rests + 1)) || bad "b does not see a come to rest"
 wait_until "$wait_bound" shown_somewhere "$work/b.out" a || bad "b does not see a's avatar"
 
-want='role "Flower lover", flower points 120 80 40 0, mate "Anna", house "Sea view"'
+want='role "Flower lover", flower points 120 80 40 0, mate "Bob", house "Sea view"'
 echo "key Return alt" >> "$work/a.in"
 wait_until "$wait_bound" grep -aq "the profile box shows a at" "$work/a.out" || bad "a's own profile did not show"
 xy=$(shown_at_rest "$work/b.out" a)

@@ -20,17 +20,19 @@ void CGameFrameHooks::SwitchLamps(bool on, const std::function<void(const Vec3&)
 
 void CGameFrameHooks::RefreshSceneTree()
 {
-    CYWorld* world = World();
-    if (!world || !g_renderView) return;
-    world->RefreshSceneTree();
-    RenderViewObjectView view(*g_renderView);
-    // The avatars move every frame: they belong to the frame pass, never the background.
-    if (view.IsDrawingPrimary()) DrawDynamicObjects(view);
+    if (CYWorld* world = World()) world->RefreshSceneTree();
 }
 
-// Nothing here: the statistics line (and the frame rate it stores) is drawn at the end
-// of DrawDynamicObjects, over the avatars, in RefreshSceneTree's frame pass.
-void CGameFrameHooks::DrawStatusLine(int, int) {}
+// The frame pass's first step: the local avatar, the merchants and the other players
+// (they move every frame, so never into the background), with the statistics line when
+// debugging. The world's moving objects follow, so that what rises from the world over
+// an avatar (a present's or a flower's balloon) is drawn over it, never under it.
+void CGameFrameHooks::DrawStatusLine(int, int)
+{
+    if (!World() || !g_renderView) return;
+    RenderViewObjectView view(*g_renderView);
+    if (view.IsDrawingPrimary()) DrawDynamicObjects(view);
+}
 
 bool CGameFrameHooks::KeepFrame()
 {

@@ -55,7 +55,10 @@ std::optional<ProfileRecord> ProfileOf(GameState& state, const std::string& acco
         if (!state.Prepare("SELECT 1 FROM accounts WHERE id = ?").With(account).Step()) return std::nullopt;
         ProfileRecord r;
         Statement s = state.Prepare("SELECT role, like_points, beauty_points, cute_points, fun_points, lover_points,"
-                                    " friend_points, ratio, mate, houses FROM profiles WHERE account = ?");
+                                    " friend_points, ratio,"
+                                    // A mate who is an account goes by the nickname over its avatar.
+                                    " COALESCE(NULLIF((SELECT nickname FROM accounts WHERE id = mate), ''), mate),"
+                                    " houses FROM profiles WHERE account = ?");
         if (!s.With(account).Step()) return r;
         r.role = s.Text(0);
         for (int k = 0; k < 4; ++k) r.flowers[static_cast<size_t>(k)] = static_cast<LONG>(s.Int(1 + k));

@@ -264,7 +264,7 @@ std::string SocialServerConfig()
                  " at=" + std::to_string(200 + 60 * rank) + ",-300,0\nstaff 1010100001 " + id +
                  " grade=" + std::to_string(rank) + "\n";
     }
-    lines += "profile player role=Flower_lover points=120,80,40,0 lover=55 friend=230 ratio=42.5 mate=Anna "
+    lines += "profile player role=Flower_lover points=120,80,40,0 lover=55 friend=230 ratio=42.5 mate=anna "
              "houses=Sea_view/Hill_top/\n"
              "profile anna role=Gardener points=300,10,10,10 lover=70 friend=12 ratio=7.25 mate=player houses=\n"
              // The player's phone has a friend on its friends page: Anna, and she has the player.

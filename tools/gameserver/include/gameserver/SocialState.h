@@ -17,7 +17,8 @@ struct ProfileRecord {
     std::array<LONG, 4> flowers{}; // like, beauty, cute, fun
     LONG lover = 0, friends = 0;
     float ratio = 0;
-    std::string mate, houses;
+    std::string mate; // the nickname when the mate is an account, else the text as kept
+    std::string houses;
 };
 
 // The account's profile (an account without a profile line has an empty one); none
