@@ -393,3 +393,20 @@ TEST_F(Warps, QueryForAnUnknownPlaceFails)
 }
 
 } // namespace
+
+// A room's exit asks for the town's own code (its last five digits 0): the player is put
+// on the town's first outdoor place listed, with everyone there; a town with no place
+// listed, or a code that only looks like it, is not held.
+TEST_F(Warps, ATownsOwnCodeLeadsToItsFirstOutdoorPlace)
+{
+    gameserver::Options o = ServerOptions();
+    o.places = {{"1010110001", 0, 0}, {"1010100001", 0, 0}, {"1010100002", 0, 0}};
+    gameserver::GameServer& server = LoggedOnServer(o);
+    EXPECT_EQ(client->WarpIntoAnotherPortal(0, "1010100000", ""), 0);
+    EXPECT_EQ(server.PlaceOfUser("alice"), "1010100001");
+    for (const char* code : {"1020300000", "101010000", "1010110000"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(client->WarpIntoAnotherPortal(0, code, ""), 2);
+        EXPECT_EQ(server.PlaceOfUser("alice"), "1010100001");
+    }
+}

@@ -176,9 +176,9 @@ TEST_F(ProgramFurnitureHostTest, PortalsOpenTheTravelAndBuildingBoxes)
     EXPECT_EQ(enter->buildingCode(), "7614321");
     EXPECT_FALSE(enter->shown());
 
-    // A room's exit asks the server about the building and knocks at the front room.
+    // A room's exit asks the server about the building and leads out in front of it.
     Portal(10000, 0)->Use(0, 0, 0, 0);
-    EXPECT_EQ(PendingBridgeCommands(), (std::vector<std::string>{"KnockAndWarpIntoPrivRoom", "1010100000", "1010100"}));
+    EXPECT_EQ(PendingBridgeCommands(), (std::vector<std::string>{"WarpIntoBuildingFront", "1010100000", "1010100"}));
     EXPECT_FALSE(h.Received(10073).empty());
 }
 

@@ -66,18 +66,24 @@ TEST_F(SampleWorldFilesTest, WorldListNamesTheOutdoorWorldsAndRooms)
 TEST_F(SampleWorldFilesTest, WorldZeroObjectsAndScenery)
 {
     ASSERT_EQ(ReadWorldObjects("World_Common\\world0.yb", 0, 1, sink), WorldFileStatus::kRead);
-    // The bus stops of Town Square and the Pier, the stand lamp and the emitter; not
-    // the tower nor the kind-0 entry; then the flocks with their five keys.
-    ASSERT_EQ(sink.objects.size(), 4u + std::size(sampledata::kSampleFlocks));
+    // The bus stops of Town Square and the Pier, Harbour Flats' gate (whose destination
+    // is the flats' building: a room's exit leads out before it), the stand lamp and the
+    // emitter; not the tower nor the kind-0 entry; then the flocks with their five keys.
+    ASSERT_EQ(sink.objects.size(), 5u + std::size(sampledata::kSampleFlocks));
     EXPECT_EQ(sink.objects[0].id >> 16, 20);
     EXPECT_EQ(sink.objects[1].id >> 16, 20);
     EXPECT_FLOAT_EQ(sink.objects[1].entry.x, sampledata::kPierBusStop[0]);
-    EXPECT_EQ(sink.objects[2].id >> 16, 14);
-    ASSERT_EQ(sink.objects[2].entry.properties.size(), 1u);
-    EXPECT_EQ(sink.objects[2].entry.properties[0].first, "LightOn");
-    EXPECT_EQ(sink.objects[3].id >> 16, 48);
+    EXPECT_EQ(sink.objects[2].id >> 16, 20);
+    EXPECT_FLOAT_EQ(sink.objects[2].entry.x, sampledata::kHarbourFlatsGate[0]);
+    EXPECT_NE(std::find(sink.objects[2].entry.properties.begin(), sink.objects[2].entry.properties.end(),
+                        std::pair<std::string, std::string>{"DBCode", "1010110"}),
+              sink.objects[2].entry.properties.end());
+    EXPECT_EQ(sink.objects[3].id >> 16, 14);
+    ASSERT_EQ(sink.objects[3].entry.properties.size(), 1u);
+    EXPECT_EQ(sink.objects[3].entry.properties[0].first, "LightOn");
+    EXPECT_EQ(sink.objects[4].id >> 16, 48);
     for (size_t i = 0; i < std::size(sampledata::kSampleFlocks); ++i) {
-        const auto& [id, entry] = sink.objects[4 + i];
+        const auto& [id, entry] = sink.objects[5 + i];
         EXPECT_EQ(id >> 16, 55) << i;
         EXPECT_FLOAT_EQ(entry.x, sampledata::kSampleFlocks[i].x) << i;
         std::vector<std::string> keys;

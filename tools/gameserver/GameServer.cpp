@@ -560,13 +560,23 @@ void GameServer::UnregisterPlaces()
     std::filesystem::remove(RegistryFile(), ec);
 }
 
+const Place* GameServer::ListedPlace(const std::string& code) const
+{
+    for (const Place& p : m_options.places)
+        if (p.code == code) return &p;
+    const bool town = code.size() == 10 && code.compare(5, 5, "00000") == 0;
+    if (!town) return nullptr;
+    for (const Place& p : m_options.places)
+        if (p.code.size() == 10 && p.code.compare(0, 7, code, 0, 7) == 0 && p.code != code) return &p;
+    return nullptr;
+}
+
 bool GameServer::FindPlace(const std::string& code, std::string& address, unsigned& port, Place& place) const
 {
-    for (const Place& p : m_options.places) {
-        if (p.code != code) continue;
+    if (const Place* p = ListedPlace(code)) {
         address = m_options.listenAddress;
         port = m_port;
-        place = p;
+        place = *p;
         return true;
     }
     if (m_state && RoomHeld(*m_state, code)) {

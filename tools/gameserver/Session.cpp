@@ -222,8 +222,8 @@ void Session::QueryWarpDestination(SSMACHINEID, const CString& destination, cons
 
 BYTE Session::Warp(const CString& destination, bool room)
 {
-    for (const Place& p : m_server.m_options.places) {
-        if (p.code != destination.str()) continue;
+    if (const Place* listed = m_server.ListedPlace(destination.str())) {
+        const Place& p = *listed;
         if (p.warpResult == 0) {
             // The place is loaded once the client has entered it and started its
             // replication there (sent at once, the client could take it before it has

@@ -18,6 +18,7 @@
 #include "objects/FurnitureObject.h"
 #include "objects/GameObjects.h"
 #include "objects/LocalCharacter.h"
+#include "platform/Trace.h"
 #include "scene/World.h"
 #include "tarvofox/FXApp.h"
 #include "ui/FXTarvoMainWindow.h"
@@ -210,14 +211,9 @@ void CProgramFurnitureHost::LocalLeaveFurniture()
     if (CYLocalCharacter* local = g_localCharacter) local->LeaveFurniture();
 }
 
-void CProgramFurnitureHost::SetBridgeCommand(int id, const std::vector<std::string>& args)
+void CProgramFurnitureHost::SetBridgeCommand(int index, const std::vector<std::string>& args)
 {
-    // Furniture names a command by the table's own number.
-    for (const BridgeCommandInfo& row : BridgeCommandTable())
-        if (row.id == id) {
-            ::SetBridgeCommand(std::string_view(row.name), args);
-            return;
-        }
+    if (!::SetBridgeCommand(index, args)) platform::Trace("no bridge command at index %d\n", index);
 }
 
 void CProgramFurnitureHost::SetWarpOriginRoomCode(DWORD code) { ::SetWarpOriginRoomCode(static_cast<int>(code)); }

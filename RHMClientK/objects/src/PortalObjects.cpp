@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/BridgeCommands.h"
 #include "app/GameContext.h"
 #include "app/Strings.h"
 #include "app/TravelFlags.h"
@@ -29,7 +30,6 @@ constexpr UINT kPortalBoxStyle = 0x10000000;
 constexpr LONG kPortalSound = 63;
 constexpr LONG kWarpSound = 59;
 constexpr LONG kPresentSound = 51;
-constexpr LONG kBridgeKnockAndWarp = 8;
 constexpr LONG kLastOutdoorWorld = 9998;
 constexpr DWORD kPortalNameColour = 0xFF64FFFF;
 constexpr int kPortalNameEffect = 900;
@@ -191,13 +191,14 @@ void CYPortalItemObject::PrepareWarp()
             if (!rooms) host.ShowEnterBox();
         }
     } else if (destinationCode == 0 && kind != 0) {
-        // A room's exit: back to the building and its first floor's room.
+        // A room's exit: out of the building to stand in front of it, by the door whose
+        // destination is the building's own code.
         const std::string building = Digits("%.10lld", static_cast<long long>(place / 100000 * 100000));
         std::string room = Digits("%.7lld", static_cast<long long>(place / 1000));
         if (room.size() > 2) room[2] = '1';
         host.CanWarpInto(building);
         host.LocalLeaveFurniture();
-        host.SetBridgeCommand(kBridgeKnockAndWarp, {building, room});
+        host.SetBridgeCommand(kBridgeWarpIntoBuildingFront, {building, room});
     } else {
         host.SetWarpOriginRoomCode(place);
         const int index = placeDigits.size() > 2 ? placeDigits[2] - '1' : 0;

@@ -541,9 +541,10 @@ constexpr Label kLabels[] = {
     {"notify_caution", "!", Pictogram::Help},
     {"notify_help", "?", Pictogram::Help},
     {"notify_info", "i", Pictogram::Help},
-    // Message boxes.
-    {"zmmsg_yes", "Yes", Pictogram::None},
-    {"zmmsg_no", "No", Pictogram::None},
+    // Message boxes. The classic pair answers notices (the first alone) as well as
+    // questions, so its words fit both.
+    {"zmmsg_yes", "OK", Pictogram::None},
+    {"zmmsg_no", "Cancel", Pictogram::None},
     {"zmmsg_newok", "OK", Pictogram::None},
     {"zmmsg_newyes", "Yes", Pictogram::None},
     {"zmmsg_newno", "No", Pictogram::None},

@@ -159,6 +159,14 @@ bool WriteWorldFilesSample(const std::filesystem::path& folder, std::string* err
         // The bus stops' gates carry their name, which the place shows over them.
         {-1, portal, kTownSquareBusStop[0], kTownSquareBusStop[1], 80, 0, 1, {{"PortalName", "Bus stop"}}},
         {-1, portal, kPierBusStop[0], kPierBusStop[1], kPierBusStop[2], 0, 1, {{"PortalName", "Bus stop"}}},
+        {-1,
+         portal,
+         kHarbourFlatsGate[0],
+         kHarbourFlatsGate[1],
+         SampleGroundZ(kHarbourFlatsGate[0], kHarbourFlatsGate[1]),
+         kHarbourFlatsGate[2],
+         kHarbourFlatsGateScale,
+         {{"PortalName", "Harbour Flats"}, {"DBCode", kHarbourFlatsBuilding}}},
         {-1, lamp, 4120, -4080, 80, 1.5708f, 1, {{"LightOn", "1"}}},
         {-1, emitter, 4080, -4120, 90, 0, 1, {}},
         {-1, tower, 4200, -4200, 80, 0, 1, {}},            // no towers outdoors from this file

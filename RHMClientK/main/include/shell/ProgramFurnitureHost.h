@@ -70,7 +70,7 @@ public:
 
     void CanWarpInto(const std::string& building) override;
     void LocalLeaveFurniture() override;
-    void SetBridgeCommand(int id, const std::vector<std::string>& args) override;
+    void SetBridgeCommand(int index, const std::vector<std::string>& args) override;
     void SetWarpOriginRoomCode(DWORD code) override;
     void ShowTravelPage(const std::string& page, int index) override;
 

@@ -91,8 +91,9 @@ public:
     virtual void CanWarpInto(const std::string& building) = 0;
     // The user's own avatar gets up from the seat or bed it uses.
     virtual void LocalLeaveFurniture() = 0;
-    // The command the main window runs once the current one is done (by its number).
-    virtual void SetBridgeCommand(int id, const std::vector<std::string>& args) = 0;
+    // The move the game loop runs between two frames, by its index in the bridge
+    // command table (BridgeCommandIndex).
+    virtual void SetBridgeCommand(int index, const std::vector<std::string>& args) = 0;
     // Where a warp says it comes from.
     virtual void SetWarpOriginRoomCode(DWORD code) = 0;
     // The travel box on a page (e.g. "t0") at an index, shown.

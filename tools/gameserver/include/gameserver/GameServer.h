@@ -494,6 +494,11 @@ public:
 
     // The server that holds a place: this one or one in the registry.
     bool FindPlace(const std::string& code, std::string& address, unsigned& port, Place& place) const;
+    // The place of the configuration a warp to `code` leads to: the one of that code or,
+    // for a town's own code (ten digits, the last five 0: where a room's exit leads, in
+    // front of the building), the first outdoor place listed of that town (the same
+    // first seven digits). Null when none is listed.
+    const Place* ListedPlace(const std::string& code) const;
 
 private:
     friend class Session;

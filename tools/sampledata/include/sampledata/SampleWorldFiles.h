@@ -46,6 +46,14 @@ inline constexpr float kTownSquareBusStop[2] = {4160, -4160};
 // World 0's second bus stop, at the Pier: on the bank a little north of where the bus
 // and the taxi arrive, clear of the fishing merchant and of the lake.
 inline constexpr float kPierBusStop[3] = {3040, -5240, 70};
+// World 0's gate of Harbour Flats, on the plaza before the tall house's front (its
+// north side), turned to the house: its destination is the flats' building code, so
+// whoever leaves a room of the flats stands 100 units on from it (4415, -3752), facing
+// the house, seen from the plaza over the gate, a low one, a signpost. Used, it opens
+// the map.
+inline constexpr float kHarbourFlatsGate[3] = {4364, -3838, 1.0397f};
+inline constexpr float kHarbourFlatsGateScale = 0.35f;
+inline constexpr const char* kHarbourFlatsBuilding = "1010110";
 // World 0's lighting key k, word w (0..11); the spare float is k / 12.
 int SampleLightWord(int k, int w);
 
