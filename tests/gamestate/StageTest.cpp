@@ -186,6 +186,15 @@ TEST(ArrivalSpots, TheAskedSpotUnlessTakenThenTheNearestFreeOneAroundIt)
         EXPECT_NEAR(spot.y, c.spot.y, 0.01f) << c.what;
         EXPECT_EQ(spot.z, c.spot.z) << c.what;
     }
+    // Two arriving at once, each seeing only the one on the spot: different starts
+    // step them to different spots of the first ring, kPersonalSpace or more apart.
+    const std::vector<C3DVector> one{{100, -200, 10}};
+    for (unsigned a = 0; a < 6; ++a) {
+        const C3DVector first = FreeSpotNear(asked, one, a), second = FreeSpotNear(asked, one, a + 1);
+        EXPECT_GE(std::hypot(first.x - second.x, first.y - second.y), kPersonalSpace)
+            << "starts " << a << ", " << a + 1;
+        EXPECT_NEAR(std::hypot(first.x - 100, first.y + 200), kPersonalSpace + 1, 0.01f) << "start " << a;
+    }
     // A crowd on every ring: the spot asked for, as good as any.
     std::vector<C3DVector> crowd;
     for (float x = -600; x <= 800; x += 30)

@@ -32,8 +32,9 @@ TEST_F(WorldFrameTest, OutdoorWorldThroughTheDayAndIntoARoom)
     EXPECT_TRUE(notices.notices.empty()) << notices.notices[0].text;
     std::vector<std::string> names;
     for (CYBaseObject* c = world->firstChild; c; c = c->nextSibling) names.emplace_back(c->name);
-    // The two bus stops, stand lamp, emitter and the flocks; no tower, no kind-0 entry.
-    EXPECT_EQ(names.size(), 4u + std::size(sampledata::kSampleFlocks));
+    // The two bus stops, the flats' gate, stand lamp, emitter and the flocks; no tower,
+    // no kind-0 entry.
+    EXPECT_EQ(names.size(), 5u + std::size(sampledata::kSampleFlocks));
     // The sitting corner and Town Square's houses, lamps and trees.
     const size_t town = sampledata::TownSquareHouses().size() + sampledata::TownSquareLamps().size() +
                         sampledata::TownSquareTrees().size();

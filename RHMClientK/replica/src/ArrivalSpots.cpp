@@ -18,7 +18,7 @@ bool Free(const C3DVector& spot, const std::vector<C3DVector>& taken)
 
 } // namespace
 
-C3DVector FreeSpotNear(const C3DVector& asked, const std::vector<C3DVector>& taken)
+C3DVector FreeSpotNear(const C3DVector& asked, const std::vector<C3DVector>& taken, unsigned start)
 {
     if (Free(asked, taken)) return asked;
     for (int ring = 1; ring <= kRings; ++ring) {
@@ -27,7 +27,8 @@ C3DVector FreeSpotNear(const C3DVector& asked, const std::vector<C3DVector>& tak
         // A unit over, so that a spot of the first ring is clear of somebody standing
         // on the asked one whatever the rounding.
         const float radius = kPersonalSpace * static_cast<float>(ring) + 1.0f;
-        for (int i = 0; i < spots; ++i) {
+        for (int k = 0; k < spots; ++k) {
+            const int i = static_cast<int>((start + static_cast<unsigned>(k)) % static_cast<unsigned>(spots));
             const float angle = kTurn * static_cast<float>(i) / static_cast<float>(spots);
             const C3DVector spot{asked.x + radius * std::cos(angle), asked.y + radius * std::sin(angle), asked.z};
             if (Free(spot, taken)) return spot;

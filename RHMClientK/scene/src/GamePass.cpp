@@ -180,7 +180,9 @@ void StepAsideFromOthers(CYLocalCharacter& local, ReplicatedPlayers& players)
     }
     for (const auto& [id, merchant] : players.merchants) taken.push_back(merchant->m_position.value);
     const C3DVector at{local.position.x, local.position.y, local.position.z};
-    const C3DVector spot = in_stage_client::FreeSpotNear(at, taken);
+    // Another player arriving in the same moment may not be seen yet: starting the
+    // search from this connection's own number sends the two to different spots.
+    const C3DVector spot = in_stage_client::FreeSpotNear(at, taken, static_cast<unsigned>(players.self));
     if (spot.x == at.x && spot.y == at.y) return;
     float z = spot.z;
     // Outdoors the ground under the new spot, as at the entry.
