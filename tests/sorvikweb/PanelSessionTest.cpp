@@ -95,11 +95,10 @@ std::string ReadText(const fs::path& file)
     return text.str();
 }
 
-// This process's children named comm that have not ended: the panels the client's
-// start of a page runs (the program starting them reaps them itself).
-int ChildrenNamed(const std::string& comm)
+// This process's children named comm: each one's /proc folder and state letter.
+std::vector<std::pair<fs::path, std::string>> Children(const std::string& comm)
 {
-    int count = 0;
+    std::vector<std::pair<fs::path, std::string>> children;
     const std::string parent = std::to_string(::getpid());
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator("/proc", ec)) {
@@ -110,9 +109,33 @@ int ChildrenNamed(const std::string& comm)
         std::istringstream rest(stat.substr(close + 1));
         std::string state, ppid;
         rest >> state >> ppid;
-        if (stat.substr(open + 1, close - open - 1) == comm && ppid == parent && state != "Z") ++count;
+        if (stat.substr(open + 1, close - open - 1) == comm && ppid == parent)
+            children.emplace_back(entry.path(), state);
     }
+    return children;
+}
+
+// This process's children named comm that have not ended: the panels the client's
+// start of a page runs (the program starting them reaps them itself).
+int ChildrenNamed(const std::string& comm)
+{
+    int count = 0;
+    for (const auto& [folder, state] : Children(comm))
+        if (state != "Z") ++count;
     return count;
+}
+
+// Each of this process's children named comm, with its state and command line.
+std::string PanelsNamed(const std::string& comm)
+{
+    std::string list;
+    for (const auto& [folder, state] : Children(comm)) {
+        std::string line = ReadText(folder / "cmdline");
+        for (char& c : line)
+            if (c == '\0') c = ' ';
+        list += "\n  " + folder.filename().string() + " " + state + ": " + line;
+    }
+    return list.empty() ? "none" : list;
 }
 
 // The test's work folder, removed once everything the test started has ended (the
@@ -293,9 +316,17 @@ TEST(PanelSession, BesideARunningClient)
         const auto shown = [&] {
             return board.Requests().size() > base && ChildrenNamed("sorvikweb") == 1 && panelRunning();
         };
+        // What a wait that runs out shows besides the client's output: each panel still
+        // running, the page's lock and what the board server was asked.
+        const auto panelsNow = [&] {
+            return clientOutput() + "\npanels running: " + PanelsNamed("sorvikweb") +
+                   "\npage lock held: " + (panelRunning() ? "yes" : "no") +
+                   "\nboard requests: " + std::to_string(board.Requests().size()) + " (" + std::to_string(base) +
+                   " before this start)";
+        };
         ASSERT_TRUE(budget.Until(
             "board page asked for by the panel",
-            [&] { return shown() || (ChildrenNamed("sorvikweb") == 0 && !panelRunning()); }, clientOutput));
+            [&] { return shown() || (ChildrenNamed("sorvikweb") == 0 && !panelRunning()); }, panelsNow));
         if (shown()) break;
         std::fprintf(stderr, "start %d of the panel closed before it was shown: starting it again\n", start);
     }
