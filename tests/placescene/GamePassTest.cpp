@@ -144,6 +144,46 @@ TEST_F(GamePassTest, AnArrivalStepsAsideFromThoseStandingAtTheEntry)
     EXPECT_FLOAT_EQ(local()->position.y, -5000);
 }
 
+// Two arriving at one entry in the same moment, neither seeing the other at its look:
+// the later connection steps aside once the earlier one shows up on the spot; the
+// earlier one stays, and so does anybody once the first seconds are over.
+TEST_F(GamePassTest, OfTwoArrivingUnseenAtOnceTheLaterConnectionStepsAside)
+{
+    using in_stage_client::kPersonalSpace;
+    Cast(5, {1000, -1000, 0}); // the own cast, of the fifth connection
+    players.self = 5;
+    players.ownPrivData = &priv;
+    const Vec3 entry = local()->position;
+    const C3DVector onTheSpot{entry.x, entry.y, entry.z}, still{};
+    in_stage_client::PlayerCast& earlier = Cast(3, {0, 0, 0});
+    in_stage_client::PlayerCast& later = Cast(7, {0, 0, 0});
+    ArrivedAtEntry();
+    Pass();
+    EXPECT_FLOAT_EQ(local()->position.x, entry.x); // nobody seen there: it stays
+
+    // A position from the server is reached over a few passes.
+    later.Position().SetByRemote(&onTheSpot, &still);
+    for (int i = 0; i < 5; ++i) Pass();
+    EXPECT_FLOAT_EQ(local()->position.x, entry.x) << "a later connection on the spot moved this one";
+    earlier.Position().SetByRemote(&onTheSpot, &still);
+    for (int i = 0; i < 5; ++i) Pass();
+    const Vec3 at = local()->position;
+    EXPECT_GE(std::hypot(at.x - entry.x, at.y - entry.y), kPersonalSpace) << "the earlier connection's arrival";
+
+    // After the first seconds an earlier connection coming onto the spot moves nobody.
+    local()->position = local()->previousPosition = local()->moveTarget = entry;
+    const C3DVector nowhere{};
+    earlier.Position().SetByRemote(&nowhere, &still);
+    later.Position().SetByRemote(&nowhere, &still);
+    ArrivedAtEntry();
+    Pass();
+    Pass(6.0f);
+    earlier.Position().SetByRemote(&onTheSpot, &still);
+    for (int i = 0; i < 5; ++i) Pass();
+    EXPECT_FLOAT_EQ(local()->position.x, entry.x);
+    EXPECT_FLOAT_EQ(local()->position.y, entry.y);
+}
+
 TEST_F(GamePassTest, TheFishTugFreezesMerchantsAndAnnouncesTheTug)
 {
     in_stage_client::PlayerCast& own = Own();

@@ -1,5 +1,6 @@
 #include "scene/GamePass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -58,6 +59,15 @@ float Now() { return g_clock ? g_clock() : GameSeconds(); }
 // Set when the local avatar was put at a place's entry, until a pass with the own cast
 // has looked who stands there.
 bool g_arrivalToCheck = false;
+// For a while after that look: players arriving in the same moment were not seen by it,
+// and may show up on the very spot. Of two such, the later connection steps aside.
+constexpr float kArrivalWatchSeconds = 5.0f;
+struct ArrivalWatch {
+    float until = 0;
+    Vec3 spot{};
+    std::vector<DWORD> seen; // the players standing somewhere at the look
+};
+ArrivalWatch g_arrivalWatch;
 
 void DeleteCharacter(CYCharacter* c);
 
@@ -164,6 +174,30 @@ bool Shown(const CYCharacter& c) { return c.graphic && c.graphic->visible; }
 
 void SetLocal(CYLocalCharacter* c) { g_localCharacter = c; }
 
+// A cast at the origin has not been placed yet: nobody stands there.
+bool Placed(PlayerCast& cast)
+{
+    const C3DVector p = cast.Position().GetPosition();
+    return p.x != 0 || p.y != 0 || p.z != 0;
+}
+
+// Whether, the local avatar still standing where its arrival settled, a player unseen
+// then and of an earlier connection now stands within reach of it: arrived at the same
+// moment, and first.
+bool ArrivedOnTheSpotBefore(const CYLocalCharacter& local, ReplicatedPlayers& players)
+{
+    const Vec3& at = local.position;
+    if (at.x != g_arrivalWatch.spot.x || at.y != g_arrivalWatch.spot.y) return false;
+    for (auto& [owner, cast] : players.casts) {
+        if (owner >= players.self || !Placed(*cast)) continue;
+        if (std::find(g_arrivalWatch.seen.begin(), g_arrivalWatch.seen.end(), owner) != g_arrivalWatch.seen.end())
+            continue;
+        const C3DVector p = cast->Position().GetPosition();
+        if (std::hypot(p.x - at.x, p.y - at.y) < in_stage_client::kPersonalSpace) return true;
+    }
+    return false;
+}
+
 // The local avatar, just arrived, steps to the nearest spot where nobody and nothing
 // of the place (the other players and the merchants, as replicated, and the furniture)
 // stands.
@@ -173,11 +207,8 @@ void StepAsideFromOthers(CYLocalCharacter& local, ReplicatedPlayers& players)
     const CYWorld* world = g_loadedWorld;
     if (world)
         for (const Vec3& p : world->FurniturePositions()) taken.push_back({p.x, p.y, p.z});
-    for (auto& [owner, cast] : players.casts) {
-        const C3DVector p = cast->Position().GetPosition();
-        // A cast at the origin has not been placed yet: nobody stands there.
-        if (owner != players.self && (p.x != 0 || p.y != 0 || p.z != 0)) taken.push_back(p);
-    }
+    for (auto& [owner, cast] : players.casts)
+        if (owner != players.self && Placed(*cast)) taken.push_back(cast->Position().GetPosition());
     for (const auto& [id, merchant] : players.merchants) taken.push_back(merchant->m_position.value);
     const C3DVector at{local.position.x, local.position.y, local.position.z};
     // Another player arriving in the same moment may not be seen yet: starting the
@@ -365,7 +396,11 @@ void UpdateGameFrame(ReplicatedPlayers& players)
     ctx.now = GameDateTimeNow();
 }
 
-void ArrivedAtEntry() { g_arrivalToCheck = true; }
+void ArrivedAtEntry()
+{
+    g_arrivalToCheck = true;
+    g_arrivalWatch.until = 0;
+}
 
 void UpdateCharacters(ReplicatedPlayers& players)
 {
@@ -427,6 +462,16 @@ void UpdateCharacters(ReplicatedPlayers& players)
     }
     if (local && g_arrivalToCheck) {
         g_arrivalToCheck = false;
+        StepAsideFromOthers(*local, players);
+        platform::Trace("qvld: the arrival is settled at %.0f %.0f %.0f\n", local->position.x, local->position.y,
+                        local->position.z);
+        g_arrivalWatch.until = ctx.drawTime + kArrivalWatchSeconds;
+        g_arrivalWatch.spot = local->position;
+        g_arrivalWatch.seen.clear();
+        for (auto& [owner, cast] : players.casts)
+            if (Placed(*cast)) g_arrivalWatch.seen.push_back(owner);
+    } else if (local && ctx.drawTime < g_arrivalWatch.until && ArrivedOnTheSpotBefore(*local, players)) {
+        g_arrivalWatch.until = 0;
         StepAsideFromOthers(*local, players);
         platform::Trace("qvld: the arrival is settled at %.0f %.0f %.0f\n", local->position.x, local->position.y,
                         local->position.z);
