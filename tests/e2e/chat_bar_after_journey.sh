@@ -16,8 +16,6 @@ command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 
 . "$here/stand_in.sh"
 start_sample_script "$server" "$sampledata" || exit 1
 start_player_client -auto -pt 0 -pc 1010100001
-lines() { wait_until "$wait_bound" lines_at_least "$work/a.out" "$2" "$1"; }
-keep() { keep_png "$1" || bad "no frame for $1"; }
 mode_is() { wait_until "$wait_bound" sh -c "grep -a 'the chat bar is in .* mode' '$work/a.out' | tail -1 | grep -q 'in $1 mode'"; }
 # button WHAT: where the chat bar's WHAT button is now.
 button() { at "its $1 button" | tail -1; }

@@ -19,7 +19,6 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 fail=0
 bad() { echo "FAIL: $*"; fail=1; }
 say() { printf '%s\n' "$@" >> "$work/a.in"; }
-keep() { keep_png "$1" || bad "no frame for $1"; }
 # Where the server keeps the sofa standing in the room (nothing while it is in the bag).
 row_of() {
   state_query "SELECT f.x, f.y FROM furnishings f JOIN objects o ON o.id = f.object

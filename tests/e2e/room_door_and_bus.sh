@@ -17,10 +17,6 @@ command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 
 . "$here/stand_in.sh"
 start_sample_script "$server" "$sampledata" || exit 1
 start_player_client -auto -pt 1 -pc 1010110001
-# lines N PATTERN: waits for the client to have said it N times.
-lines() { wait_until "$wait_bound" lines_at_least "$work/a.out" "$2" "$1"; }
-keep() { keep_png "$1" || bad "no frame for $1"; }
-count() { grep -ac -- "$1" "$work/a.out"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the room"; cat "$work/a.out"; exit 1

@@ -10,7 +10,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 command -v python3 > /dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 . "$here/stand_in.sh"
 start_sample_script "$server" "$sampledata" || exit 1
-keep() { keep_png "$1" || bad "no frame for $1"; }
 start_player_client -auto -pt 0 -pc 1010100001
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter Town Square"; cat "$work/a.out"; exit 1

@@ -18,7 +18,6 @@ preview() { grep -a "dragged .* is drawn under the pointer\|no dragged item is d
 no_preview() { preview | grep -q "no dragged item is drawn"; }
 # drawn N: the client has said N times that the sofa's copy follows the pointer.
 drawn() { wait_until "$wait_bound" lines_at_least "$work/a.out" "the dragged Sofa is drawn under the pointer" "$1"; }
-keep() { keep_png "$1" || bad "no frame for $1"; }
 
 if ! seen "the chat bar is shown\|game ended" || grep -q "game ended" "$work/a.out"; then
   bad "the client did not enter the room"; cat "$work/a.out"; exit 1

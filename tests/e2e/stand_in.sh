@@ -288,6 +288,12 @@ start_player_client() {
 seen() { wait_until "$wait_bound" grep -aq -- "$1" "$work/a.out"; }
 # at WHAT: the place of client a's latest "WHAT at X,Y" report.
 at() { grep -a -- "$1 at [0-9]*,[0-9]*" "$work/a.out" | tail -1 | sed -n "s/.*$1 at \([0-9]*\),\([0-9]*\).*/\1 \2/p"; }
+# lines N PATTERN: waits for client a to have said it N times.
+lines() { wait_until "$wait_bound" lines_at_least "$work/a.out" "$2" "$1"; }
+# count PATTERN: how many times client a has said it.
+count() { grep -ac -- "$1" "$work/a.out"; }
+# keep NAME: keep_png, and a failure of the script's own (bad) when no frame comes.
+keep() { keep_png "$1" || bad "no frame for $1"; }
 # The latest line of client a's travel box, whether it shows page PAGE, and the place
 # of something on it.
 travel() { grep -a "the travel box shows\|no travel box is shown" "$work/a.out" | tail -1; }
