@@ -169,16 +169,16 @@ struct Overlay {
     int cursorX = -1;
     bool due = false;
 };
-Overlay overlay;
+Overlay g_overlay;
 
 void DrawOverlay()
 {
     flsetClipRectangle(0, 0, 799, 599); // as the toolkit's paint leaves it
-    if (overlay.balloonX >= 0) flDraw2DFillRectangle(overlay.balloonX, 120, 140, 40, RGB(250, 250, 250));
-    if (overlay.dialog) flDraw2DFillRectangle(250, 200, 300, 200, RGB(60, 70, 120));
-    if (overlay.cursorX >= 0) flDraw2DFillRectangle(overlay.cursorX, 320, 8, 12, RGB(250, 250, 0));
+    if (g_overlay.balloonX >= 0) flDraw2DFillRectangle(g_overlay.balloonX, 120, 140, 40, RGB(250, 250, 250));
+    if (g_overlay.dialog) flDraw2DFillRectangle(250, 200, 300, 200, RGB(60, 70, 120));
+    if (g_overlay.cursorX >= 0) flDraw2DFillRectangle(g_overlay.cursorX, 320, 8, 12, RGB(250, 250, 0));
 }
-bool OverlayDue() { return overlay.due; }
+bool OverlayDue() { return g_overlay.due; }
 
 // Standing still, once the world is seen at rest the frames are the kept one shown
 // again, not handed over (nor drawn: nothing marked them changed); the first frame
@@ -194,8 +194,8 @@ TEST_F(WorldFrameTest, AChangeAfterAStillStretchIsShownAtTheNextFrame)
     SeedCreatureRand(34);
     CGameFrameHooks hooks{&DrawOverlay, &OverlayDue};
     SetSceneHooks(&hooks);
-    overlay = Overlay{};
-    overlay.cursorX = 400;
+    g_overlay = Overlay{};
+    g_overlay.cursorX = 400;
     At(7, 0);
     world->ChangeWorld(0, 0);
     // Over the grass east of the plaza, where the flocks live.
@@ -243,17 +243,17 @@ TEST_F(WorldFrameTest, AChangeAfterAStillStretchIsShownAtTheNextFrame)
          }},
         {"a chat balloon shows", 40,
          [&] {
-             overlay.balloonX = 300;
+             g_overlay.balloonX = 300;
              MarkFrameChanged(); // the server's call
          }},
         {"a dialog opens", 40,
          [&] {
-             overlay.dialog = true;
-             overlay.due = true; // the toolkit's update after the click
+             g_overlay.dialog = true;
+             g_overlay.due = true; // the toolkit's update after the click
          }},
         {"the cursor moves", 40,
          [&] {
-             overlay.cursorX += 20;
+             g_overlay.cursorX += 20;
              MarkFrameChanged(); // the window's motion message
          }},
     };
@@ -267,7 +267,7 @@ TEST_F(WorldFrameTest, AChangeAfterAStillStretchIsShownAtTheNextFrame)
         c.change();
         const std::uint32_t before = presenter.RepeatCount();
         frame();
-        overlay.due = false;
+        g_overlay.due = false;
         EXPECT_EQ(presenter.RepeatCount(), before) << "handed over";
         const rhmtest::RgbImage changed = Presented();
         EXPECT_NE(changed.rgb, still.rgb);
