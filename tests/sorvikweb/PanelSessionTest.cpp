@@ -46,9 +46,10 @@ const char* g_sampledata = nullptr;
 const char* g_panel = nullptr;
 
 // The budget of all the test's waits; CTest's limit is twice this
-// (tests/sorvikweb/CMakeLists.txt). A run takes 3 to 4 s on an idle machine and up to
-// a minute on two cores shared with two busy loops.
-constexpr int kBudgetMs = 120000;
+// (tests/sorvikweb/CMakeLists.txt). A run takes 3 to 4 s on an idle machine; on two
+// cores shared with two busy loops the panel alone took 68 s to more than two minutes
+// to ask for its page, starved while its browser's libraries were paged in.
+constexpr int kBudgetMs = 300000;
 // How many times the client is started when its log-on fails to connect, and the
 // panel when it closes before it asks for its page.
 constexpr int kClientStarts = 3;
