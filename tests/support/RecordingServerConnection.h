@@ -6,6 +6,7 @@
 // answers installs its own client's connection (the dialog harness does).
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,16 @@
 
 class RecordingServerConnection final : public IServerConnection, public IRpcClientTransport {
 public:
-    RecordingServerConnection() { SetServerConnection(this); }
-    ~RecordingServerConnection() override { SetServerConnection(nullptr); }
+    RecordingServerConnection()
+    {
+        SetServerConnection(this);
+        Live() = this;
+    }
+    ~RecordingServerConnection() override
+    {
+        Live() = nullptr;
+        SetServerConnection(nullptr);
+    }
     RecordingServerConnection(const RecordingServerConnection&) = delete;
     RecordingServerConnection& operator=(const RecordingServerConnection&) = delete;
 
@@ -26,7 +35,18 @@ public:
     CRHMClient& Client() override
     {
         if (!m_client) {
-            if (!TempAppFolders::Active()) m_folders = std::make_unique<TempAppFolders>();
+            if (!TempAppFolders::Active()) {
+                m_folders = std::make_unique<TempAppFolders>();
+                // A fake that lives to the process's end (a benchmark's) lets its client and
+                // folders go at exit before the settings' own statics, made after the fake, go.
+                static const bool atExit = std::atexit([] {
+                                               if (RecordingServerConnection* live = Live()) {
+                                                   live->m_client.reset();
+                                                   live->m_folders.reset();
+                                               }
+                                           }) == 0;
+                (void)atExit;
+            }
             m_client = std::make_unique<CRHMClient>();
             m_client->SetTransport(this);
         }
@@ -54,6 +74,12 @@ public:
     rhmrpc::RPCRESULT answer = RPC_CANCEL;
 
 private:
+    static RecordingServerConnection*& Live()
+    {
+        static RecordingServerConnection* live = nullptr;
+        return live;
+    }
+
     // Declared first, so they go after the client.
     std::unique_ptr<TempAppFolders> m_folders;
     std::unique_ptr<CRHMClient> m_client;
