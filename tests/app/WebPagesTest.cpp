@@ -4,6 +4,7 @@
 #include "TempAppFolders.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -177,12 +178,13 @@ TEST(WebPanelProgram, FakePanelInTheClientFolderRecordsItsArgv)
     const std::filesystem::path record = folders.Root() / "argv.txt";
     {
         std::ofstream script(dir / "sorvikweb");
-        // One line per start: the words, then the session id test ("own") and stdin.
         // One line per start, written at once (the two panels run side by side): the
-        // words, then whether it leads its own session and reads /dev/null.
+        // words, then whether it leads a process group of its own, whether it stays in
+        // the client's session, and whether it reads /dev/null.
         script << "#!/bin/sh\n"
                << "l=''; for a in \"$@\"; do l=\"$l[$a]\"; done\n"
-               << "if [ \"$(ps -o sid= -p $$ | tr -d ' ')\" = \"$$\" ]; then l=\"$l own\"; fi\n"
+               << "if [ \"$(ps -o pgid= -p $$ | tr -d ' ')\" = \"$$\" ]; then l=\"$l group\"; fi\n"
+               << "if [ \"$(ps -o sid= -p $$ | tr -d ' ')\" = " << ::getsid(0) << " ]; then l=\"$l session\"; fi\n"
                << "if [ \"$(readlink /proc/$$/fd/0)\" = /dev/null ]; then l=\"$l null\"; fi\n"
                << "echo \"$l\" >> '" << record.string() << "'\n";
     }
@@ -208,7 +210,8 @@ TEST(WebPanelProgram, FakePanelInTheClientFolderRecordsItsArgv)
         },
         std::chrono::milliseconds(10));
     std::sort(lines.begin(), lines.end()); // the two may finish in either order
-    EXPECT_EQ(lines, (std::vector<std::string>{"[+w][1][+a0][301][+a1][player] own null", "[+w][1][+e] own null"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"[+w][1][+a0][301][+a1][player] group session null",
+                                               "[+w][1][+e] group session null"}));
 }
 
 TEST(OpenUrl, OnlyWebAddressesReachTheOpener)

@@ -86,7 +86,13 @@ bool StartCompanionProgram(const std::vector<std::string>& argv)
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    // A process group of its own, so that a terminal's Ctrl+C or stop meant for the
+    // client leaves the panel alone; but the client's session, not a new one. A new
+    // session is a scheduling group of its own on kernels that group by session, and
+    // on a machine whose cores other programs keep busy such a group was seen waiting
+    // minutes for a core while the client's own group ran.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, program.c_str(), &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);

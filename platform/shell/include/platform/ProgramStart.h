@@ -1,8 +1,9 @@
 // Starts a companion program of the client (the web board panel) by its file name:
 // looked up in the running program's own folder first, then in the installation
 // folder (an absolute one only), then on PATH, and started
-// with an argument vector, never through a shell. The child gets its own session
-// and /dev/null as standard input; it is reaped when it ends.
+// with an argument vector, never through a shell. The child gets a process group of
+// its own in the caller's session and /dev/null as standard input; it is reaped when
+// it ends.
 #pragma once
 
 #include <functional>
